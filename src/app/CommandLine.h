@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace quillmere {
+
+class IInstanceChannel;
+
+// What one start of the program was asked to do.
+struct CommandLineRequest {
+    enum class Kind { Plain, Silent, DailyActions, RunCode };
+
+    Kind kind = Kind::Plain;
+    bool startHidden = false;
+    bool openDailyActions = false;
+    int code = -1;
+};
+
+// Removes every copy of the program's own path (case significant), every double quote,
+// and the white space at both ends.
+std::string ReduceCommandLine(const std::string& commandLine, const std::string& programPath);
+
+// Reads the argument text: ":silent" wins over ":dailyaction"; anything else is a code.
+CommandLineRequest ReadCommandLine(const std::string& argumentText);
+
+// The text read as a decimal integer the way the C library's atoi does: leading white
+// space, an optional sign, digits up to the first non-digit; 0 without digits. Values
+// beyond the int range stop at its ends.
+int ReadDecimalCode(const std::string& text);
+
+// Hands the request to a running copy, if there is one; true when there was.
+bool DeliverToRunningCopy(const CommandLineRequest& request, IInstanceChannel& channel);
+
+}  // namespace quillmere

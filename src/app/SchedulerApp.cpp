@@ -1,0 +1,93 @@
+#include "app/SchedulerApp.h"
+
+#include "app/AboutDlg.h"
+#include "engine/ActionLog.h"
+#include "engine/AppEngine.h"
+#include "frame/MainFrame.h"
+#include "platform/PlatformServices.h"
+#include "platform/linux/LocalInstanceChannel.h"
+#include "settings/AppTitle.h"
+
+namespace quillmere {
+
+CSchedulerApp::CSchedulerApp(int& argc, char** argv)
+    : QApplication(argc, argv), commandLine_(JoinArguments(argc, argv)), services_(CreatePlatformServices()) {
+    setApplicationName(QString::fromLatin1(kAppTitle));
+    setOrganizationName(QString::fromLatin1(kAppTitle));
+    setQuitOnLastWindowClosed(false);
+    CAppSettings::SetInstance(&settings_);
+    settings_.SetPaths(services_->paths.get());
+    engineServices_ = std::make_unique<EngineServices>(EngineServices{*services_->clock, *services_->dateTime,
+                                                                      *services_->power, *services_->desktop,
+                                                                      *services_->errors, settings_});
+}
+
+CSchedulerApp::~CSchedulerApp() {
+    frame_.reset();
+    channel_.reset();
+    CAppSettings::SetInstance(nullptr);
+}
+
+std::string CSchedulerApp::JoinArguments(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+bool CSchedulerApp::Startup() {
+    // The log's size check comes before anything else, even before the running copy.
+    CActionLog(
+        [this] { return settings_.GetLogFilePath(); }, *services_->clock, *services_->dateTime)
+        .RemoveOversizedLog();
+
+    if (HandleCommandLine())
+        return false;
+
+    settings_.SetStore(services_->store.get());
+
+    frame_ = std::make_unique<CMainFrame>(*engineServices_);
+    frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
+    if (!request_.startHidden)
+        frame_->show();
+
+    channel_->Serve(this);
+    frame_->RunCommandLineCode(request_.code);
+    return true;
+}
+
+bool CSchedulerApp::HandleCommandLine() {
+    const std::string arguments = ReduceCommandLine(commandLine_, services_->paths->ExecutablePath());
+    request_ = ReadCommandLine(arguments);
+    channel_ = std::make_unique<CLocalInstanceChannel>();
+    return DeliverToRunningCopy(request_, *channel_);
+}
+
+void CSchedulerApp::OnShowRequest() {
+    if (frame_) {
+        frame_->show();
+        frame_->raise();
+        frame_->activateWindow();
+    }
+}
+
+void CSchedulerApp::OnDailyActionsRequest() {
+    // The daily actions dialog comes with its own part of the program; until then the
+    // request shows the window, where the user will find it.
+    OnShowRequest();
+}
+
+void CSchedulerApp::OnRunActionRequest(unsigned code) {
+    if (frame_)
+        frame_->HandleRunActionRequest(code);
+}
+
+void CSchedulerApp::ShowAbout() {
+    CAboutDlg about(frame_.get());
+    about.exec();
+}
+
+}  // namespace quillmere

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/IInstanceChannel.h"
+#include "settings/AppSettings.h"
+
+namespace quillmere {
+
+class CMainFrame;
+class CLocalInstanceChannel;
+struct PlatformServices;
+struct EngineServices;
+
+// The application object: owns the settings and the system services, runs start-up and
+// serves the requests of later starts.
+class CSchedulerApp : public QApplication, public IInstanceRequests {
+    Q_OBJECT
+public:
+    CSchedulerApp(int& argc, char** argv);
+    ~CSchedulerApp() override;
+
+    // False when the process is to end at once (a running copy took the request).
+    bool Startup();
+
+    // The arguments after the program's name, joined by single spaces.
+    static std::string JoinArguments(int argc, char** argv);
+
+    void OnShowRequest() override;
+    void OnDailyActionsRequest() override;
+    void OnRunActionRequest(unsigned code) override;
+
+    CMainFrame* MainFrame() const { return frame_.get(); }
+
+    void ShowAbout();
+
+private:
+    bool HandleCommandLine();
+
+    std::string commandLine_;
+    CommandLineRequest request_;
+    CAppSettings settings_;
+    std::unique_ptr<PlatformServices> services_;
+    std::unique_ptr<EngineServices> engineServices_;
+    std::unique_ptr<CLocalInstanceChannel> channel_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+}  // namespace quillmere

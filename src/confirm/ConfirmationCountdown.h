@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+namespace quillmere {
+
+// The countdown of the confirmation dialog, one tick a second after opening: tick k
+// (1..N) fills the bar to k and names the N - k + 1 seconds still to go; the tick after
+// the N-th ends the dialog with OK, N + 1 seconds after opening.
+class CConfirmationCountdown {
+public:
+    static constexpr int kMaxDuration = 3600;
+
+    CConfirmationCountdown(std::string actionName, int durationSeconds);
+
+    // Runs every tick due by this many whole seconds since opening; ticks already run
+    // are not run again.
+    void AdvanceTo(long long elapsedSeconds);
+
+    int Duration() const { return duration_; }
+    int Progress() const { return progress_; }
+    int RemainingSeconds() const { return remaining_; }
+    const std::string& StatusText() const { return statusText_; }
+    bool Finished() const { return finished_; }
+
+    // A stored duration outside 0..3600 (a hand-edited setting) is brought into range.
+    static int ClampDuration(int seconds);
+
+private:
+    void Tick();
+
+    std::string actionName_;
+    int duration_;
+    int remaining_;
+    int progress_ = 0;
+    long long ticks_ = 0;
+    bool finished_ = false;
+    std::string statusText_;
+};
+
+}  // namespace quillmere

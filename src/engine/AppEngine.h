@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/ActionCode.h"
+#include "engine/ActionLog.h"
+#include "engine/IPowerSession.h"
+
+namespace quillmere {
+
+class CAppSettings;
+class IClock;
+class IDateTimeText;
+class IDesktopServices;
+class ISystemErrors;
+
+// What the engine needs of the system. The references outlive the engine.
+struct EngineServices {
+    const IClock& clock;
+    const IDateTimeText& dateTime;
+    IPowerSession& power;
+    IDesktopServices& desktop;
+    const ISystemErrors& errors;
+    CAppSettings& settings;
+};
+
+// The action engine: dispatch by action code, the confirmation switch, the action
+// routines and the action log. The main window derives from it and supplies the screen
+// through the protected operations; tests answer them from a script.
+class CAppEngine {
+public:
+    explicit CAppEngine(const EngineServices& services);
+    virtual ~CAppEngine();
+    CAppEngine(const CAppEngine&) = delete;
+    CAppEngine& operator=(const CAppEngine&) = delete;
+
+    // Runs the routine of a code: 1000 and more lose 1000 once, -1 does nothing, 1 to 17
+    // run their routine, anything else shows the main window. Never touches the switch.
+    void RunAction(ActionCode code);
+
+    // A run-action request from a second start: the code taken as an unsigned 32-bit
+    // number, 1000 and more run without confirmation.
+    void HandleRunActionRequest(std::uint32_t code);
+    // The start-up command line's code: -1 does nothing, otherwise as a request.
+    void RunCommandLineCode(int code);
+
+    int ConfirmationSwitch() const { return confirmationSwitch_; }
+    void SetConfirmationSwitch(int value) { confirmationSwitch_ = value; }
+
+    // True to go ahead: at once while the switch is off, else the countdown's answer.
+    bool ConfirmAction(const std::string& name);
+
+    void WriteLog(const std::string& message) const;
+    void RemoveOversizedLog() const;
+    // Logs the text, then shows it in a message box; returns the button pressed.
+    int ShowMessage(const std::string& text, unsigned type, bool appendLastError);
+
+    void ViewLog();
+    void ClearLog();
+
+    void PowerAction(PowerKind kind, bool force);
+    void StandByComputer();
+    // 1 when it went ahead, 0 when the confirmation was refused.
+    int HibernateComputer();
+
+    // The "Display Test Reminder" command: nothing at all.
+    void DisplayTestReminder() {}
+
+    const CActionLog& ActionLog() const { return log_; }
+
+protected:
+    // The countdown dialog; true when it ended with OK.
+    virtual bool RunConfirmationDialog(const std::string& name) = 0;
+    // A message box with no owner; returns the button id.
+    virtual int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) = 0;
+    virtual void ShowMainWindow() = 0;
+
+    const EngineServices& Services() const { return services_; }
+
+private:
+    void LogAction(const std::string& name, const char* state) const;
+    void ExitAction(PowerKind kind, bool force, const std::string& name);
+    // The suspend routines share their steps; 1 after Completed, 0 after Cancelled.
+    int SuspendAction(PowerKind kind, const std::string& name);
+
+    EngineServices services_;
+    CActionLog log_;
+    int confirmationSwitch_ = 1;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "schedule/Moment.h"
+
+namespace quillmere {
+
+// Every "now" of the program comes from here, so tests can set and advance time.
+class IClock {
+public:
+    virtual ~IClock() = default;
+    // The local date and time in whole seconds.
+    virtual Moment Now() const = 0;
+};
+
+}  // namespace quillmere

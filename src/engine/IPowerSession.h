@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace quillmere {
+
+enum class PowerKind { ShutDown, Restart, LogOff, StandBy, Hibernate };
+
+// Ending or suspending the user's session.
+class IPowerSession {
+public:
+    virtual ~IPowerSession() = default;
+    // Stands in for the shutdown privilege: false when the system will not let this
+    // user make the request.
+    virtual bool MayRequest(PowerKind kind) = 0;
+    // Makes the request. 0 when the system accepted it, otherwise an error code
+    // (see the README for the numbers). The force flag applies to the exit kinds.
+    virtual unsigned Request(PowerKind kind, bool force) = 0;
+};
+
+}  // namespace quillmere

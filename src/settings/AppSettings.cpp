@@ -1,0 +1,154 @@
+#include "settings/AppSettings.h"
+
+#include <fstream>
+
+#include "settings/AppTitle.h"
+#include "settings/IPlatformPaths.h"
+#include "settings/ISettingsStore.h"
+#include "settings/SettingsKeys.h"
+
+namespace quillmere {
+namespace {
+
+CAppSettings* g_instance = nullptr;
+
+// The names the user picks for a daily action, keyed by the decimal code. The order of
+// entry fixes the order in which the table enumerates them.
+constexpr std::pair<const char*, const char*> kActionNames[] = {
+    {"3", "LogOff"},
+    {"4", "LogOff (Brute)"},
+    {"1", "Shutdown Computer"},
+    {"2", "Shutdown Computer (Brute)"},
+    {"5", "Restart Computer"},
+    {"6", "Restart Computer (Brute)"},
+    {"7", "Close All IE Windows"},
+    {"9", "Power Monitor Off"},
+    {"14", "Power Monitor On"},
+    {"10", "Standby Computer"},
+    {"11", "Hibernate Computer"},
+    {"15", "Close Browsers"},
+    {"16", "Start Default ScreenSaver"},
+    {"17", "Stop ScreenSaver"},
+    {"18", "Resume Computer"},
+};
+
+}  // namespace
+
+CAppSettings::CAppSettings() {
+    for (const auto& [code, name] : kActionNames)
+        actionNames_.Set(code, name);
+}
+
+CAppSettings::~CAppSettings() {
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+CAppSettings& CAppSettings::Instance() {
+    // A program that forgot to install its settings still gets defaults, never a crash.
+    static CAppSettings fallback;
+    return g_instance ? *g_instance : fallback;
+}
+
+void CAppSettings::SetInstance(CAppSettings* settings) { g_instance = settings; }
+
+int CAppSettings::ReadInt(const std::string& section, const std::string& entry, int defaultValue) const {
+    return store_ ? store_->ReadInt(section, entry, defaultValue) : defaultValue;
+}
+
+bool CAppSettings::WriteInt(const std::string& section, const std::string& entry, int value) {
+    return store_ && store_->WriteInt(section, entry, value);
+}
+
+std::string CAppSettings::ReadString(const std::string& section, const std::string& entry,
+                                     const std::string& defaultValue) const {
+    return store_ ? store_->ReadString(section, entry, defaultValue) : defaultValue;
+}
+
+bool CAppSettings::WriteString(const std::string& section, const std::string& entry, const std::string& value) {
+    return store_ && store_->WriteString(section, entry, value);
+}
+
+int CAppSettings::GetDisplay() const { return ReadInt(keys::kSettings, keys::kDisplay, 0); }
+void CAppSettings::SetDisplay(int style) { WriteInt(keys::kSettings, keys::kDisplay, style); }
+int CAppSettings::GetDisplayConfirmation() const { return ReadInt(keys::kSettings, keys::kDisplayConfirmation, 1); }
+void CAppSettings::SetDisplayConfirmation(int on) { WriteInt(keys::kSettings, keys::kDisplayConfirmation, on); }
+int CAppSettings::GetSelectedAction() const { return ReadInt(keys::kSettings, keys::kSelectedAction, -1); }
+void CAppSettings::SetSelectedAction(int position) { WriteInt(keys::kSettings, keys::kSelectedAction, position); }
+int CAppSettings::GetSelectedActionType() const { return ReadInt(keys::kSettings, keys::kSelectedActionType, -1); }
+void CAppSettings::SetSelectedActionType(int type) { WriteInt(keys::kSettings, keys::kSelectedActionType, type); }
+int CAppSettings::GetDisplayTimeRemaining() const { return ReadInt(keys::kSettings, keys::kDisplayTimeRemaining, 1); }
+void CAppSettings::SetDisplayTimeRemaining(int on) { WriteInt(keys::kSettings, keys::kDisplayTimeRemaining, on); }
+int CAppSettings::GetResumeOption() const { return ReadInt(keys::kSettings, keys::kResumeOption, 0); }
+void CAppSettings::SetResumeOption(int option) { WriteInt(keys::kSettings, keys::kResumeOption, option); }
+int CAppSettings::GetResumeHours() const { return ReadInt(keys::kSettings, keys::kResumeHours, 0); }
+void CAppSettings::SetResumeHours(int hours) { WriteInt(keys::kSettings, keys::kResumeHours, hours); }
+int CAppSettings::GetResumeMins() const { return ReadInt(keys::kSettings, keys::kResumeMins, 1); }
+void CAppSettings::SetResumeMins(int minutes) { WriteInt(keys::kSettings, keys::kResumeMins, minutes); }
+int CAppSettings::GetRememberLocation() const { return ReadInt(keys::kSettings, keys::kRememberLocation, 0); }
+void CAppSettings::SetRememberLocation(int on) { WriteInt(keys::kSettings, keys::kRememberLocation, on); }
+
+std::array<int, 7> CAppSettings::GetSkipDays() const {
+    std::array<int, 7> days{};
+    for (std::size_t i = 0; i < days.size(); ++i)
+        days[i] = ReadInt(keys::kSettings, keys::kSkipDays[i], 0);
+    return days;
+}
+
+void CAppSettings::SetSkipDays(const std::array<int, 7>& days) {
+    for (std::size_t i = 0; i < days.size(); ++i)
+        WriteInt(keys::kSettings, keys::kSkipDays[i], days[i]);
+}
+
+char CAppSettings::Separator() const { return paths_ ? paths_->Separator() : '/'; }
+
+std::string CAppSettings::GetModuleFolder() const {
+    const std::string exe = paths_ ? paths_->ExecutablePath() : std::string();
+    const auto last = exe.rfind(Separator());
+    return last == std::string::npos ? std::string() : exe.substr(0, last);
+}
+
+std::string CAppSettings::GetDataFolder() const {
+    const std::string folder = paths_ ? paths_->LocalDataFolder() : std::string();
+    // A lookup that gives one character or none counts as failed.
+    return folder.size() > 1 ? folder : GetModuleFolder();
+}
+
+std::string CAppSettings::CollapseDoubledSeparators(const std::string& path, char separator) {
+    std::string out;
+    out.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        out += path[i];
+        if (path[i] == separator && i + 1 < path.size() && path[i + 1] == separator)
+            ++i;
+    }
+    return out;
+}
+
+std::string CAppSettings::FilePath(const std::string& folder, const std::string& name) const {
+    return CollapseDoubledSeparators(folder + Separator() + name, Separator());
+}
+
+std::string CAppSettings::GetLogFilePath() const {
+    return FilePath(GetDataFolder(), std::string(kAppTitle) + ".txt");
+}
+
+std::string CAppSettings::GetScheduleFilePath() const { return FilePath(GetDataFolder(), "Actions.txt"); }
+
+std::string CAppSettings::GetDailyActionsFilePath() const {
+    return FilePath(GetDataFolder(), std::string(kAppTitle) + "_Daily_Actions.txt");
+}
+
+std::string CAppSettings::GetTipsFilePath() const { return GetModuleFolder() + Separator() + "Tips.txt"; }
+
+std::string CAppSettings::GetInstalledSoftwareExportPath() const {
+    const std::string temp = paths_ ? paths_->TempFolder() : std::string();
+    return FilePath(temp, "InstalledSoftwaresList.txt");
+}
+
+bool CAppSettings::ClearLog() const {
+    std::ofstream file(GetLogFilePath(), std::ios::binary | std::ios::trunc);
+    return static_cast<bool>(file);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "settings/StringTable.h"
+
+namespace quillmere {
+
+class ISettingsStore;
+class IPlatformPaths;
+
+// The program's one settings object: typed accessors for the "Settings" keys, the
+// store's four operations for the other keys, and the locations of the program's files.
+class CAppSettings {
+public:
+    CAppSettings();
+    virtual ~CAppSettings();
+    CAppSettings(const CAppSettings&) = delete;
+    CAppSettings& operator=(const CAppSettings&) = delete;
+
+    // The program-wide accessor. The application object installs its settings object;
+    // tests install their own.
+    static CAppSettings& Instance();
+    static void SetInstance(CAppSettings* settings);
+
+    // Start-up sets the store's root before any setting is read. Without a store, reads
+    // give their defaults and writes fail.
+    void SetStore(ISettingsStore* store) { store_ = store; }
+    void SetPaths(IPlatformPaths* paths) { paths_ = paths; }
+
+    int ReadInt(const std::string& section, const std::string& entry, int defaultValue) const;
+    bool WriteInt(const std::string& section, const std::string& entry, int value);
+    std::string ReadString(const std::string& section, const std::string& entry,
+                           const std::string& defaultValue = std::string()) const;
+    bool WriteString(const std::string& section, const std::string& entry, const std::string& value);
+
+    int GetDisplay() const;
+    void SetDisplay(int style);
+    int GetDisplayConfirmation() const;
+    void SetDisplayConfirmation(int on);
+    int GetSelectedAction() const;
+    void SetSelectedAction(int position);
+    int GetSelectedActionType() const;
+    void SetSelectedActionType(int type);
+    int GetDisplayTimeRemaining() const;
+    void SetDisplayTimeRemaining(int on);
+    int GetResumeOption() const;
+    void SetResumeOption(int option);
+    int GetResumeHours() const;
+    void SetResumeHours(int hours);
+    int GetResumeMins() const;
+    void SetResumeMins(int minutes);
+    int GetRememberLocation() const;
+    void SetRememberLocation(int on);
+
+    // Sunday first.
+    std::array<int, 7> GetSkipDays() const;
+    void SetSkipDays(const std::array<int, 7>& days);
+
+    std::string GetModuleFolder() const;
+    std::string GetDataFolder() const;
+    std::string GetLogFilePath() const;
+    std::string GetScheduleFilePath() const;
+    std::string GetDailyActionsFilePath() const;
+    std::string GetTipsFilePath() const;
+    std::string GetInstalledSoftwareExportPath() const;
+
+    // Empties the action log; false when it cannot be opened for writing.
+    bool ClearLog() const;
+
+    CStringTable& ActionNameTable() { return actionNames_; }
+    const CStringTable& ActionNameTable() const { return actionNames_; }
+    CStringTable& DailyActionTable() { return dailyActions_; }
+    const CStringTable& DailyActionTable() const { return dailyActions_; }
+
+    // Replaces every doubled separator, taken from the left without overlap, by one.
+    static std::string CollapseDoubledSeparators(const std::string& path, char separator);
+
+private:
+    char Separator() const;
+    std::string FilePath(const std::string& folder, const std::string& name) const;
+
+    ISettingsStore* store_ = nullptr;
+    IPlatformPaths* paths_ = nullptr;
+    CStringTable actionNames_;
+    CStringTable dailyActions_;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "fakes/Fakes.h"
+#include "fakes/TempFolder.h"
+#include "engine/AppEngine.h"
+#include "engine/MessageBoxTypes.h"
+#include "settings/AppSettings.h"
+
+using namespace quillmere;
+using namespace quillmere::test;
+
+namespace {
+
+// An engine whose screen is a script: each dialog takes the next answer and every
+// screen event is recorded in order.
+class ScriptedEngine : public CAppEngine {
+public:
+    using CAppEngine::CAppEngine;
+
+    std::deque<bool> confirmations;
+    std::deque<int> messageAnswers;
+    std::vector<std::string> events;
+
+protected:
+    bool RunConfirmationDialog(const std::string& name) override {
+        events.push_back("confirm " + name);
+        if (confirmations.empty())
+            return true;
+        const bool answer = confirmations.front();
+        confirmations.pop_front();
+        return answer;
+    }
+    int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) override {
+        events.push_back("message " + caption + " " + std::to_string(type) + " " + body);
+        if (messageAnswers.empty())
+            return mb::kIdOk;
+        const int answer = messageAnswers.front();
+        messageAnswers.pop_front();
+        return answer;
+    }
+    void ShowMainWindow() override { events.push_back("show"); }
+};
+
+struct EngineFixture : ::testing::Test {
+    EngineFixture() {
+        paths.dataFolder = folder.Path();
+        paths.separator = std::filesystem::path::preferred_separator == L'\\' ? '\\' : '/';
+        settings.SetStore(&store);
+        settings.SetPaths(&paths);
+    }
+
+    std::string Log() const { return TempFolder::Read(settings.GetLogFilePath()); }
+    // The log's lines without their date-time prefix.
+    std::vector<std::string> LogMessages() const {
+        std::vector<std::string> out;
+        const std::string log = Log();
+        const std::string prefix = dateTime.FormatDateTime(clock.Now()) + " ";
+        std::string::size_type at = 0;
+        while (at < log.size()) {
+            const auto end = log.find("\r\n", at);
+            std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                line.erase(0, prefix.size());
+            out.push_back(line);
+            if (end == std::string::npos)
+                break;
+            at = end + 2;
+        }
+        return out;
+    }
+
+    TempFolder folder;
+    FakeClock clock;
+    FakeDateTimeText dateTime;
+    FakePower power;
+    FakeDesktop desktop;
+    FakeErrors errors;
+    FakePaths paths;
+    MemorySettingsStore store;
+    CAppSettings settings;
+    EngineServices services{clock, dateTime, power, desktop, errors, settings};
+    ScriptedEngine engine{services};
+};
+
+}  // namespace
+
+TEST_F(EngineFixture, CodesOutsideTheTableShowTheWindowAndLogNothing) {
+    for (int code : {1000, 0, 18, 2001, -2, -1001}) {
+        engine.events.clear();
+        engine.RunAction(code);
+        EXPECT_EQ(engine.events, std::vector<std::string>{"show"}) << code;
+    }
+    engine.events.clear();
+    engine.RunAction(-1);
+    EXPECT_TRUE(engine.events.empty());
+    EXPECT_EQ(Log(), "");
+    EXPECT_TRUE(power.calls.empty());
+}
+
+TEST_F(EngineFixture, TheSwitchFollowsEachRoadIntoAnAction) {
+    struct Case {
+        const char* road;
+        int startSwitch;
+        std::uint32_t code;
+        int endSwitch;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {"menu 1001 keeps the switch", 1, 1001, 1, true},
+        {"request 1010", 1, 1010, 0, false},
+        {"request 3", 0, 3, 1, true},
+        {"request 1003", 1, 1003, 0, false},
+        {"request -1 counts as 1000 or more", 1, 0xFFFFFFFFu, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        engine.events.clear();
+        engine.SetConfirmationSwitch(c.startSwitch);
+        if (std::string(c.road).rfind("menu", 0) == 0)
+            engine.RunAction(static_cast<int>(c.code));
+        else
+            engine.HandleRunActionRequest(c.code);
+        EXPECT_EQ(engine.ConfirmationSwitch(), c.endSwitch);
+        bool sawDialog = false;
+        for (const auto& e : engine.events)
+            sawDialog = sawDialog || e.rfind("confirm", 0) == 0;
+        EXPECT_EQ(sawDialog, c.dialog);
+    }
+    // -1 from a second start is -1001 after the subtraction: the window shows.
+    EXPECT_EQ(engine.events, std::vector<std::string>{"show"});
+}
+
+TEST_F(EngineFixture, CommandLineCodeSetsTheSwitchUnlessItIsNone) {
+    engine.SetConfirmationSwitch(0);
+    engine.RunCommandLineCode(-1);
+    EXPECT_EQ(engine.ConfirmationSwitch(), 0);
+    EXPECT_TRUE(engine.events.empty());
+    engine.RunCommandLineCode(5);
+    EXPECT_EQ(engine.ConfirmationSwitch(), 1);
+    EXPECT_EQ(engine.events, std::vector<std::string>{"confirm Restart Computer"});
+    engine.RunCommandLineCode(1005);
+    EXPECT_EQ(engine.ConfirmationSwitch(), 0);
+}
+
+TEST_F(EngineFixture, StandByCancelledWritesTheExactBytes) {
+    engine.confirmations = {false};
+    engine.RunAction(10);
+    const std::string stamp = dateTime.FormatDateTime(clock.Now());
+    EXPECT_EQ(stamp, "12/17/2010 10:01:02 PM");
+    EXPECT_EQ(Log(), stamp + " Action\tStand By Computer\tInitiated\r\n" + stamp +
+                         " Action\tStand By Computer\tCancelled\r\n");
+    EXPECT_TRUE(power.calls.empty());
+}
+
+TEST_F(EngineFixture, PowerRoutinesLogTheirStepsAndMakeTheRequest) {
+    struct Case {
+        int code;
+        int confirmationSwitch;
+        PowerKind kind;
+        bool force;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {2, 1, PowerKind::ShutDown, true,
+         {"Action\tShutDown Computer (Brute)\tInitiated", "Action\tShutDown Computer (Brute)\tContinuing"}},
+        {4, 1, PowerKind::LogOff, true,
+         {"Action\tLogOff Current User (Brute)\tInitiated", "Action\tLogOff Current User (Brute)\tContinuing"}},
+        {1, 0, PowerKind::ShutDown, false,
+         {"Action\tShutDown Computer\tInitiated", "Action\tShutDown Computer\tContinuing"}},
+        {3, 0, PowerKind::LogOff, false,
+         {"Action\tLogOff Current User\tInitiated", "Action\tLogOff Current User\tContinuing"}},
+        {5, 0, PowerKind::Restart, false,
+         {"Action\tRestart Computer\tInitiated", "Action\tRestart Computer\tContinuing"}},
+        {6, 0, PowerKind::Restart, true,
+         {"Action\tRestart Computer (Brute)\tInitiated", "Action\tRestart Computer (Brute)\tContinuing"}},
+        {10, 0, PowerKind::StandBy, false,
+         {"Action\tStand By Computer\tInitiated", "Action\tStand By Computer\tCompleted"}},
+        {11, 1, PowerKind::Hibernate, false,
+         {"Action\tHibernate Computer\tInitiated", "Action\tHibernate Computer\tCompleted"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        settings.ClearLog();
+        power.calls.clear();
+        engine.SetConfirmationSwitch(c.confirmationSwitch);
+        engine.RunAction(c.code);
+        EXPECT_EQ(LogMessages(), c.lines);
+        ASSERT_EQ(power.calls.size(), 1u);
+        EXPECT_EQ(power.calls[0].kind, c.kind);
+        EXPECT_EQ(power.calls[0].force, c.force);
+    }
+}
+
+TEST_F(EngineFixture, RefusedExitWritesTheFailureLineWithoutTheForceFlag) {
+    power.error = 1314;
+    engine.SetConfirmationSwitch(0);
+    for (int code : {5, 6}) {
+        settings.ClearLog();
+        engine.RunAction(code);
+        ASSERT_EQ(LogMessages().size(), 3u);
+        EXPECT_EQ(LogMessages()[2], "Last Action 2\tCould not be Initiated\tLast Error 1314");
+    }
+    settings.ClearLog();
+    engine.RunAction(4);
+    EXPECT_EQ(LogMessages().back(), "Last Action 0\tCould not be Initiated\tLast Error 1314");
+    // A refused suspend is silent; Completed is written all the same.
+    settings.ClearLog();
+    engine.RunAction(10);
+    EXPECT_EQ(LogMessages().back(), "Action\tStand By Computer\tCompleted");
+}
+
+TEST_F(EngineFixture, ThePrivilegeMessageComesBeforeTheDialogForExitsAndAfterItForSuspends) {
+    power.mayRequest = false;
+    const std::string privilege =
+        "message Quillmere 64 Could not Adjust Token Privilidges.Please do check whether you have the required access.";
+    engine.RunAction(1);
+    EXPECT_EQ(engine.events, (std::vector<std::string>{privilege, "confirm ShutDown Computer"}));
+    engine.events.clear();
+    engine.RunAction(10);
+    EXPECT_EQ(engine.events, (std::vector<std::string>{"confirm Stand By Computer", privilege}));
+    EXPECT_EQ(LogMessages()[0],
+              "Message Displayed\tCould not Adjust Token Privilidges.Please do check whether you have the required "
+              "access.");
+    // The request is still made.
+    EXPECT_EQ(power.calls.size(), 2u);
+}
+
+TEST_F(EngineFixture, CancelledHibernateTouchesNothing) {
+    engine.confirmations = {false};
+    EXPECT_EQ(engine.HibernateComputer(), 0);
+    EXPECT_TRUE(power.queries.empty());
+    EXPECT_TRUE(power.calls.empty());
+    EXPECT_EQ(engine.HibernateComputer(), 1);
+}
+
+TEST_F(EngineFixture, ShowMessageLogsTheTextAloneBeforeTheBox) {
+    errors.code = 0;
+    engine.ShowMessage("Shortcut failed", mb::kIconHand, true);
+    EXPECT_EQ(engine.events, std::vector<std::string>{"message Quillmere 16 Shortcut failed\nSuccess"});
+    EXPECT_EQ(LogMessages(), std::vector<std::string>{"Message Displayed\tShortcut failed"});
+}
+
+TEST_F(EngineFixture, LogLinesKeepTheirBytes) {
+    engine.WriteLog("RasEnumConnections failed: Error = 5\n");
+    const std::string stamp = dateTime.FormatDateTime(clock.Now());
+    EXPECT_EQ(Log(), stamp + " RasEnumConnections failed: Error = 5\n\r\n");
+    // Midnight writes the date alone.
+    clock.Set(Moment::FromCivil(2011, 1, 2));
+    settings.ClearLog();
+    engine.WriteLog("Quillmere Starting...");
+    EXPECT_EQ(Log(), "1/2/2011 Quillmere Starting...\r\n");
+}
+
+TEST_F(EngineFixture, AnUnwritableLogDropsTheLine) {
+    paths.dataFolder = folder.File("no-such-folder");
+    engine.WriteLog("lost");
+    engine.RunAction(10);
+    EXPECT_EQ(power.calls.size(), 1u);
+}
+
+TEST_F(EngineFixture, OversizedLogIsRemovedAtTheLimitPlusOne) {
+    const std::string path = settings.GetLogFilePath();
+    TempFolder::Write(path, std::string(1000000, 'x'));
+    engine.RemoveOversizedLog();
+    EXPECT_EQ(TempFolder::Read(path).size(), 1000000u);
+    TempFolder::Write(path, std::string(1000001, 'x'));
+    engine.RemoveOversizedLog();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    engine.RemoveOversizedLog();  // a missing log is fine
+}
+
+TEST_F(EngineFixture, ClearLogAsksAndLeavesOneLine) {
+    engine.WriteLog("earlier");
+    engine.messageAnswers = {mb::kIdNo};
+    engine.ClearLog();
+    EXPECT_EQ(LogMessages().size(), 2u);  // the earlier line and the question
+
+    engine.messageAnswers = {mb::kIdYes, mb::kIdOk};
+    engine.ClearLog();
+    EXPECT_EQ(Log(), dateTime.FormatDateTime(clock.Now()) + " Message Displayed\tLog Cleared Successfully.\r\n");
+    EXPECT_EQ(engine.events.back(), "message Quillmere 64 Log Cleared Successfully.");
+}
+
+TEST_F(EngineFixture, ViewLogOpensTheLogFile) {
+    engine.ViewLog();
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{settings.GetLogFilePath()});
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/IInstanceChannel.h"
+
+using namespace quillmere;
+using Kind = CommandLineRequest::Kind;
+
+namespace {
+
+const std::string kProgram = "/usr/bin/quillmere";
+
+struct Case {
+    std::string commandLine;
+    std::string argumentText;
+    Kind kind;
+    bool startHidden;
+    bool openDaily;
+    int code;
+};
+
+class RecordingChannel : public IInstanceChannel {
+public:
+    explicit RecordingChannel(bool running) : running_(running) {}
+    bool FindRunningCopy() override { return running_; }
+    void ShowRunningCopy() override { calls.push_back("show"); }
+    void PostDailyActions() override { calls.push_back("daily"); }
+    bool SendRunAction(int code) override {
+        calls.push_back("run " + std::to_string(code));
+        return true;
+    }
+    std::vector<std::string> calls;
+
+private:
+    bool running_;
+};
+
+}  // namespace
+
+TEST(CommandLine, ReductionAndReading) {
+    const Case cases[] = {
+        {"", "", Kind::Plain, false, false, -1},
+        {"   \t ", "", Kind::Plain, false, false, -1},
+        {":silent", ":silent", Kind::Silent, true, false, -1},
+        {":dailyaction", ":dailyaction", Kind::DailyActions, true, true, -1},
+        {":dailyaction :silent", ":dailyaction :silent", Kind::Silent, true, false, -1},
+        {"12 :silent", "12 :silent", Kind::Silent, true, false, -1},
+        {"x:dailyactiony", "x:dailyactiony", Kind::DailyActions, true, true, -1},
+        {":SILENT", ":SILENT", Kind::RunCode, true, false, 0},
+        {"5", "5", Kind::RunCode, true, false, 5},
+        {"1005", "1005", Kind::RunCode, true, false, 1005},
+        {"abc", "abc", Kind::RunCode, true, false, 0},
+        {"0", "0", Kind::RunCode, true, false, 0},
+        {"  7  ", "7", Kind::RunCode, true, false, 7},
+        {"-1", "-1", Kind::RunCode, true, false, -1},
+        {"+12abc", "+12abc", Kind::RunCode, true, false, 12},
+        {"\"" + kProgram + "\" 1010", "1010", Kind::RunCode, true, false, 1010},
+        {kProgram + " 1010", "1010", Kind::RunCode, true, false, 1010},
+        {"\"1010\"", "1010", Kind::RunCode, true, false, 1010},
+        // Another spelling of the path is not removed: it reads as code 0.
+        {"/USR/BIN/QUILLMERE 1010", "/USR/BIN/QUILLMERE 1010", Kind::RunCode, true, false, 0},
+        {"99999999999", "99999999999", Kind::RunCode, true, false, INT_MAX},
+        {"-99999999999", "-99999999999", Kind::RunCode, true, false, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("command line: [" + c.commandLine + "]");
+        const std::string text = ReduceCommandLine(c.commandLine, kProgram);
+        EXPECT_EQ(text, c.argumentText);
+        const CommandLineRequest r = ReadCommandLine(text);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.startHidden, c.startHidden);
+        EXPECT_EQ(r.openDailyActions, c.openDaily);
+        EXPECT_EQ(r.code, c.code);
+    }
+}
+
+TEST(CommandLine, EveryCopyOfTheProgramPathIsRemoved) {
+    EXPECT_EQ(ReduceCommandLine(kProgram + kProgram + " 3 " + kProgram, kProgram), "3");
+    EXPECT_EQ(ReduceCommandLine("\"\" \t\r\n\v\f 4 \f", kProgram), "4");
+}
+
+TEST(CommandLine, RequestsForARunningCopy) {
+    struct Delivery {
+        std::string argumentText;
+        std::vector<std::string> calls;
+    };
+    const Delivery deliveries[] = {
+        {"", {"show"}},
+        {":silent", {}},
+        {":dailyaction", {"daily"}},
+        {"1010", {"run 1010"}},
+        {"abc", {"run 0"}},
+        {"-1", {"run -1"}},
+    };
+    for (const Delivery& d : deliveries) {
+        SCOPED_TRACE(d.argumentText);
+        RecordingChannel running(true);
+        EXPECT_TRUE(DeliverToRunningCopy(ReadCommandLine(d.argumentText), running));
+        EXPECT_EQ(running.calls, d.calls);
+
+        RecordingChannel none(false);
+        EXPECT_FALSE(DeliverToRunningCopy(ReadCommandLine(d.argumentText), none));
+        EXPECT_TRUE(none.calls.empty());
+    }
+}

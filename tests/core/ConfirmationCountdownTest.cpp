@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "confirm/ConfirmationCountdown.h"
+
+using quillmere::CConfirmationCountdown;
+
+namespace {
+
+std::string Text(int seconds) {
+    return "Action Stand By Computer will be performed in " + std::to_string(seconds) + " Seconds.";
+}
+
+}  // namespace
+
+// Tick k of N fills the bar to k and names N - k + 1 seconds; tick N + 1 ends it.
+TEST(ConfirmationCountdown, EachTickInTurn) {
+    for (int n : {0, 1, 2, 15}) {
+        SCOPED_TRACE(n);
+        CConfirmationCountdown countdown("Stand By Computer", n);
+        EXPECT_EQ(countdown.Duration(), n);
+        EXPECT_EQ(countdown.StatusText(), "");
+        EXPECT_EQ(countdown.Progress(), 0);
+        countdown.AdvanceTo(0);
+        EXPECT_EQ(countdown.StatusText(), "");
+        for (int k = 1; k <= n; ++k) {
+            countdown.AdvanceTo(k);
+            EXPECT_EQ(countdown.Progress(), k);
+            EXPECT_EQ(countdown.StatusText(), Text(n - k + 1));
+            EXPECT_FALSE(countdown.Finished());
+        }
+        countdown.AdvanceTo(n + 1);
+        EXPECT_TRUE(countdown.Finished());
+        // The last state stays on show: count 1 with a full bar (or nothing for 0).
+        EXPECT_EQ(countdown.Progress(), n);
+        EXPECT_EQ(countdown.StatusText(), n == 0 ? "" : Text(1));
+    }
+}
+
+TEST(ConfirmationCountdown, JumpsToTheElapsedTimeAndNeverRunsATickTwice) {
+    CConfirmationCountdown countdown("Stand By Computer", 10);
+    countdown.AdvanceTo(4);
+    EXPECT_EQ(countdown.Progress(), 4);
+    EXPECT_EQ(countdown.StatusText(), Text(7));
+    countdown.AdvanceTo(4);
+    countdown.AdvanceTo(2);
+    countdown.AdvanceTo(-1);
+    EXPECT_EQ(countdown.Progress(), 4);
+    EXPECT_EQ(countdown.RemainingSeconds(), 6);
+
+    countdown.AdvanceTo(9);
+    EXPECT_EQ(countdown.StatusText(), Text(2));
+    EXPECT_FALSE(countdown.Finished());
+    // A loop blocked far past the end finishes at once, without looping over the gap.
+    countdown.AdvanceTo(LLONG_MAX);
+    EXPECT_TRUE(countdown.Finished());
+    EXPECT_EQ(countdown.Progress(), 10);
+    EXPECT_EQ(countdown.StatusText(), Text(1));
+}
+
+TEST(ConfirmationCountdown, HandEditedDurationsAreBroughtIntoRange) {
+    const struct {
+        int stored;
+        int used;
+    } cases[] = {{INT_MIN, 0}, {-5, 0}, {0, 0}, {30, 30}, {3600, 3600}, {3601, 3600}, {INT_MAX, 3600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(CConfirmationCountdown::ClampDuration(c.stored), c.used);
+        CConfirmationCountdown countdown("Stand By Computer", c.stored);
+        EXPECT_EQ(countdown.Duration(), c.used);
+        countdown.AdvanceTo(c.used + 1);
+        EXPECT_TRUE(countdown.Finished());
+    }
+}
