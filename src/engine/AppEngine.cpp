@@ -2,6 +2,7 @@
 
 #include "engine/IDesktopServices.h"
 #include "engine/ISystemErrors.h"
+#include "hotkeys/HotKeyRoutes.h"
 #include "engine/MessageBoxTypes.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
@@ -60,6 +61,13 @@ void CAppEngine::RunCommandLineCode(int code) {
         return;
     confirmationSwitch_ = code >= action::WithoutConfirmation ? 0 : 1;
     RunAction(code);
+}
+
+void CAppEngine::HandleHotKey(int hotKeyId) {
+    confirmationSwitch_ = 1;
+    const ActionCode code = HotKeyActionCode(hotKeyId);
+    if (code != action::None)
+        RunAction(code);
 }
 
 bool CAppEngine::ConfirmAction(const std::string& name) {

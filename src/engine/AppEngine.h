@@ -44,6 +44,8 @@ public:
     void HandleRunActionRequest(std::uint32_t code);
     // The start-up command line's code: -1 does nothing, otherwise as a request.
     void RunCommandLineCode(int code);
+    // A system-wide hot key: always confirmed; an unknown id runs nothing.
+    void HandleHotKey(int hotKeyId);
 
     int ConfirmationSwitch() const { return confirmationSwitch_; }
     void SetConfirmationSwitch(int value) { confirmationSwitch_ = value; }

@@ -289,3 +289,16 @@ TEST_F(EngineFixture, ViewLogOpensTheLogFile) {
     engine.ViewLog();
     EXPECT_EQ(desktop.opened, std::vector<std::string>{settings.GetLogFilePath()});
 }
+
+TEST_F(EngineFixture, HotKeysAlwaysConfirmAndUnknownIdsRunNothing) {
+    engine.SetConfirmationSwitch(0);
+    engine.confirmations = {false};
+    engine.HandleHotKey(1015);
+    EXPECT_EQ(engine.ConfirmationSwitch(), 1);
+    EXPECT_EQ(engine.events, std::vector<std::string>{"confirm ShutDown Computer"});
+    engine.SetConfirmationSwitch(0);
+    engine.events.clear();
+    engine.HandleHotKey(4242);
+    EXPECT_EQ(engine.ConfirmationSwitch(), 1);
+    EXPECT_TRUE(engine.events.empty());
+}

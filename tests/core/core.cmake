@@ -7,4 +7,5 @@ quillmere_test(core_tests
     ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AppEngineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConfirmationCountdownTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrameLogicTest.cpp
   LIBS quillmere_fakes)

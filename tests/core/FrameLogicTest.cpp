@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "frame/CommandIds.h"
+#include "frame/CommandTable.h"
+#include "frame/SecondTicker.h"
+#include "hotkeys/HotKeyRoutes.h"
+
+using namespace quillmere;
+
+TEST(SecondTicker, TicksJustAfterEachSecondAndOncePerSecond) {
+    const std::int64_t base = 1766052000000;  // a whole second
+    EXPECT_EQ(CSecondTicker::DelayToNextTick(base), 1000 + CSecondTicker::kOffsetMs);
+    EXPECT_EQ(CSecondTicker::DelayToNextTick(base + 998), 2 + CSecondTicker::kOffsetMs);
+    EXPECT_EQ(CSecondTicker::DelayToNextTick(base + 1), 999 + CSecondTicker::kOffsetMs);
+    EXPECT_EQ(CSecondTicker::DelayToNextTick(-1), 1 + CSecondTicker::kOffsetMs);
+
+    CSecondTicker ticker;
+    EXPECT_TRUE(ticker.TakeTick(base + 2));
+    EXPECT_FALSE(ticker.TakeTick(base + 999));  // early re-fire within the same second
+    EXPECT_TRUE(ticker.TakeTick(base + 1002));
+    // A tick that lands three seconds late runs once, for the second it lands in.
+    EXPECT_TRUE(ticker.TakeTick(base + 4500));
+    EXPECT_FALSE(ticker.TakeTick(base + 4501));
+    EXPECT_TRUE(ticker.TakeTick(base + 5002));
+}
+
+TEST(SecondTicker, DrivenByItsOwnDelaysItSeesEverySecondOnce) {
+    // A timer that fires up to 3 ms early or 40 ms late, re-armed with the delay it asks for.
+    CSecondTicker ticker;
+    std::int64_t now = 1766052000123;
+    std::set<std::int64_t> seen;
+    int refreshes = 0;
+    const int jitter[] = {-3, 0, 40, 1, -1, 12, 0, -2};
+    for (int i = 0; i < 200; ++i) {
+        if (ticker.TakeTick(now)) {
+            ++refreshes;
+            EXPECT_TRUE(seen.insert(now / 1000).second);
+        }
+        now += CSecondTicker::DelayToNextTick(now) + jitter[i % 8];
+    }
+    const std::int64_t first = *seen.begin();
+    const std::int64_t last = *seen.rbegin();
+    EXPECT_EQ(static_cast<std::int64_t>(seen.size()), last - first + 1);  // no second skipped
+    EXPECT_GT(refreshes, 150);
+}
+
+TEST(HotKeyRoutes, EachIdRunsItsAction) {
+    const std::pair<int, ActionCode> routes[] = {{1007, 9},  {1008, 10}, {1009, 11}, {1010, 12},
+                                                 {1013, 8},  {1015, 1},  {1017, 3},  {1019, 2},
+                                                 {1021, 5},  {1023, 7},  {1027, 6},  {1030, 4}};
+    for (const auto& [id, code] : routes)
+        EXPECT_EQ(HotKeyActionCode(id), code) << id;
+    for (int id : {0, 1011, 1016, 2000, -1})
+        EXPECT_EQ(HotKeyActionCode(id), action::None) << id;
+}
+
+TEST(CommandTable, EveryCommandOnceWithItsTexts) {
+    std::set<int> ids;
+    for (const CommandInfo& info : CCommandTable::MainMenu()) {
+        if (info.id != 0) {
+            EXPECT_TRUE(ids.insert(info.id).second) << info.id;
+        }
+    }
+    EXPECT_EQ(std::string(CCommandTable::Find(cmd::kNewScheduledAction)->text), "Create New Scheduled Action\tCtrl+N");
+    EXPECT_EQ(std::string(CCommandTable::Find(cmd::kNewScheduledAction)->key), "Ctrl+N");
+    EXPECT_EQ(CCommandTable::Tooltip(cmd::kDailyActions), "Create Action to be executed Daily");
+    EXPECT_EQ(CCommandTable::Tooltip(cmd::kStandBy), "Stand By Computer Now");
+    EXPECT_EQ(std::string(CCommandTable::Find(cmd::kRefresh)->key), "");  // F5 shown, not bound
+    EXPECT_EQ(std::string(CCommandTable::Find(cmd::kCloseIEWindows)->key), "Ctrl+W");
+    EXPECT_EQ(CCommandTable::Find(cmd::kTrayShow), nullptr);  // tray menu, not main menu
+    for (int id : CCommandTable::ToolbarButtons()) {
+        if (id != 0) {
+            EXPECT_NE(CCommandTable::Find(id), nullptr) << id;
+        }
+    }
+}
