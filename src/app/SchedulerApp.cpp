@@ -5,7 +5,9 @@
 #include "engine/AppEngine.h"
 #include "frame/MainFrame.h"
 #include "platform/PlatformServices.h"
+#include "frame/CommandIds.h"
 #include "platform/linux/LocalInstanceChannel.h"
+#include "platform/linux/UnixSignalWatcher.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -49,14 +51,29 @@ bool CSchedulerApp::Startup() {
 
     settings_.SetStore(services_->store.get());
 
-    frame_ = std::make_unique<CMainFrame>(*engineServices_);
+    frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
+    frame_->SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
+    // Exit, the end of the session and the termination signals all end the message loop,
+    // which also ends any dialog still open; the closing steps run after it (Run).
+    connect(frame_.get(), &CMainFrame::exitRequested, this, [] { QCoreApplication::quit(); });
+    connect(this, &QGuiApplication::commitDataRequest, frame_.get(), [this] { frame_->Exit(); },
+            Qt::DirectConnection);
+    signals_ = new CUnixSignalWatcher(this);
+    connect(signals_, &CUnixSignalWatcher::terminationRequested, frame_.get(), [this] { frame_->Exit(); });
     if (!request_.startHidden)
         frame_->show();
 
     channel_->Serve(this);
     frame_->RunCommandLineCode(request_.code);
     return true;
+}
+
+int CSchedulerApp::Run() {
+    const int code = exec();
+    if (frame_)
+        frame_->Close();
+    return code;
 }
 
 bool CSchedulerApp::HandleCommandLine() {

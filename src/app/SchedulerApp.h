@@ -12,6 +12,7 @@ namespace quillmere {
 
 class CMainFrame;
 class CLocalInstanceChannel;
+class CUnixSignalWatcher;
 struct PlatformServices;
 struct EngineServices;
 
@@ -25,6 +26,8 @@ public:
 
     // False when the process is to end at once (a running copy took the request).
     bool Startup();
+    // Runs the message loop, then the closing steps; the process's exit code.
+    int Run();
 
     // The arguments after the program's name, joined by single spaces.
     static std::string JoinArguments(int argc, char** argv);
@@ -47,6 +50,7 @@ private:
     std::unique_ptr<EngineServices> engineServices_;
     std::unique_ptr<CLocalInstanceChannel> channel_;
     std::unique_ptr<CMainFrame> frame_;
+    CUnixSignalWatcher* signals_ = nullptr;
 };
 
 }  // namespace quillmere

@@ -4,5 +4,5 @@ int main(int argc, char** argv) {
     quillmere::CSchedulerApp app(argc, argv);
     if (!app.Startup())
         return 0;
-    return app.exec();
+    return app.Run();
 }

@@ -6,6 +6,7 @@
 #include "engine/IDesktopServices.h"
 #include "engine/IPowerSession.h"
 #include "engine/ISystemErrors.h"
+#include "frame/IKeyboardLocks.h"
 #include "settings/IDateTimeText.h"
 #include "settings/IPlatformPaths.h"
 #include "settings/ISettingsStore.h"
@@ -21,6 +22,7 @@ struct PlatformServices {
     std::unique_ptr<IPowerSession> power;
     std::unique_ptr<IDesktopServices> desktop;
     std::unique_ptr<ISystemErrors> errors;
+    std::unique_ptr<IKeyboardLocks> keyboardLocks;
 };
 
 // Implemented once per platform, chosen at build time.

@@ -25,6 +25,11 @@ inline constexpr const char* kTipStartUp = "StartUp";
 inline constexpr const char* kTipFilePos = "FilePos";
 inline constexpr const char* kTipTimeStamp = "TimeStamp";
 
+inline constexpr const char* kHomePage = "Product Home Page";
+inline constexpr const char* kFeedbackAddress = "Feedback Address";
+
 inline constexpr int kDefaultConfirmationDuration = 15;
+inline constexpr const char* kDefaultHomePage = "https://quillmere.example.org/";
+inline constexpr const char* kDefaultFeedbackAddress = "feedback@quillmere.example.org";
 
 }  // namespace quillmere::keys

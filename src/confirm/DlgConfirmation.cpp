@@ -1,0 +1,164 @@
+#include "confirm/DlgConfirmation.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+#include "confirm/ConfirmationCountdown.h"
+#include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
+#include "settings/SettingsKeys.h"
+
+namespace quillmere {
+
+CDlgConfirmation::CDlgConfirmation(CAppSettings& settings, QWidget* parent, int tickMilliseconds)
+    : QDialog(parent), settings_(settings), tickMs_(std::max(1, tickMilliseconds)) {
+    setObjectName(QStringLiteral("DlgConfirmation"));
+    setWindowTitle(QStringLiteral("%1 - Action Confirmation").arg(QString::fromLatin1(kAppTitle)));
+    // Above every window, no task bar entry, a small caption with only the close box.
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    doItNow_ = new QPushButton(QStringLiteral("Do It Now"), this);
+    doItNow_->setObjectName(QStringLiteral("doItNow"));
+    doItNow_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setMinimumWidth(status_->fontMetrics().horizontalAdvance(
+        QStringLiteral("Action Shutdown Computer (Brute) will be performed in 3600 Seconds.")));
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setTextVisible(false);
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+
+    secondsNextTime_ = new QSpinBox(this);
+    secondsNextTime_->setObjectName(QStringLiteral("secondsNextTime"));
+    secondsNextTime_->setRange(0, CConfirmationCountdown::kMaxDuration);
+    auto* secondsLabel = new QLabel(QStringLiteral("Seconds Next Time"), this);
+    secondsLabel->setBuddy(secondsNextTime_);
+
+    // "Do It Now" comes first in the focus chain so it takes the initial focus.
+    setTabOrder(doItNow_, cancel_);
+    setTabOrder(cancel_, secondsNextTime_);
+
+    auto* seconds = new QHBoxLayout;
+    seconds->addWidget(secondsLabel);
+    seconds->addWidget(secondsNextTime_);
+    seconds->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(doItNow_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
+    layout->addWidget(progress_);
+    layout->addLayout(seconds);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(doItNow_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(secondsNextTime_, &QSpinBox::valueChanged, this, &CDlgConfirmation::OnSecondsNextTimeChanged);
+
+    // A coarse timer may fire early and drifts; every tick is re-armed from the clock.
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &CDlgConfirmation::OnTick);
+}
+
+CDlgConfirmation::~CDlgConfirmation() = default;
+
+void CDlgConfirmation::SetActionName(const std::string& name) { actionName_ = name; }
+
+void CDlgConfirmation::done(int result) {
+    timer_.stop();
+    QDialog::done(result);
+}
+
+void CDlgConfirmation::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A window manager's restore is spontaneous and must not restart the count.
+    if (event->spontaneous() || timer_.isActive())
+        return;
+    StartCountdown();
+    doItNow_->setFocus(Qt::OtherFocusReason);
+    // The program usually sits hidden in the tray when this opens: take the foreground.
+    raise();
+    activateWindow();
+    if (QWindow* window = windowHandle())
+        window->requestActivate();
+}
+
+void CDlgConfirmation::hideEvent(QHideEvent* event) {
+    // Hidden by the program, the dialog is over; minimised, it keeps counting.
+    if (!event->spontaneous())
+        timer_.stop();
+    QDialog::hideEvent(event);
+}
+
+void CDlgConfirmation::StartCountdown() {
+    const int duration = CConfirmationCountdown::ClampDuration(settings_.ReadInt(
+        keys::kSettings, keys::kConfirmationDuration, keys::kDefaultConfirmationDuration));
+    countdown_ = std::make_unique<CConfirmationCountdown>(actionName_, duration);
+
+    initialised_ = false;
+    secondsNextTime_->setValue(duration);
+    initialised_ = true;
+
+    status_->clear();
+    // An empty range would turn the bar into a busy indicator.
+    progress_->setRange(0, std::max(1, duration));
+    progress_->setValue(0);
+
+    clock_.start();
+    ArmTimer(0);
+}
+
+void CDlgConfirmation::OnTick() {
+    if (!countdown_)
+        return;
+    const qint64 elapsedMs = clock_.elapsed();
+    const int progressBefore = countdown_->Progress();
+    // After a blocked loop this jumps straight to the state for the time really passed.
+    countdown_->AdvanceTo(elapsedMs / tickMs_);
+    if (countdown_->Progress() != progressBefore || countdown_->Finished()) {
+        ShowState();
+        emit countdownAdvanced();
+    }
+    if (countdown_->Finished()) {
+        done(QDialog::Accepted);
+        return;
+    }
+    ArmTimer(elapsedMs);
+}
+
+void CDlgConfirmation::ArmTimer(qint64 elapsedMs) {
+    const qint64 nextTick = (elapsedMs / tickMs_ + 1) * tickMs_;
+    timer_.start(static_cast<int>(std::max<qint64>(1, nextTick - elapsedMs)));
+}
+
+void CDlgConfirmation::ShowState() {
+    status_->setText(QString::fromLocal8Bit(countdown_->StatusText().c_str()));
+    progress_->setValue(countdown_->Progress());
+}
+
+void CDlgConfirmation::OnSecondsNextTimeChanged(int value) {
+    // The running countdown keeps its length; the new one applies next time. A box
+    // emptied while typing sends no change, so nothing is stored for it.
+    if (initialised_)
+        settings_.WriteInt(keys::kSettings, keys::kConfirmationDuration, value);
+}
+
+}  // namespace quillmere

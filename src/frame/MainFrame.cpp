@@ -1,0 +1,325 @@
+#include "frame/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "confirm/DlgConfirmation.h"
+#include "engine/IDesktopServices.h"
+#include "engine/MessageBoxTypes.h"
+#include "frame/CommandIds.h"
+#include "frame/CommandTable.h"
+#include "frame/IKeyboardLocks.h"
+#include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
+#include "settings/SettingsKeys.h"
+
+namespace quillmere {
+namespace {
+
+QString Text(const char* text) { return QString::fromLatin1(text); }
+
+// Menu texts carry their key after a TAB; Qt shows the shortcut column itself, so the
+// label keeps the text before the TAB and the key is shown from the shortcut.
+QString MenuLabel(const char* text) { return Text(text).section(QLatin1Char('\t'), 0, 0); }
+
+QString MenuKeyText(const char* text) { return Text(text).section(QLatin1Char('\t'), 1); }
+
+}  // namespace
+
+CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks, QWidget* parent)
+    : QMainWindow(parent),
+      CAppEngine(services),
+      keyboardLocks_(keyboardLocks),
+      wallClock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
+    setWindowTitle(Text(kAppTitle));
+    setObjectName(QStringLiteral("MainFrame"));
+    resize(640, 400);
+
+    BuildCommands();
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    RegisterOwnCommands();
+
+    WriteLog(std::string(kAppTitle) + " Starting...");
+
+    clock_ = new QTimer(this);
+    clock_->setSingleShot(true);
+    clock_->setTimerType(Qt::PreciseTimer);
+    connect(clock_, &QTimer::timeout, this, &CMainFrame::OnClockTick);
+    ArmClock();
+}
+
+CMainFrame::~CMainFrame() { Close(); }
+
+void CMainFrame::BuildCommands() {
+    for (const CommandInfo& info : CCommandTable::MainMenu()) {
+        if (info.id == 0)
+            continue;
+        auto* action = new QAction(MenuLabel(info.text), this);
+        action->setObjectName(QStringLiteral("command%1").arg(info.id));
+        action->setData(info.id);
+        action->setStatusTip(Text(info.prompt));
+        action->setToolTip(QString::fromStdString(CCommandTable::Tooltip(info.id)));
+        if (*info.key) {
+            action->setShortcut(QKeySequence(Text(info.key)));
+            action->setShortcutContext(Qt::WindowShortcut);
+        } else if (!MenuKeyText(info.text).isEmpty()) {
+            // Shown in the menu, not bound (F5 on Refresh).
+            action->setText(MenuLabel(info.text) + QLatin1Char('\t') + MenuKeyText(info.text));
+        }
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, [this, id = info.id] { RunCommand(id); });
+        actions_[info.id] = action;
+    }
+}
+
+void CMainFrame::BuildMenus() {
+    for (const char* popup : CCommandTable::Popups()) {
+        QMenu* menu = menuBar()->addMenu(Text(popup));
+        menu->setObjectName(QString::fromLatin1(popup).remove(QLatin1Char('&')).remove(QLatin1Char(' ')));
+        for (const CommandInfo& info : CCommandTable::MainMenu()) {
+            if (std::string(info.menu) != popup)
+                continue;
+            if (info.id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(actions_.at(info.id));
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { RunUpdateRules(*menu); });
+    }
+}
+
+void CMainFrame::BuildToolBar() {
+    toolBar_ = addToolBar(QStringLiteral("Standard"));
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setIconSize(QSize(16, 15));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int id : CCommandTable::ToolbarButtons()) {
+        if (id == 0)
+            toolBar_->addSeparator();
+        else
+            toolBar_->addAction(actions_.at(id));
+    }
+}
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    // The message pane: temporary prompts cover the normal "Ready" text while shown.
+    ready_ = new QLabel(Text(CCommandTable::ReadyText()), bar);
+    ready_->setObjectName(QStringLiteral("messagePane"));
+    bar->addWidget(ready_, 1);
+    caps_ = new QLabel(QStringLiteral("CAP"), bar);
+    num_ = new QLabel(QStringLiteral("NUM"), bar);
+    scroll_ = new QLabel(QStringLiteral("SCRL"), bar);
+    caps_->setObjectName(QStringLiteral("indicatorCAP"));
+    num_->setObjectName(QStringLiteral("indicatorNUM"));
+    scroll_->setObjectName(QStringLiteral("indicatorSCRL"));
+    for (QLabel* indicator : {caps_, num_, scroll_}) {
+        indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 8);
+        indicator->setAlignment(Qt::AlignCenter);
+        bar->addPermanentWidget(indicator);
+    }
+    UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators() {
+    const IKeyboardLocks::State state = keyboardLocks_ ? keyboardLocks_->Read() : IKeyboardLocks::State{};
+    // An indicator whose key is off shows its pane empty, as a status bar does.
+    caps_->setText(state.caps ? QStringLiteral("CAP") : QString());
+    num_->setText(state.num ? QStringLiteral("NUM") : QString());
+    scroll_->setText(state.scroll ? QStringLiteral("SCRL") : QString());
+}
+
+void CMainFrame::RegisterOwnCommands() {
+    CAppSettings& settings = Services().settings;
+    SetCommandHandler(cmd::kExit, [this] { Exit(); });
+
+    const std::pair<int, ActionCode> actionCommands[] = {
+        {cmd::kShutDown, action::ShutDown},   {cmd::kShutDownBrute, action::ShutDownBrute},
+        {cmd::kLogOff, action::LogOff},       {cmd::kLogOffBrute, action::LogOffBrute},
+        {cmd::kRestart, action::Restart},     {cmd::kRestartBrute, action::RestartBrute},
+        {cmd::kStandBy, action::StandBy},     {cmd::kHibernate, action::Hibernate},
+    };
+    for (const auto& [id, code] : actionCommands)
+        SetCommandHandler(id, [this, code = code] { RunAction(code); });
+    SetCommandHandler(cmd::kDisplayTestReminder, [this] { DisplayTestReminder(); });
+    SetCommandHandler(cmd::kViewLog, [this] { ViewLog(); });
+    SetCommandHandler(cmd::kClearLog, [this] { ClearLog(); });
+
+    SetCommandHandler(
+        cmd::kDisplayConfirmation,
+        [&settings] { settings.SetDisplayConfirmation(settings.GetDisplayConfirmation() ? 0 : 1); },
+        [this, &settings](QAction& action) {
+            const int on = settings.GetDisplayConfirmation();
+            action.setCheckable(true);
+            action.setChecked(on != 0);
+            // Opening the Action menu is one of the moments that set the switch.
+            SetConfirmationSwitch(on);
+        });
+    SetCommandHandler(
+        cmd::kRememberLocation,
+        [&settings] { settings.SetRememberLocation(settings.GetRememberLocation() ? 0 : 1); },
+        [&settings](QAction& action) {
+            action.setCheckable(true);
+            action.setChecked(settings.GetRememberLocation() != 0);
+        });
+    SetCommandHandler(cmd::kStoredActions,
+                      [this, &settings] { Services().desktop.OpenFile(settings.GetScheduleFilePath()); });
+    SetCommandHandler(cmd::kHomePage, [this, &settings] {
+        Services().desktop.OpenUrl(settings.ReadString(keys::kSettings, keys::kHomePage, keys::kDefaultHomePage));
+    });
+    SetCommandHandler(cmd::kSendFeedback, [this, &settings] {
+        Services().desktop.OpenUrl(
+            "mailto:" + settings.ReadString(keys::kSettings, keys::kFeedbackAddress, keys::kDefaultFeedbackAddress));
+    });
+    SetCommandHandler(
+        cmd::kToggleToolbar, [this] { toolBar_->setVisible(!toolBar_->isVisible()); },
+        [this](QAction& action) {
+            action.setCheckable(true);
+            action.setChecked(!toolBar_->isHidden());
+        });
+    SetCommandHandler(
+        cmd::kToggleStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
+        [this](QAction& action) {
+            action.setCheckable(true);
+            action.setChecked(!statusBar()->isHidden());
+        });
+}
+
+void CMainFrame::SetCommandHandler(int id, Handler handler, UpdateRule update) {
+    handlers_[id] = std::move(handler);
+    if (update)
+        updateRules_[id] = std::move(update);
+    else
+        updateRules_.erase(id);
+    // Only the enabled state here: update rules run when their menu opens, and one of
+    // them (the confirmation toggle) sets the engine's switch as a side effect.
+    if (QAction* action = CommandAction(id))
+        action->setEnabled(static_cast<bool>(handlers_[id]));
+}
+
+void CMainFrame::UpdateCommand(int id) {
+    const auto it = actions_.find(id);
+    if (it == actions_.end())
+        return;
+    QAction& action = *it->second;
+    const auto handler = handlers_.find(id);
+    action.setEnabled(handler != handlers_.end() && handler->second);
+    const auto rule = updateRules_.find(id);
+    if (rule != updateRules_.end() && action.isEnabled())
+        rule->second(action);
+}
+
+QAction* CMainFrame::CommandAction(int id) const {
+    const auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+bool CMainFrame::RunCommand(int id) {
+    UpdateCommand(id);
+    const auto handler = handlers_.find(id);
+    QAction* action = CommandAction(id);
+    if (handler == handlers_.end() || !handler->second || (action && !action->isEnabled()))
+        return false;
+    // A copy: the handler may replace itself while it runs.
+    Handler run = handler->second;
+    run();
+    return true;
+}
+
+void CMainFrame::RunUpdateRules(const QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator())
+            UpdateCommand(action->data().toInt());
+    }
+}
+
+void CMainFrame::ArmClock() { clock_->start(CSecondTicker::DelayToNextTick(wallClock_())); }
+
+void CMainFrame::OnClockTick() {
+    if (closing_)
+        return;
+    const bool due = ticker_.TakeTick(wallClock_());
+    // Re-armed before the refresh: a refresh that opens a dialog keeps the clock going.
+    ArmClock();
+    if (!due)
+        return;
+    UpdateIndicators();
+    for (int id : CCommandTable::ToolbarButtons())
+        UpdateCommand(id);
+    if (refresh_)
+        refresh_();
+}
+
+void CMainFrame::Exit() {
+    if (closing_)
+        return;
+    closing_ = true;
+    clock_->stop();
+    emit exitRequested();
+}
+
+void CMainFrame::Close() {
+    if (closed_)
+        return;
+    closed_ = true;
+    closing_ = true;
+    if (clock_)
+        clock_->stop();
+    WriteLog(std::string(kAppTitle) + " Closing...");
+}
+
+bool CMainFrame::RunConfirmationDialog(const std::string& name) {
+    if (closing_)
+        return false;
+    CDlgConfirmation dialog(Services().settings);
+    dialog.SetActionName(name);
+    return dialog.exec() == QDialog::Accepted && !closing_;
+}
+
+int CMainFrame::ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) {
+    QMessageBox box;
+    box.setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
+    box.setText(QString::fromLocal8Bit(body.c_str()));
+    switch (type & mb::kIconMask) {
+    case mb::kIconHand: box.setIcon(QMessageBox::Critical); break;
+    case mb::kIconQuestion: box.setIcon(QMessageBox::Question); break;
+    case mb::kIconWarning: box.setIcon(QMessageBox::Warning); break;
+    case mb::kIconInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    // With no owner the box must still be seen while the main window hides in the tray.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if ((type & mb::kButtonMask) == mb::kYesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? mb::kIdYes : mb::kIdNo;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return mb::kIdOk;
+}
+
+void CMainFrame::ShowMainWindow() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The close box only hides the window; the program goes on in the tray.
+    event->ignore();
+    hide();
+}
+
+}  // namespace quillmere

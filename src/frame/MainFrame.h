@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+
+#include "engine/AppEngine.h"
+#include "frame/SecondTicker.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace quillmere {
+
+class IKeyboardLocks;
+
+// The program's one top-level window, titled exactly with the application title, and
+// the action engine. It builds its menus, toolbar and accelerators from the command
+// table, drives the program's one-second clock and answers the engine's screen
+// operations with real dialogs.
+class CMainFrame : public QMainWindow, public CAppEngine {
+    Q_OBJECT
+public:
+    using Handler = std::function<void()>;
+    // Sets an action's state (enabled, checked) before its menu opens and at idle.
+    using UpdateRule = std::function<void(QAction&)>;
+    using WallClock = std::function<std::int64_t()>;
+
+    CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Routes a command to a handler, with an optional update rule. A command without a
+    // handler stays disabled.
+    void SetCommandHandler(int id, Handler handler, UpdateRule update = nullptr);
+    // Runs a command as a menu choice would; false when it has no handler or is disabled.
+    bool RunCommand(int id);
+    QAction* CommandAction(int id) const;
+    void UpdateCommand(int id);
+
+    // Every tick of the clock runs this (the schedule's refresh).
+    void SetRefreshHandler(Handler refresh) { refresh_ = std::move(refresh); }
+    // Tests take the wall clock into their own hands.
+    void SetWallClock(WallClock clock) { wallClock_ = std::move(clock); }
+    // One tick, as the timer runs it: the refresh, at most once per wall-clock second.
+    void OnClockTick();
+
+    void OnHotKey(int hotKeyId) { HandleHotKey(hotKeyId); }
+
+    // Ends the program: the closing steps run once the event loops have unwound.
+    void Exit();
+    // The closing steps; safe to call more than once.
+    void Close();
+    bool IsClosing() const { return closing_; }
+
+signals:
+    void exitRequested();
+
+protected:
+    bool RunConfirmationDialog(const std::string& name) override;
+    int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) override;
+    void ShowMainWindow() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildCommands();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void RegisterOwnCommands();
+    void RunUpdateRules(const QMenu& menu);
+    void ArmClock();
+    void UpdateIndicators();
+
+    const IKeyboardLocks* keyboardLocks_;
+    std::map<int, QAction*> actions_;
+    std::map<int, Handler> handlers_;
+    std::map<int, UpdateRule> updateRules_;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* ready_ = nullptr;
+    QLabel* caps_ = nullptr;
+    QLabel* num_ = nullptr;
+    QLabel* scroll_ = nullptr;
+    QTimer* clock_ = nullptr;
+    CSecondTicker ticker_;
+    WallClock wallClock_;
+    Handler refresh_;
+    bool closing_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace quillmere

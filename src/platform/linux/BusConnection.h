@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+
+namespace quillmere {
+
+// A private connection to the system or the session bus, at the address the environment
+// names when it is opened, closed again when this object goes. The shared
+// QDBusConnection::systemBus()/sessionBus() (and libdbus below them) keep the first address
+// for the life of the process and stay dead once that bus is gone; a request that happens
+// once in a while can afford a connection of its own.
+class CBusConnection {
+public:
+    enum class Bus { System, Session };
+
+    explicit CBusConnection(Bus bus);
+    ~CBusConnection();
+    CBusConnection(const CBusConnection&) = delete;
+    CBusConnection& operator=(const CBusConnection&) = delete;
+
+    bool IsConnected() const { return connection_.isConnected(); }
+    QDBusConnection& Connection() { return connection_; }
+    // Whether a peer owns the name; false too when the question itself fails.
+    bool HasOwner(const QString& name, int timeoutMs);
+
+    // DBUS_SYSTEM_BUS_ADDRESS, else the standard system socket; DBUS_SESSION_BUS_ADDRESS,
+    // else $XDG_RUNTIME_DIR/bus when it exists, else empty (no session bus).
+    static QString AddressOf(Bus bus);
+
+private:
+    QString name_;
+    QDBusConnection connection_;
+};
+
+}  // namespace quillmere

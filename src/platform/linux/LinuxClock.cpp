@@ -1,0 +1,19 @@
+#include "platform/linux/LinuxClock.h"
+
+#include <time.h>
+
+namespace quillmere {
+
+Moment CLinuxClock::Now() const {
+    // glibc's localtime_r reads the zone only once; tzset() makes the clock follow a change
+    // of TZ or of /etc/localtime while the program runs, as the system clock's own does.
+    tzset();
+    const time_t now = time(nullptr);
+    struct tm civil {};
+    if (!localtime_r(&now, &civil))
+        gmtime_r(&now, &civil);
+    return Moment::FromCivil(civil.tm_year + 1900, civil.tm_mon + 1, civil.tm_mday, civil.tm_hour, civil.tm_min,
+                             civil.tm_sec);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/IClock.h"
+
+namespace quillmere {
+
+// The local wall clock, in whole seconds, in the time zone in force at each call.
+class CLinuxClock : public IClock {
+public:
+    Moment Now() const override;
+};
+
+}  // namespace quillmere

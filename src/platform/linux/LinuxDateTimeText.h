@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include "settings/IDateTimeText.h"
+
+namespace quillmere {
+
+// Date-time texts in the user's locale (LC_ALL, LC_TIME, LANG) through QLocale: the short
+// date widened to a four-digit year, a space, the long time without its time-zone token;
+// the date alone at midnight. Every text it writes reads back to the same second, in any
+// time zone: texts are local civil times and never pass through a local QDateTime.
+class CLinuxDateTimeText : public IDateTimeText {
+public:
+    CLinuxDateTimeText();
+    explicit CLinuxDateTimeText(const QLocale& locale);
+    // The locale with formats given as CLDR data spells them (another Qt release may ship
+    // other ones); they are cleaned like the locale's own.
+    CLinuxDateTimeText(const QLocale& locale, const QString& shortDateFormat, const QString& longTimeFormat);
+
+    std::string FormatDateTime(const Moment& moment) const override;
+    std::string FormatTime(const Moment& moment) const override;
+    std::optional<Moment> Parse(const std::string& text) const override;
+
+    const QString& DateFormat() const { return dateFormat_; }
+    const QString& TimeFormat() const { return timeFormat_; }
+
+    // A two-digit year reads back as 19xx: every "yy" outside quotes becomes "yyyy".
+    static QString WidenYear(const QString& format);
+    // The time-zone token reads back at the wrong offset (and a local QDateTime would be
+    // needed to write it): drop it with the brackets, comma and spaces around it.
+    static QString DropTimeZone(const QString& format);
+
+private:
+    std::optional<Moment> ParseNormalized(const QString& input) const;
+
+    QLocale locale_;
+    QString dateFormat_;
+    QString timeFormat_;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,27 @@
+#include "platform/PlatformServices.h"
+#include "platform/linux/LinuxClock.h"
+#include "platform/linux/LinuxDateTimeText.h"
+#include "platform/linux/LinuxPaths.h"
+#include "platform/linux/LinuxPowerSession.h"
+#include "platform/linux/LinuxSystemErrors.h"
+#include "platform/linux/QtDesktopServices.h"
+#include "platform/linux/QtSettingsStore.h"
+#include "platform/linux/X11KeyboardLocks.h"
+#include "settings/AppTitle.h"
+
+namespace quillmere {
+
+std::unique_ptr<PlatformServices> CreatePlatformServices() {
+    auto services = std::make_unique<PlatformServices>();
+    services->clock = std::make_unique<CLinuxClock>();
+    services->dateTime = std::make_unique<CLinuxDateTimeText>();
+    services->paths = std::make_unique<CLinuxPaths>();
+    services->store = std::make_unique<CQtSettingsStore>(kAppTitle, kAppTitle);
+    services->power = std::make_unique<CLinuxPowerSession>();
+    services->desktop = std::make_unique<CQtDesktopServices>();
+    services->errors = std::make_unique<CLinuxSystemErrors>();
+    services->keyboardLocks = std::make_unique<CX11KeyboardLocks>();
+    return services;
+}
+
+}  // namespace quillmere

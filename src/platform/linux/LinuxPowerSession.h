@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/IPowerSession.h"
+
+namespace quillmere {
+
+// Power and session requests through the desktop's session manager (normal forms) and
+// logind (forced forms, and whenever no session manager is on the session bus).
+class CLinuxPowerSession : public IPowerSession {
+public:
+    // Long enough for the user to answer the authentication prompt logind may raise.
+    static constexpr int kDefaultTimeoutMs = 25000;
+
+    // timeoutMs bounds every D-Bus call.
+    explicit CLinuxPowerSession(int timeoutMs = kDefaultTimeoutMs) : timeoutMs_(timeoutMs) {}
+
+    bool MayRequest(PowerKind kind) override;
+    unsigned Request(PowerKind kind, bool force) override;
+
+private:
+    int timeoutMs_;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,21 @@
+#include "platform/linux/QtDesktopServices.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace quillmere {
+
+void CQtDesktopServices::OpenFile(const std::string& path) {
+    const QString file = QString::fromLocal8Bit(path.c_str());
+    // A missing file is not handed on: there is nothing to show and no message to give.
+    if (!QFileInfo::exists(file))
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void CQtDesktopServices::OpenUrl(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromLocal8Bit(url.c_str())));
+}
+
+}  // namespace quillmere

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/IDesktopServices.h"
+
+namespace quillmere {
+
+// Files and addresses go to the desktop's own programs (xdg-open).
+class CQtDesktopServices : public IDesktopServices {
+public:
+    void OpenFile(const std::string& path) override;
+    void OpenUrl(const std::string& url) override;
+};
+
+}  // namespace quillmere

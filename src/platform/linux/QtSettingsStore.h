@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "settings/ISettingsStore.h"
+
+namespace quillmere {
+
+// The settings store on QSettings in the native format:
+// $XDG_CONFIG_HOME/<organisation>/<application>.conf, one group per section.
+// Each operation opens the file afresh, as a registry key would be: a read sees what is on
+// disk now (a hand edit, another running copy), and one failed write does not make every
+// later write report failure.
+class CQtSettingsStore : public ISettingsStore {
+public:
+    CQtSettingsStore(const std::string& organisation, const std::string& application);
+
+    int ReadInt(const std::string& section, const std::string& entry, int defaultValue) override;
+    bool WriteInt(const std::string& section, const std::string& entry, int value) override;
+    std::string ReadString(const std::string& section, const std::string& entry,
+                           const std::string& defaultValue) override;
+    bool WriteString(const std::string& section, const std::string& entry, const std::string& value) override;
+
+    // The file the store reads and writes.
+    QString FileName() const;
+
+private:
+    QString organisation_;
+    QString application_;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,115 @@
+#include "ProgramUnderTest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace quillmere::test {
+
+ProgramUnderTest::ProgramUnderTest(TestEnvironment& env) : env_(env) {
+    env_.SetVariable("LC_ALL", QStringLiteral("en_US.UTF-8"));
+    env_.SetVariable("LANG", QStringLiteral("en_US.UTF-8"));
+    env_.SetVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+    env_.StartXvfb();
+    env_.StartSystemBus();
+    env_.StartSessionBus();
+}
+
+ChildProcess& ProgramUnderTest::Start(const QStringList& arguments) {
+    QStringList argv{QStringLiteral(QUILLMERE_BINARY)};
+    argv << arguments;
+    return env_.StartProcess(argv);
+}
+
+ChildProcess& ProgramUnderTest::StartAndWait(const QStringList& arguments) {
+    ChildProcess& child = Start(arguments);
+    const bool started = WaitFor([this] { return CountLogLines("Quillmere Starting...") > 0; });
+    if (!started)
+        throw std::runtime_error("the program did not start: " + child.LogText().toStdString());
+    return child;
+}
+
+QString ProgramUnderTest::DataFolder() const { return env_.DataHome() + QStringLiteral("/Quillmere"); }
+
+QString ProgramUnderTest::LogPath() const { return DataFolder() + QStringLiteral("/Quillmere.txt"); }
+
+std::string ProgramUnderTest::Log() const {
+    QFile file(LogPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::string();
+    return file.readAll().toStdString();
+}
+
+std::vector<std::string> ProgramUnderTest::LogMessages() const {
+    std::vector<std::string> messages;
+    const std::string log = Log();
+    std::string::size_type at = 0;
+    while (at < log.size()) {
+        const auto end = log.find("\r\n", at);
+        std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        // "12/17/2010 10:01:02 PM message": the date-time text is three words, or one at
+        // midnight; messages of ours never start with a digit.
+        std::string::size_type cut = 0;
+        for (int words = 0; words < 3; ++words) {
+            const auto space = line.find(' ', cut);
+            if (space == std::string::npos || (words > 0 && !(std::isdigit(static_cast<unsigned char>(line[cut])) ||
+                                                               line.compare(cut, 2, "AM") == 0 ||
+                                                               line.compare(cut, 2, "PM") == 0)))
+                break;
+            cut = space + 1;
+        }
+        messages.push_back(line.substr(cut));
+        if (end == std::string::npos)
+            break;
+        at = end + 2;
+    }
+    return messages;
+}
+
+int ProgramUnderTest::CountLogLines(const std::string& message) const {
+    int count = 0;
+    for (const std::string& line : LogMessages())
+        count += line == message ? 1 : 0;
+    return count;
+}
+
+void ProgramUnderTest::WriteSetting(const QString& entry, int value) {
+    QDir().mkpath(env_.ConfigHome() + QStringLiteral("/Quillmere"));
+    settingsText_ += entry + QStringLiteral("=") + QString::number(value) + QStringLiteral("\n");
+    QFile file(env_.ConfigHome() + QStringLiteral("/Quillmere/Quillmere.conf"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write((QStringLiteral("[Settings]\n") + settingsText_).toUtf8());
+}
+
+QStringList ProgramUnderTest::FindWindows(const QString& title) const {
+    QProcess xdotool;
+    QString pattern = QRegularExpression::escape(title);
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                   QStringLiteral("^") + pattern + QStringLiteral("$")});
+    xdotool.waitForFinished(5000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void ProgramUnderTest::SendKey(const QString& windowId, const QString& key) const {
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId});
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+}
+
+bool ProgramUnderTest::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+}  // namespace quillmere::test

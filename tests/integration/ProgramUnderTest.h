@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QString>
+#include <QStringList>
+
+#include "harness/TestEnvironment.h"
+
+namespace quillmere::test {
+
+// The real program in a test's private world: an X display, private buses, a logind
+// mock, the en_US locale; helpers to start it, read its log and drive its windows.
+class ProgramUnderTest {
+public:
+    explicit ProgramUnderTest(TestEnvironment& env);
+
+    // Starts build/bin/quillmere with the arguments; owned by the environment.
+    ChildProcess& Start(const QStringList& arguments);
+    // Starts it and waits until it has written its start-up line.
+    ChildProcess& StartAndWait(const QStringList& arguments);
+
+    QString DataFolder() const;
+    QString LogPath() const;
+    std::string Log() const;
+    // The log's lines without their date-time text.
+    std::vector<std::string> LogMessages() const;
+    int CountLogLines(const std::string& message) const;
+    // Writes an integer entry of the "Settings" section before the program starts.
+    void WriteSetting(const QString& entry, int value);
+
+    // The X windows whose title is exactly this; empty when none.
+    QStringList FindWindows(const QString& title) const;
+    void SendKey(const QString& windowId, const QString& key) const;
+
+    // Polls (processing events) until the condition holds; false after timeoutMs.
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+private:
+    TestEnvironment& env_;
+    QString settingsText_;
+};
+
+}  // namespace quillmere::test

@@ -1,0 +1,464 @@
+// The single running copy over a local socket: this process plays the running copy or the
+// observer, and quillmere_instance_peer plays further starts of the program.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <grp.h>
+#include <memory>
+#include <optional>
+#include <pwd.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/linux/LocalInstanceChannel.h"
+
+namespace quillmere {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+void Spin(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        Spin(5);
+    }
+    return true;
+}
+
+// What the running copy was asked, in order; a run handler may take a while in a nested
+// event loop, as the confirmation countdown does.
+class CRecordingRequests : public IInstanceRequests {
+public:
+    void OnShowRequest() override { log.push_back("show"); }
+    void OnDailyActionsRequest() override { log.push_back("daily"); }
+    void OnRunActionRequest(unsigned code) override {
+        log.push_back("run " + std::to_string(code));
+        if (whileRunning)
+            whileRunning(code);
+        log.push_back("returned " + std::to_string(code));
+    }
+
+    Lines log;
+    std::function<void(unsigned)> whileRunning;
+};
+
+// Another start of the program, in its own process.
+class CPeer {
+public:
+    explicit CPeer(const QStringList& arguments) {
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
+            while (process_.canReadLine())
+                lines_.push_back(process_.readLine().trimmed().toStdString());
+        });
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(QUILLMERE_INSTANCE_PEER), arguments);
+    }
+    ~CPeer() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    static std::unique_ptr<CPeer> Start(const std::string& request, QStringList more = {}) {
+        return std::make_unique<CPeer>(QStringList{QStringLiteral("start"), QString::fromStdString(request)} + more);
+    }
+
+    bool WaitForLine(const std::string& line, int timeoutMs = 10000) {
+        return SpinUntil([&] { return Has(line); }, timeoutMs);
+    }
+    bool WaitForExit(int timeoutMs = 10000) {
+        return SpinUntil([&] { return process_.state() == QProcess::NotRunning; }, timeoutMs);
+    }
+    bool Has(const std::string& line) const { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); }
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+    void Write(const char* text) { process_.write(text); }
+    void CloseInput() { process_.closeWriteChannel(); }
+    void KillHard() {
+        process_.kill();  // SIGKILL
+        process_.waitForFinished(5000);
+    }
+    QProcess& Process() { return process_; }
+    const Lines& Output() const { return lines_; }
+
+private:
+    QProcess process_;
+    Lines lines_;
+};
+
+class InstanceChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(runtime_.isValid());
+        SaveEnv("XDG_RUNTIME_DIR", savedRuntime_);
+        SaveEnv("TMPDIR", savedTemp_);
+        ::setenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit().constData(), 1);
+    }
+    void TearDown() override {
+        RestoreEnv("XDG_RUNTIME_DIR", savedRuntime_);
+        RestoreEnv("TMPDIR", savedTemp_);
+    }
+
+    QString Folder() const { return QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")); }
+    QString SocketPath() const { return Folder() + QStringLiteral("/Quillmere.socket"); }
+    QString LockPath() const { return Folder() + QStringLiteral("/Quillmere.lock"); }
+
+    // This process as the running copy, serving the recorder.
+    std::unique_ptr<CLocalInstanceChannel> StartServing() {
+        auto channel = std::make_unique<CLocalInstanceChannel>();
+        EXPECT_FALSE(channel->FindRunningCopy());
+        channel->Serve(&requests_);
+        return channel;
+    }
+
+    // A peer that has handed over its request and ended.
+    void ExpectDelivered(const std::string& request) {
+        auto peer = CPeer::Start(request);
+        ASSERT_TRUE(peer->WaitForExit());
+        EXPECT_EQ(peer->Output(), (Lines{"found", "result 1"}));
+    }
+
+    QTemporaryDir runtime_;
+    CRecordingRequests requests_;
+
+private:
+    static void SaveEnv(const char* name, std::optional<QByteArray>& saved) {
+        if (qEnvironmentVariableIsSet(name))
+            saved = qgetenv(name);
+    }
+    static void RestoreEnv(const char* name, const std::optional<QByteArray>& saved) {
+        if (saved)
+            ::setenv(name, saved->constData(), 1);
+        else
+            ::unsetenv(name);
+    }
+
+    std::optional<QByteArray> savedRuntime_;
+    std::optional<QByteArray> savedTemp_;
+};
+
+TEST_F(InstanceChannelTest, SecondStartHandsEachRequestToTheRunningCopy) {
+    const auto channel = StartServing();
+    struct Case {
+        std::string request;
+        Lines delivered;
+    };
+    const Case cases[] = {
+        {"show", {"show"}},
+        {"daily", {"daily"}},
+        {"silent", {}},
+        {"run:5", {"run 5", "returned 5"}},
+        {"run:1010", {"run 1010", "returned 1010"}},
+        // The code travels as its unsigned 32-bit value.
+        {"run:-1", {"run 4294967295", "returned 4294967295"}},
+        {"show", {"show"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        requests_.log.clear();
+        ExpectDelivered(c.request);
+        // A silent start sends nothing; anything stray would show up in the next case.
+        SpinUntil([&] { return requests_.log.size() >= c.delivered.size(); }, 5000);
+        Spin(20);
+        EXPECT_EQ(requests_.log, c.delivered);
+    }
+}
+
+TEST_F(InstanceChannelTest, RunWaitsForTheHandlerWhileOtherRequestsGetThrough) {
+    const auto channel = StartServing();
+    std::unique_ptr<CPeer> showPeer;
+    requests_.whileRunning = [&](unsigned) {
+        // Like a countdown: a nested event loop for at least half a second, in which a
+        // further start's request must be served, once.
+        QDeadlineTimer atLeast(500);
+        showPeer = CPeer::Start("show");
+        SpinUntil([&] { return std::count(requests_.log.begin(), requests_.log.end(), "show") > 0; });
+        while (!atLeast.hasExpired())
+            Spin(10);
+    };
+
+    auto runPeer = CPeer::Start("run:1010");
+    bool handlerHadReturned = false;
+    QObject::connect(&runPeer->Process(), &QProcess::finished, [&] {
+        handlerHadReturned = std::count(requests_.log.begin(), requests_.log.end(), "returned 1010") == 1;
+    });
+    ASSERT_TRUE(runPeer->WaitForExit(20000));
+    EXPECT_TRUE(handlerHadReturned);
+    EXPECT_EQ(runPeer->Output(), (Lines{"found", "result 1"}));
+    ASSERT_TRUE(showPeer && showPeer->WaitForExit());
+    Spin(50);
+    EXPECT_EQ(requests_.log, (Lines{"run 1010", "show", "returned 1010"}));
+}
+
+TEST_F(InstanceChannelTest, RequestsBeforeServeWaitAndArriveInOrder) {
+    CLocalInstanceChannel channel;
+    ASSERT_FALSE(channel.FindRunningCopy());
+
+    ExpectDelivered("show");
+    ExpectDelivered("daily");
+    auto runPeer = CPeer::Start("run:7");
+    ASSERT_TRUE(runPeer->WaitForLine("found"));
+    Spin(300);
+    EXPECT_TRUE(requests_.log.empty());
+    EXPECT_TRUE(runPeer->Running());  // still waiting for its answer
+
+    channel.Serve(&requests_);
+    EXPECT_TRUE(requests_.log.empty());  // delivered from the event loop, not from Serve
+    ASSERT_TRUE(runPeer->WaitForExit());
+    EXPECT_EQ(runPeer->Output(), (Lines{"found", "result 1"}));
+    EXPECT_EQ(requests_.log, (Lines{"show", "daily", "run 7", "returned 7"}));
+}
+
+TEST_F(InstanceChannelTest, CopyKilledWithSigkillDoesNotStopTheNextStart) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* ready;
+        bool leavesLock;
+    };
+    const Case cases[] = {
+        {"killed while serving", {"start", "show"}, "server", false},
+        {"killed while holding the lock", {"hold-lock", ""}, "ready", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir runtime(runtime_.path() + QStringLiteral("/kill-XXXXXX"));
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
+        QStringList arguments = c.arguments;
+        if (arguments[1].isEmpty())
+            arguments[1] = runtime.path();
+
+        CPeer killed(arguments);
+        ASSERT_TRUE(killed.WaitForLine(c.ready));
+        killed.KillHard();
+        ASSERT_TRUE(QFileInfo::exists(SocketPath()));
+        ASSERT_EQ(QFileInfo::exists(LockPath()), c.leavesLock);
+
+        requests_.log.clear();
+        const auto channel = StartServing();
+        ExpectDelivered("show");
+        ASSERT_TRUE(SpinUntil([&] { return !requests_.log.empty(); }));
+        EXPECT_EQ(requests_.log, (Lines{"show"}));
+    }
+}
+
+TEST_F(InstanceChannelTest, WaitingSecondStartEndsWhenTheRunningCopyDies) {
+    CPeer running({"start", "silent", "--run-delay", "600000"});
+    ASSERT_TRUE(running.WaitForLine("server"));
+    auto waiting = CPeer::Start("run:3");
+    ASSERT_TRUE(running.WaitForLine("got run 3"));
+    Spin(100);
+    EXPECT_TRUE(waiting->Running());
+
+    running.KillHard();
+    ASSERT_TRUE(waiting->WaitForExit());
+    EXPECT_EQ(waiting->Output(), (Lines{"found", "result 0"}));
+}
+
+TEST_F(InstanceChannelTest, SimultaneousFirstStartsMakeExactlyOneRunningCopy) {
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir runtime(runtime_.path() + QStringLiteral("/race-XXXXXX"));
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
+        CPeer first({"start", "run:11", "--gate"});
+        CPeer second({"start", "run:12", "--gate"});
+        ASSERT_TRUE(first.Process().waitForStarted() && second.Process().waitForStarted());
+        first.Write("go\n");
+        second.Write("go\n");
+
+        ASSERT_TRUE(SpinUntil([&] {
+            return (!first.Running() && second.Has("got run 11")) || (!second.Running() && first.Has("got run 12"));
+        }));
+        CPeer& server = first.Running() ? first : second;
+        CPeer& client = first.Running() ? second : first;
+        EXPECT_EQ(client.Output(), (Lines{"found", "result 1"}));
+        EXPECT_EQ(server.Output().front(), "server");
+        EXPECT_EQ(std::count(server.Output().begin(), server.Output().end(), "server"), 1);
+        server.CloseInput();
+        ASSERT_TRUE(server.WaitForExit());
+        EXPECT_EQ(server.Process().exitCode(), 0);
+    }
+}
+
+TEST_F(InstanceChannelTest, BadInputIsDroppedAndTheServerCarriesOn) {
+    const auto channel = StartServing();
+    const std::string oversized(300, 'a');
+    const std::string binary("\0\xff\x01\x7f garbage", 12);
+    const std::string payloads[] = {
+        "hello\n", "SHOW\n", "show \n", "show\r\n", "run\n", "run \n", "run -1\n", "run +5\n", "run 12x\n",
+        "run 4294967296\n", "run 99999999999\n", std::string("daily\0\n", 7), oversized, binary,
+    };
+    for (const std::string& payload : payloads) {
+        SCOPED_TRACE(payload);
+        QLocalSocket bad;
+        bad.connectToServer(SocketPath());
+        ASSERT_TRUE(bad.waitForConnected(5000));
+        bad.write(payload.data(), static_cast<qint64>(payload.size()));
+        EXPECT_TRUE(SpinUntil([&] { return bad.state() == QLocalSocket::UnconnectedState; }, 5000));
+        EXPECT_TRUE(bad.readAll().isEmpty());
+    }
+
+    // Clients that say nothing, or not all of it, hold up nobody.
+    QLocalSocket silent;
+    QLocalSocket partial;
+    silent.connectToServer(SocketPath());
+    partial.connectToServer(SocketPath());
+    ASSERT_TRUE(silent.waitForConnected(5000) && partial.waitForConnected(5000));
+    partial.write("sho");
+    Spin(50);
+
+    ExpectDelivered("run:9");
+    ExpectDelivered("daily");
+    ASSERT_TRUE(SpinUntil([&] { return requests_.log.size() == 3; }));
+    EXPECT_EQ(requests_.log, (Lines{"run 9", "returned 9", "daily"}));
+    EXPECT_EQ(silent.state(), QLocalSocket::ConnectedState);
+    EXPECT_EQ(partial.state(), QLocalSocket::ConnectedState);
+}
+
+TEST_F(InstanceChannelTest, SocketAndFolderArePrivate) {
+    enum class Runtime { Set, Unset, Missing };
+    struct Case {
+        const char* name;
+        Runtime runtime;
+        bool precreateOpenFolder;
+    };
+    const Case cases[] = {
+        {"in XDG_RUNTIME_DIR", Runtime::Set, false},
+        {"no XDG_RUNTIME_DIR", Runtime::Unset, false},
+        {"XDG_RUNTIME_DIR missing", Runtime::Missing, false},
+        {"temporary folder left open", Runtime::Unset, true},
+    };
+    const QString expectedFallback = QStringLiteral("/Quillmere-") + QString::number(::geteuid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temp(runtime_.path() + QStringLiteral("/tmp-XXXXXX"));
+        ::setenv("TMPDIR", temp.path().toLocal8Bit().constData(), 1);
+        QString folder = runtime_.path();
+        if (c.runtime == Runtime::Set) {
+            ::setenv("XDG_RUNTIME_DIR", folder.toLocal8Bit().constData(), 1);
+        } else {
+            if (c.runtime == Runtime::Unset)
+                ::unsetenv("XDG_RUNTIME_DIR");
+            else
+                ::setenv("XDG_RUNTIME_DIR", (temp.path() + QStringLiteral("/gone")).toLocal8Bit().constData(), 1);
+            folder = temp.path() + expectedFallback;
+            if (c.precreateOpenFolder) {
+                ASSERT_EQ(::mkdir(folder.toLocal8Bit().constData(), 0755), 0);
+            }
+        }
+
+        requests_.log.clear();
+        const auto server = StartServing();
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.toLocal8Bit().constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+        ASSERT_EQ(::stat((folder + QStringLiteral("/Quillmere.socket")).toLocal8Bit().constData(), &info), 0);
+        EXPECT_TRUE(S_ISSOCK(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+        // A second start with the same environment finds it.
+        CLocalInstanceChannel second;
+        ASSERT_TRUE(second.FindRunningCopy());
+        second.PostDailyActions();
+        ASSERT_TRUE(SpinUntil([&] { return !requests_.log.empty(); }));
+        EXPECT_EQ(requests_.log, (Lines{"daily"}));
+    }
+}
+
+// Connects as another user and asks for a run; 0 when the server closed the connection
+// without an answer, 1 when the socket could not even be reached.
+int ConnectAsOtherUser(const passwd& user, const QByteArray& socketPath) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0 || ::setuid(user.pw_uid) != 0)
+            ::_exit(10);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()) + 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(errno == EACCES ? 1 : 11);
+        static const char request[] = "run 5\n";
+        if (::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) < 0)
+            ::_exit(errno == EPIPE || errno == ECONNRESET ? 0 : 12);
+        char answer[16];
+        const ssize_t n = ::read(fd, answer, sizeof answer);
+        ::_exit(n == 0 || (n < 0 && errno == ECONNRESET) ? 0 : 3);
+    }
+    int status = 0;
+    const bool ended = SpinUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 15000);
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+TEST_F(InstanceChannelTest, AnotherUserIsRefusedWithoutEffect) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    const char* name = "quillmere-test-peer";
+    if (!::getpwnam(name) && std::system("useradd -M -r quillmere-test-peer") != 0)
+        GTEST_SKIP() << "cannot create the user " << name;
+    const passwd* found = ::getpwnam(name);
+    ASSERT_NE(found, nullptr);
+    const passwd user = *found;
+
+    const auto channel = StartServing();
+    const QByteArray socketPath = QFile::encodeName(SocketPath());
+    // The private folder keeps the other user away from the socket...
+    EXPECT_EQ(ConnectAsOtherUser(user, socketPath), 1);
+
+    // ... and with the folder and socket opened up, the peer check still refuses.
+    ASSERT_EQ(::chmod(QFile::encodeName(Folder()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(socketPath.constData(), 0666), 0);
+    EXPECT_EQ(ConnectAsOtherUser(user, socketPath), 0);
+    Spin(100);
+    EXPECT_TRUE(requests_.log.empty());
+
+    ExpectDelivered("show");
+    ASSERT_TRUE(SpinUntil([&] { return !requests_.log.empty(); }));
+    EXPECT_EQ(requests_.log, (Lines{"show"}));
+}
+
+}  // namespace
+}  // namespace quillmere
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "platform/linux/LinuxClock.h"
+#include "platform_linux/BasicsEnv.h"
+
+namespace quillmere::test {
+namespace {
+
+// Seconds between the clock's local time and UTC now, at most a second or two of drift.
+long long OffsetFromUtc(const CLinuxClock& clock) {
+    const std::time_t now = std::time(nullptr);
+    const Moment local = clock.Now();
+    const Moment epoch = Moment::FromCivil(1970, 1, 1);
+    return local.WholeSeconds() - epoch.WholeSeconds() - static_cast<long long>(now);
+}
+
+// The clock is the local civil time of the zone in force at each call, so a change of
+// zone while the program runs shows at once.
+TEST(LinuxClock, FollowsTheTimeZoneInForce) {
+    const CLinuxClock clock;
+    struct Case {
+        const char* tz;
+        long long offset;
+    };
+    for (const Case& c : {Case{"UTC0", 0}, Case{"EAST-9", 9 * 3600}, Case{"WEST5", -5 * 3600}, Case{"UTC0", 0}}) {
+        SCOPED_TRACE(c.tz);
+        const ScopedEnv tz("TZ", QString::fromLatin1(c.tz));
+        EXPECT_NEAR(static_cast<double>(OffsetFromUtc(clock)), static_cast<double>(c.offset), 2.0);
+    }
+}
+
+}  // namespace
+}  // namespace quillmere::test

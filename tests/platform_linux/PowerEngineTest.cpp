@@ -1,0 +1,178 @@
+// The real CAppEngine with CLinuxPowerSession against a dbusmock logind: where the
+// privilege message falls, and the log line of a refused request.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QFile>
+
+#include "engine/AppEngine.h"
+#include "engine/MessageBoxTypes.h"
+#include "fakes/Fakes.h"
+#include "harness/TestEnvironment.h"
+#include "platform/linux/LinuxPowerSession.h"
+#include "settings/AppSettings.h"
+
+using namespace quillmere;
+using namespace quillmere::test;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* kPrivilegeMessage =
+    "Could not Adjust Token Privilidges.Please do check whether you have the required access.";
+
+// The screen as a script: every confirmation says OK, every box is closed with OK, and
+// each is recorded in order.
+class ScriptedEngine : public CAppEngine {
+public:
+    using CAppEngine::CAppEngine;
+    std::vector<std::string> screen;
+
+protected:
+    bool RunConfirmationDialog(const std::string& name) override {
+        screen.push_back("confirm " + name);
+        return true;
+    }
+    int ShowMessageBox(const std::string& body, const std::string&, unsigned) override {
+        screen.push_back("message " + body);
+        return mb::kIdOk;
+    }
+    void ShowMainWindow() override { screen.push_back("show"); }
+};
+
+// One environment with a logind, and an engine whose log goes to the temporary data home.
+struct PowerEngine {
+    explicit PowerEngine(const QString& logindParameters = QString()) {
+        env.StartSystemBus();
+        logind.emplace(env.StartLogind(logindParameters));
+        paths.dataFolder = env.DataHome().toStdString();
+        settings.SetStore(&store);
+        settings.SetPaths(&paths);
+    }
+
+    // The log's messages, without their date-time text.
+    Strings LogMessages() const {
+        QFile file(QString::fromStdString(settings.GetLogFilePath()));
+        Strings out;
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        const std::string prefix = dateTime.FormatDateTime(clock.Now()) + " ";
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            std::string text = line.toStdString();
+            if (!text.empty() && text.back() == '\r')
+                text.pop_back();
+            if (text.rfind(prefix, 0) == 0)
+                text.erase(0, prefix.size());
+            if (!text.empty())
+                out.push_back(text);
+        }
+        return out;
+    }
+
+    TestEnvironment env;
+    std::optional<MockPeer> logind;
+    FakeClock clock;
+    FakeDateTimeText dateTime;
+    FakeDesktop desktop;
+    FakeErrors errors;
+    MemorySettingsStore store;
+    FakePaths paths;
+    CAppSettings settings;
+    CLinuxPowerSession power;
+    ScriptedEngine engine {EngineServices {clock, dateTime, power, desktop, errors, settings}};
+};
+
+struct PrivilegeCase {
+    ActionCode code;
+    Strings screen;
+    Strings log;
+};
+
+// logind says "no" or "na" to every Can* question.
+const char* kRefusingLogind =
+    R"({"CanPowerOff": "no", "CanReboot": "na", "CanSuspend": "no", "CanHibernate": "na"})";
+
+const std::vector<PrivilegeCase> kPrivilegeCases = {
+    // The exit requests ask first, so the message comes before the confirmation.
+    {1,
+     {std::string("message ") + kPrivilegeMessage, "confirm ShutDown Computer"},
+     {std::string("Message Displayed\t") + kPrivilegeMessage, "Action\tShutDown Computer\tInitiated",
+      "Action\tShutDown Computer\tContinuing"}},
+    {2,
+     {std::string("message ") + kPrivilegeMessage, "confirm ShutDown Computer (Brute)"},
+     {std::string("Message Displayed\t") + kPrivilegeMessage, "Action\tShutDown Computer (Brute)\tInitiated",
+      "Action\tShutDown Computer (Brute)\tContinuing"}},
+    {5,
+     {std::string("message ") + kPrivilegeMessage, "confirm Restart Computer"},
+     {std::string("Message Displayed\t") + kPrivilegeMessage, "Action\tRestart Computer\tInitiated",
+      "Action\tRestart Computer\tContinuing"}},
+    {6,
+     {std::string("message ") + kPrivilegeMessage, "confirm Restart Computer (Brute)"},
+     {std::string("Message Displayed\t") + kPrivilegeMessage, "Action\tRestart Computer (Brute)\tInitiated",
+      "Action\tRestart Computer (Brute)\tContinuing"}},
+    // Ending one's own session needs no privilege: no message for log off.
+    {3, {"confirm LogOff Current User"},
+     {"Action\tLogOff Current User\tInitiated", "Action\tLogOff Current User\tContinuing"}},
+    {4, {"confirm LogOff Current User (Brute)"},
+     {"Action\tLogOff Current User (Brute)\tInitiated", "Action\tLogOff Current User (Brute)\tContinuing"}},
+    // The suspend routines confirm first and ask for the privilege after.
+    {10,
+     {"confirm Stand By Computer", std::string("message ") + kPrivilegeMessage},
+     {"Action\tStand By Computer\tInitiated", std::string("Message Displayed\t") + kPrivilegeMessage,
+      "Action\tStand By Computer\tCompleted"}},
+    {11,
+     {"confirm Hibernate Computer", std::string("message ") + kPrivilegeMessage},
+     {"Action\tHibernate Computer\tInitiated", std::string("Message Displayed\t") + kPrivilegeMessage,
+      "Action\tHibernate Computer\tCompleted"}},
+};
+
+class PowerEnginePrivilege : public ::testing::TestWithParam<PrivilegeCase> {};
+
+TEST_P(PowerEnginePrivilege, MessageComesWhereTheRoutineAsks) {
+    const PrivilegeCase& c = GetParam();
+    PowerEngine world(kRefusingLogind);
+
+    world.engine.RunAction(c.code);
+
+    EXPECT_EQ(world.engine.screen, c.screen);
+    EXPECT_EQ(world.LogMessages(), c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, PowerEnginePrivilege, ::testing::ValuesIn(kPrivilegeCases),
+                         [](const auto& info) { return "Code" + std::to_string(info.param.code); });
+
+TEST(PowerEngine, RefusedExitRequestLogsItsCode) {
+    PowerEngine world;
+    const QString deny =
+        "raise dbus.exceptions.DBusException('no', name='org.freedesktop.DBus.Error.AccessDenied')";
+    world.logind->AddMethod(QString(), "PowerOff", "b", "", deny);
+    world.logind->AddMethod(QString(), "Reboot", "b", "", deny);
+
+    world.engine.RunAction(action::ShutDown);
+    world.engine.RunAction(action::RestartBrute);
+
+    EXPECT_EQ(world.engine.screen, (Strings {"confirm ShutDown Computer", "confirm Restart Computer (Brute)"}));
+    EXPECT_EQ(world.LogMessages(),
+              (Strings {"Action\tShutDown Computer\tInitiated", "Action\tShutDown Computer\tContinuing",
+                        "Last Action 1\tCould not be Initiated\tLast Error 5",
+                        "Action\tRestart Computer (Brute)\tInitiated", "Action\tRestart Computer (Brute)\tContinuing",
+                        "Last Action 2\tCould not be Initiated\tLast Error 5"}));
+}
+
+TEST(PowerEngine, AcceptedSuspendReachesLogindOnce) {
+    PowerEngine world;
+    world.engine.SetConfirmationSwitch(0);
+
+    world.engine.RunAction(action::StandBy);
+
+    EXPECT_TRUE(world.engine.screen.empty());
+    EXPECT_EQ(world.logind->CallStrings("Suspend"), Strings {"Suspend(true)"});
+    EXPECT_EQ(world.LogMessages(),
+              (Strings {"Action\tStand By Computer\tInitiated", "Action\tStand By Computer\tCompleted"}));
+}
+
+}  // namespace

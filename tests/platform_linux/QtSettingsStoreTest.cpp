@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <climits>
+#include <string>
+#include <unistd.h>
+
+#include "platform/linux/QtSettingsStore.h"
+#include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
+#include "settings/SettingsKeys.h"
+
+namespace quillmere::test {
+namespace {
+
+QString ConfigHome() { return qEnvironmentVariable("XDG_CONFIG_HOME"); }
+
+// Each test keeps its own file, $XDG_CONFIG_HOME/Quillmere/<test name>.conf; the main of
+// the test program points XDG_CONFIG_HOME at a temporary folder.
+class QtSettingsStoreTest : public ::testing::Test {
+protected:
+    static std::string Application() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+    QString FilePath() const {
+        return ConfigHome() + QStringLiteral("/Quillmere/") + QString::fromStdString(Application()) +
+               QStringLiteral(".conf");
+    }
+
+    // Writes the file as a user would edit it by hand.
+    void HandEdit(const QByteArray& text) const {
+        QDir().mkpath(QFileInfo(FilePath()).path());
+        QFile file(FilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    // A store on a copy of the file under another name: what it reads came from disk, not
+    // from Qt's cache of the file written.
+    CQtSettingsStore FromDisk(int copy) const {
+        const std::string name = Application() + "-copy" + std::to_string(copy);
+        const QString target = ConfigHome() + QStringLiteral("/Quillmere/") + QString::fromStdString(name) +
+                               QStringLiteral(".conf");
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(FilePath(), target));
+        return CQtSettingsStore(kAppTitle, name);
+    }
+
+    CQtSettingsStore store_{kAppTitle, Application()};
+};
+
+TEST_F(QtSettingsStoreTest, KeepsTheThreeSectionsInTheNativeFile) {
+    CQtSettingsStore store(kAppTitle, kAppTitle);
+    const QString expected = ConfigHome() + QStringLiteral("/Quillmere/Quillmere.conf");
+    EXPECT_EQ(store.FileName(), expected);
+    EXPECT_TRUE(store.WriteInt(keys::kSettings, keys::kDisplay, 2));
+    EXPECT_TRUE(store.WriteString(keys::kWindowState, keys::kWindowPlacement, "120,80,920,680,1,0"));
+    EXPECT_TRUE(store.WriteInt(keys::kTip, keys::kTipStartUp, 1));
+
+    ASSERT_TRUE(QFile::exists(expected));
+    QSettings file(expected, QSettings::IniFormat);
+    EXPECT_EQ(file.childGroups(), QStringList({QStringLiteral("Settings"), QStringLiteral("Tip"),
+                                               QStringLiteral("Window State")}));
+    EXPECT_EQ(file.value(QStringLiteral("Window State/WindowPlacement")).toString(),
+              QStringLiteral("120,80,920,680,1,0"));
+}
+
+TEST_F(QtSettingsStoreTest, IntegersStayIntegers) {
+    const int values[] = {-1, 0, 1, 15, INT_MAX, INT_MIN};
+    for (const int value : values) {
+        const std::string entry = "Value " + std::to_string(value);
+        EXPECT_TRUE(store_.WriteInt(keys::kSettings, entry, value));
+        EXPECT_EQ(store_.ReadInt(keys::kSettings, entry, 7), value);
+    }
+    CQtSettingsStore disk = FromDisk(1);
+    for (const int value : values)
+        EXPECT_EQ(disk.ReadInt(keys::kSettings, "Value " + std::to_string(value), 7), value) << value;
+    // The file holds the number itself, so a hand edit sees -1.
+    EXPECT_EQ(QSettings(FilePath(), QSettings::IniFormat).value(QStringLiteral("Settings/Value -1")),
+              QVariant(QStringLiteral("-1")));
+}
+
+TEST_F(QtSettingsStoreTest, ReadsHandEditedIntegersOrTheDefault) {
+    HandEdit("[Settings]\n"
+             "SelectedAction=abc\n"
+             "Display=1,2\n"
+             "Resume Hours=12abc\n"
+             "Resume Mins=  42  \n"
+             "Remember Location=-1\n"
+             "SkipSun=4294967295\n"
+             "SkipMon=4294967296\n"
+             "SkipTue=-2147483649\n"
+             "SkipWed=0x10\n"
+             "SkipThu=\n"
+             "SkipFri=@Invalid()\n"
+             "SkipSat=\"7\"\n");
+    const std::pair<const char*, int> expected[] = {
+        {"SelectedAction", 99}, {"Display", 99}, {"Resume Hours", 99}, {"Resume Mins", 42},
+        {"Remember Location", -1}, {"SkipSun", -1}, {"SkipMon", 99}, {"SkipTue", 99},
+        {"SkipWed", 99}, {"SkipThu", 99}, {"SkipFri", 99}, {"SkipSat", 7}, {"Missing", 99},
+    };
+    for (const auto& [entry, value] : expected)
+        EXPECT_EQ(store_.ReadInt(keys::kSettings, entry, 99), value) << entry;
+}
+
+TEST_F(QtSettingsStoreTest, StringsRoundTripAsWritten) {
+    const std::string values[] = {
+        "",
+        "C:/Sounds/ding dong.wav",
+        "120,80,920,680,1,0",
+        "a, b ,c",
+        "  leading and trailing  ",
+        "Gr\xc3\xbc\xc3\x9f" "e \xe2\x98\x83 \xe6\x97\xa5\xe6\x9c\xac",
+        "@Invalid()",
+        "@ByteArray(x)",
+        "semi;colon = \"quoted\" #hash [section]",
+        "back\\slash\ttab\nnew line\r",
+    };
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const std::string entry = "Text " + std::to_string(i);
+        EXPECT_TRUE(store_.WriteString(keys::kSettings, entry, values[i]));
+        EXPECT_EQ(store_.ReadString(keys::kSettings, entry, "default"), values[i]);
+    }
+    CQtSettingsStore disk = FromDisk(1);
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(disk.ReadString(keys::kSettings, "Text " + std::to_string(i), "default"), values[i]);
+}
+
+TEST_F(QtSettingsStoreTest, ReadsHandEditedStrings) {
+    HandEdit("[Window State]\n"
+             "WindowPlacement=120,80,920,680,1,0\n"
+             "[Settings]\n"
+             "WavFile=\"/home/me/a, b.wav\"\n"
+             "Plain=  spaced out  \n"
+             "Number=15\n");
+    EXPECT_EQ(store_.ReadString(keys::kWindowState, keys::kWindowPlacement, ""), "120,80,920,680,1,0");
+    EXPECT_EQ(store_.ReadString(keys::kSettings, keys::kWavFile, ""), "/home/me/a, b.wav");
+    EXPECT_EQ(store_.ReadString(keys::kSettings, "Plain", ""), "spaced out");
+    EXPECT_EQ(store_.ReadString(keys::kSettings, "Number", ""), "15");
+    EXPECT_EQ(store_.ReadString(keys::kSettings, "Missing", "none"), "none");
+    EXPECT_EQ(store_.ReadString(keys::kTip, keys::kTipTimeStamp, ""), "");
+}
+
+// A store that cannot write answers false and keeps going; an entry without a name is
+// refused rather than folded into its section.
+TEST_F(QtSettingsStoreTest, RefusesWritesItCannotMake) {
+    EXPECT_FALSE(store_.WriteInt(keys::kSettings, "", 1));
+    EXPECT_FALSE(store_.WriteString("", keys::kWavFile, "x"));
+    EXPECT_EQ(store_.ReadInt(keys::kSettings, "", 5), 5);
+    EXPECT_EQ(store_.ReadString("", keys::kWavFile, "d"), "d");
+
+    // The folder is a file.
+    const QString blocked = ConfigHome() + QStringLiteral("/Blocked");
+    {
+        QFile file(blocked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    CQtSettingsStore blockedStore("Blocked", "Blocked");
+    EXPECT_FALSE(blockedStore.WriteInt(keys::kSettings, keys::kDisplay, 2));
+    EXPECT_FALSE(blockedStore.WriteString(keys::kSettings, keys::kWavFile, "x"));
+    // Once the folder can be made, writing works again and says so.
+    ASSERT_TRUE(QFile::remove(blocked));
+    EXPECT_TRUE(blockedStore.WriteInt(keys::kSettings, keys::kRunWav, 1));
+    EXPECT_EQ(CQtSettingsStore("Blocked", "Blocked").ReadInt(keys::kSettings, keys::kRunWav, 0), 1);
+
+    // The file is a folder.
+    ASSERT_TRUE(QDir().mkpath(FilePath()));
+    EXPECT_FALSE(store_.WriteInt(keys::kSettings, keys::kDisplay, 2));
+    EXPECT_EQ(store_.ReadInt(keys::kSettings, keys::kDisplay, 0), 0);
+
+    // A read-only folder; root writes there regardless.
+    if (geteuid() != 0) {
+        const QString readOnly = ConfigHome() + QStringLiteral("/ReadOnly");
+        ASSERT_TRUE(QDir().mkpath(readOnly));
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_FALSE(CQtSettingsStore("ReadOnly", "ReadOnly").WriteInt(keys::kSettings, keys::kDisplay, 2));
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// On a first run nothing is stored and every accessor gives its default.
+TEST_F(QtSettingsStoreTest, GivesFirstRunDefaultsThroughCAppSettings) {
+    CAppSettings settings;
+    settings.SetStore(&store_);
+    EXPECT_EQ(settings.GetDisplay(), 0);
+    EXPECT_EQ(settings.GetDisplayConfirmation(), 1);
+    EXPECT_EQ(settings.GetSelectedAction(), -1);
+    EXPECT_EQ(settings.GetSelectedActionType(), -1);
+    EXPECT_EQ(settings.GetDisplayTimeRemaining(), 1);
+    EXPECT_EQ(settings.GetResumeOption(), 0);
+    EXPECT_EQ(settings.GetResumeHours(), 0);
+    EXPECT_EQ(settings.GetResumeMins(), 1);
+    EXPECT_EQ(settings.GetRememberLocation(), 0);
+    EXPECT_EQ(settings.GetSkipDays(), (std::array<int, 7>{}));
+    EXPECT_EQ(settings.ReadInt(keys::kSettings, keys::kConfirmationDuration, keys::kDefaultConfirmationDuration), 15);
+    EXPECT_EQ(settings.ReadString(keys::kSettings, keys::kWavFile), "");
+    EXPECT_EQ(settings.ReadInt(keys::kSettings, keys::kRunWav, 0), 0);
+    EXPECT_EQ(settings.ReadString(keys::kWindowState, keys::kWindowPlacement), "");
+    EXPECT_FALSE(QFile::exists(FilePath())) << "reading wrote the file";
+
+    settings.SetSelectedAction(3);
+    settings.SetSelectedAction(-1);
+    settings.SetSkipDays({1, 0, 0, 0, 0, 0, 1});
+    CQtSettingsStore disk = FromDisk(1);
+    CAppSettings again;
+    again.SetStore(&disk);
+    EXPECT_EQ(again.GetSelectedAction(), -1);
+    EXPECT_EQ(again.GetSkipDays(), (std::array<int, 7>{1, 0, 0, 0, 0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace quillmere::test
