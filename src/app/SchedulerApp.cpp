@@ -6,6 +6,7 @@
 #include "frame/MainFrame.h"
 #include "platform/PlatformServices.h"
 #include "frame/CommandIds.h"
+#include "frame/TrayIcon.h"
 #include "platform/linux/LocalInstanceChannel.h"
 #include "platform/linux/UnixSignalWatcher.h"
 #include "settings/AppTitle.h"
@@ -17,6 +18,7 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     setApplicationName(QString::fromLatin1(kAppTitle));
     setOrganizationName(QString::fromLatin1(kAppTitle));
     setQuitOnLastWindowClosed(false);
+    setWindowIcon(CTrayIcon::ProgramIcon());
     CAppSettings::SetInstance(&settings_);
     settings_.SetPaths(services_->paths.get());
     engineServices_ = std::make_unique<EngineServices>(EngineServices{*services_->clock, *services_->dateTime,

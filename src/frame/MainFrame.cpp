@@ -18,6 +18,7 @@
 #include "frame/CommandIds.h"
 #include "frame/CommandTable.h"
 #include "frame/IKeyboardLocks.h"
+#include "frame/TrayIcon.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
@@ -38,6 +39,7 @@ QString MenuKeyText(const char* text) { return Text(text).section(QLatin1Char('\
 CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks, QWidget* parent)
     : QMainWindow(parent),
       CAppEngine(services),
+      CResizableState(services.settings),
       keyboardLocks_(keyboardLocks),
       wallClock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
     setWindowTitle(Text(kAppTitle));
@@ -49,6 +51,15 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     BuildToolBar();
     BuildStatusBar();
     RegisterOwnCommands();
+
+    if (Services().settings.GetRememberLocation())
+        LoadPlacement(keys::kWindowState);
+
+    // Without a tray the program runs on; the icon appears once a tray host starts.
+    tray_ = new CTrayIcon(this);
+    connect(tray_, &CTrayIcon::showRequested, this, [this] { ShowMainWindow(); });
+    connect(tray_, &CTrayIcon::exitRequested, this, [this] { Exit(); });
+    tray_->Add();
 
     WriteLog(std::string(kAppTitle) + " Starting...");
 
@@ -278,6 +289,12 @@ void CMainFrame::Close() {
     if (clock_)
         clock_->stop();
     WriteLog(std::string(kAppTitle) + " Closing...");
+    if (tray_)
+        tray_->Remove();
+    // Saved at every close, whether "Remember Location" is on or not.
+    SavePlacement(keys::kWindowState);
+    if (closingHandler_)
+        closingHandler_();
 }
 
 bool CMainFrame::RunConfirmationDialog(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/AppEngine.h"
+#include "frame/ResizableState.h"
 #include "frame/SecondTicker.h"
 
 class QAction;
@@ -15,13 +16,14 @@ class QToolBar;
 
 namespace quillmere {
 
+class CTrayIcon;
 class IKeyboardLocks;
 
 // The program's one top-level window, titled exactly with the application title, and
 // the action engine. It builds its menus, toolbar and accelerators from the command
 // table, drives the program's one-second clock and answers the engine's screen
 // operations with real dialogs.
-class CMainFrame : public QMainWindow, public CAppEngine {
+class CMainFrame : public QMainWindow, public CAppEngine, public CResizableState {
     Q_OBJECT
 public:
     using Handler = std::function<void()>;
@@ -40,6 +42,8 @@ public:
     QAction* CommandAction(int id) const;
     void UpdateCommand(int id);
 
+    // The last closing step (the schedule saves itself there).
+    void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
     // Every tick of the clock runs this (the schedule's refresh).
     void SetRefreshHandler(Handler refresh) { refresh_ = std::move(refresh); }
     // Tests take the wall clock into their own hands.
@@ -48,6 +52,9 @@ public:
     void OnClockTick();
 
     void OnHotKey(int hotKeyId) { HandleHotKey(hotKeyId); }
+
+    CTrayIcon* TrayIcon() const { return tray_; }
+    QWidget* GetPlacementWindow() override { return this; }
 
     // Ends the program: the closing steps run once the event loops have unwound.
     void Exit();
@@ -84,9 +91,11 @@ private:
     QLabel* num_ = nullptr;
     QLabel* scroll_ = nullptr;
     QTimer* clock_ = nullptr;
+    CTrayIcon* tray_ = nullptr;
     CSecondTicker ticker_;
     WallClock wallClock_;
     Handler refresh_;
+    Handler closingHandler_;
     bool closing_ = false;
     bool closed_ = false;
 };

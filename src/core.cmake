@@ -1,0 +1,2 @@
+include(${CMAKE_CURRENT_LIST_DIR}/schedule/core.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/frame/core.cmake)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <string>
+
+class QWidget;
+
+namespace quillmere {
+
+class CAppSettings;
+
+// Keeps a top-level window's place between runs: its normal rectangle and its show
+// state, as one text entry "WindowPlacement" in a section the caller names.
+//
+// The rectangle is the window's client area (QWidget::normalGeometry / setGeometry,
+// without the window manager's frame) in virtual-desktop coordinates: the frame is not
+// known before a window is first shown, so only the client area comes back exactly.
+class CResizableState {
+public:
+    explicit CResizableState(CAppSettings& settings);
+
+    // The window whose placement is saved and restored; null saves and loads nothing.
+    virtual QWidget* GetPlacementWindow() = 0;
+    virtual ~CResizableState();
+
+    CResizableState(const CResizableState&) = delete;
+    CResizableState& operator=(const CResizableState&) = delete;
+
+    // Writes the window's placement; false when there is no window or the store fails.
+    bool SavePlacement(const std::string& section);
+
+    // Gives the window the stored normal rectangle and show state, before or after it is
+    // shown. A missing or malformed value, or an empty rectangle, leaves the window as it
+    // is and returns false. A rectangle on no screen is first moved onto one.
+    bool LoadPlacement(const std::string& section);
+
+    // The rectangle itself when it meets one of the areas; otherwise moved the least way
+    // into the nearest area (the first on a tie), keeping its size where it fits and
+    // cut to the area where it does not.
+    static QRect FitOntoScreens(const QRect& rect, const QList<QRect>& areas);
+
+private:
+    CAppSettings& settings_;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/IClock.h"
+
+namespace quillmere {
+
+// The local wall clock from GetLocalTime, the milliseconds dropped.
+class CWindowsClock : public IClock {
+public:
+    Moment Now() const override;
+};
+
+}  // namespace quillmere
