@@ -22,9 +22,17 @@ QString ConfigHome() { return qEnvironmentVariable("XDG_CONFIG_HOME"); }
 // the test program points XDG_CONFIG_HOME at a temporary folder.
 class QtSettingsStoreTest : public ::testing::Test {
 protected:
+    // A repeated run starts from no file too.
+    void SetUp() override {
+        for (const QString& path : {FilePath(), CopyPath(1)}) {
+            QDir(path).removeRecursively();
+            QFile::remove(path);
+        }
+    }
+
     static std::string Application() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
-    QString FilePath() const {
+    static QString FilePath() {
         return ConfigHome() + QStringLiteral("/Quillmere/") + QString::fromStdString(Application()) +
                QStringLiteral(".conf");
     }
@@ -39,13 +47,15 @@ protected:
 
     // A store on a copy of the file under another name: what it reads came from disk, not
     // from Qt's cache of the file written.
+    static std::string CopyName(int copy) { return Application() + "-copy" + std::to_string(copy); }
+    static QString CopyPath(int copy) {
+        return ConfigHome() + QStringLiteral("/Quillmere/") + QString::fromStdString(CopyName(copy)) +
+               QStringLiteral(".conf");
+    }
     CQtSettingsStore FromDisk(int copy) const {
-        const std::string name = Application() + "-copy" + std::to_string(copy);
-        const QString target = ConfigHome() + QStringLiteral("/Quillmere/") + QString::fromStdString(name) +
-                               QStringLiteral(".conf");
-        QFile::remove(target);
-        EXPECT_TRUE(QFile::copy(FilePath(), target));
-        return CQtSettingsStore(kAppTitle, name);
+        QFile::remove(CopyPath(copy));
+        EXPECT_TRUE(QFile::copy(FilePath(), CopyPath(copy)));
+        return CQtSettingsStore(kAppTitle, CopyName(copy));
     }
 
     CQtSettingsStore store_{kAppTitle, Application()};
@@ -153,6 +163,7 @@ TEST_F(QtSettingsStoreTest, RefusesWritesItCannotMake) {
 
     // The folder is a file.
     const QString blocked = ConfigHome() + QStringLiteral("/Blocked");
+    QDir(blocked).removeRecursively();
     {
         QFile file(blocked);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
