@@ -1,0 +1,113 @@
+// The schedule's costs against its size: one refresh, loading and saving.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fakes/Fakes.h"
+#include "fakes/TempFolder.h"
+#include "schedule/ISoundPlayer.h"
+#include "schedule/PlainScheduleRows.h"
+#include "schedule/ScheduleFile.h"
+#include "schedule/ScheduleList.h"
+#include "schedule/ScheduleRefresher.h"
+#include "settings/AppSettings.h"
+
+using namespace quillmere;
+using namespace quillmere::test;
+
+namespace {
+
+class SilentSound : public ISoundPlayer {
+public:
+    void PlayFileAsync(const std::string&) override {}
+};
+
+void Fill(CScheduleList& list, const FakeClock& clock, int count) {
+    for (int i = 0; i < count; ++i)
+        list.AddScheduledActionAt(1 + i % 15, true, clock.Now().AddSeconds(3600 + static_cast<long long>(i) * 37));
+}
+
+// One tick over rows none of which is due: every row read, every cell 2 written.
+void BM_RefreshSchedule(benchmark::State& state) {
+    FakeClock clock;
+    FakeDateTimeText dateTime;
+    MemorySettingsStore store;
+    CAppSettings settings;
+    settings.SetStore(&store);
+    SilentSound sound;
+    CPlainScheduleRows rows;
+    CScheduleList list(rows, clock, dateTime);
+    Fill(list, clock, static_cast<int>(state.range(0)));
+    CScheduleRefresher refresher(rows, clock, dateTime, settings, sound, [](ActionCode) {});
+    refresher.RefreshSchedule();  // the steady state: texts already parsed once
+    long long tick = 0;
+    for (auto _ : state) {
+        // Back and forth, so the texts change but no entry ever falls due.
+        clock.Advance(tick++ % 2 == 0 ? 1 : -1);
+        refresher.RefreshSchedule();
+    }
+    if (rows.Count() != state.range(0))
+        state.SkipWithError("an entry fired");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RefreshSchedule)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The first tick after loading: every text parsed.
+void BM_FirstRefresh(benchmark::State& state) {
+    FakeClock clock;
+    FakeDateTimeText dateTime;
+    MemorySettingsStore store;
+    CAppSettings settings;
+    settings.SetStore(&store);
+    SilentSound sound;
+    CPlainScheduleRows rows;
+    CScheduleList list(rows, clock, dateTime);
+    Fill(list, clock, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CScheduleRefresher refresher(rows, clock, dateTime, settings, sound, [](ActionCode) {});
+        refresher.RefreshSchedule();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FirstRefresh)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveSchedule(benchmark::State& state) {
+    TempFolder folder;
+    FakeClock clock;
+    FakeDateTimeText dateTime;
+    CPlainScheduleRows rows;
+    CScheduleList list(rows, clock, dateTime);
+    Fill(list, clock, static_cast<int>(state.range(0)));
+    const CScheduleFile file(folder.File("Actions.txt"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(file.SaveSchedule(rows));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(file.Path())));
+}
+BENCHMARK(BM_SaveSchedule)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSchedule(benchmark::State& state) {
+    TempFolder folder;
+    FakeClock clock;
+    FakeDateTimeText dateTime;
+    CPlainScheduleRows source;
+    CScheduleList sourceList(source, clock, dateTime);
+    Fill(sourceList, clock, static_cast<int>(state.range(0)));
+    const CScheduleFile file(folder.File("Actions.txt"));
+    file.SaveSchedule(source);
+    for (auto _ : state) {
+        CPlainScheduleRows rows;
+        CScheduleList list(rows, clock, dateTime);
+        file.LoadSchedule(list);
+        benchmark::DoNotOptimize(rows.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadSchedule)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

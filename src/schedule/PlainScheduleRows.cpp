@@ -1,0 +1,40 @@
+#include "schedule/PlainScheduleRows.h"
+
+namespace quillmere {
+
+int CPlainScheduleRows::Count() const { return static_cast<int>(rows_.size()); }
+
+std::string CPlainScheduleRows::Text(int row, int column) const {
+    if (!InRange(row) || column < 0 || column >= kColumns)
+        return std::string();
+    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+}
+
+void CPlainScheduleRows::SetText(int row, int column, const std::string& text) {
+    if (InRange(row) && column >= 0 && column < kColumns)
+        rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] = text;
+}
+
+ActionCode CPlainScheduleRows::Code(int row) const {
+    return InRange(row) ? rows_[static_cast<std::size_t>(row)].code : 0;
+}
+
+int CPlainScheduleRows::Append(const Cells& cells, ActionCode code) {
+    rows_.push_back({cells, code});
+    return Count() - 1;
+}
+
+void CPlainScheduleRows::Remove(int row) {
+    if (!InRange(row))
+        return;
+    rows_.erase(rows_.begin() + row);
+    // The selection follows its row, as a list control's does.
+    if (selected_ == row)
+        selected_ = -1;
+    else if (selected_ > row)
+        --selected_;
+}
+
+void CPlainScheduleRows::Select(int row) { selected_ = InRange(row) ? row : -1; }
+
+}  // namespace quillmere

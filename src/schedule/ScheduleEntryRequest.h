@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/ActionCode.h"
+#include "schedule/Moment.h"
+
+namespace quillmere {
+
+// The add/edit dialog's timing kinds, as its radio group and "SelectedActionType" hold them.
+namespace schedule_timing {
+inline constexpr int kNone = -1;
+inline constexpr int kAfter = 0;
+inline constexpr int kAt = 1;
+inline constexpr int kRange = 2;
+}  // namespace schedule_timing
+
+// One entry the add/edit dialog asks the list to make. After and At give a span from the
+// moment the entry is added; a Range day gives the moment itself, so that a day's entry
+// falls due exactly at its time of day even when the clock passes a second meanwhile.
+struct ScheduleEntryRequest {
+    ActionCode code = 0;
+    int days = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    std::optional<Moment> at;
+};
+
+// What the dialog starts from when it edits a row: the row's code and, for an enabled
+// row with a readable time, its remaining time from now with the timing kind that suits
+// it (At when a day or more is left, else After). A disabled row gives zero offsets and
+// no timing kind: the dialog then keeps the one it remembers.
+struct ScheduleEditRequest {
+    ActionCode code = 0;
+    int days = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    std::optional<int> timing;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ActionCode.h"
+#include "schedule/IScheduleRows.h"
+#include "schedule/Moment.h"
+#include "schedule/ScheduledAction.h"
+#include "settings/StringTable.h"
+
+namespace quillmere {
+
+class IClock;
+class IDateTimeText;
+
+// The schedule as the rows of the list: makes rows from records and reads records back
+// from rows, always through cell 1's text, so an entry's time is the moment it shows.
+// The references outlive the list.
+class CScheduleList {
+public:
+    CScheduleList(IScheduleRows& rows, const IClock& clock, const IDateTimeText& dateTime);
+
+    // Appends a row due the given span from now (each part may be zero, negative or
+    // beyond its usual range) and selects it. Returns the row's index, or -1 when the code
+    // has no schedule name or the time falls outside the years 100 to 9999.
+    int AddScheduledAction(ActionCode code, int days, int hours, int minutes, int seconds, bool enabled);
+
+    // The same at an absolute moment, taken to the whole second; ignored when disabled.
+    int AddScheduledActionAt(ActionCode code, bool enabled, const Moment& executeAt);
+
+    // A stored record: added when its time text reads and, rounded to the second, has not
+    // passed; otherwise dropped. Returns the row's index or -1.
+    int AddStoredEntry(ActionCode code, bool enabled, const std::string& timeText);
+
+    ScheduledAction ReadRecord(int row) const;
+
+    IScheduleRows& Rows() { return rows_; }
+    const IScheduleRows& Rows() const { return rows_; }
+    // Handed to the add/edit dialog.
+    const CStringTable& Names() const { return names_; }
+
+private:
+    IScheduleRows& rows_;
+    const IClock& clock_;
+    const IDateTimeText& dateTime_;
+    CStringTable names_;
+};
+
+}  // namespace quillmere
