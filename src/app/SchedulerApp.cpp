@@ -1,6 +1,8 @@
 #include "app/SchedulerApp.h"
 
 #include "app/AboutDlg.h"
+
+#include <QTimer>
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
 #include "frame/MainFrame.h"
@@ -67,12 +69,16 @@ bool CSchedulerApp::Startup() {
         frame_->show();
 
     channel_->Serve(this);
-    frame_->RunCommandLineCode(request_.code);
+    // The command line's action runs as the first thing of the message loop, so that an
+    // exit asked for while it waits in its countdown ends that loop like any other.
+    QTimer::singleShot(0, frame_.get(), [this] { frame_->RunCommandLineCode(request_.code); });
     return true;
 }
 
 int CSchedulerApp::Run() {
-    const int code = exec();
+    // An exit asked for during start-up (a signal while the command line's action waited
+    // in its countdown) has already ended every loop there was: do not start another.
+    const int code = frame_ && frame_->IsClosing() ? 0 : exec();
     if (frame_)
         frame_->Close();
     return code;

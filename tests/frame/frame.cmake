@@ -20,3 +20,11 @@ if(TARGET quillmere_testenv)
     LABEL integration
     TIMEOUT 180)
 endif()
+
+quillmere_test(main_frame_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/OffscreenMain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainFrameTest.cpp
+  LIBS quillmere_gui quillmere_fakes Qt6::Test
+  LABEL unit
+  TIMEOUT 120)

@@ -113,3 +113,25 @@ bool ProgramUnderTest::WaitFor(const std::function<bool()>& condition, int timeo
 }
 
 }  // namespace quillmere::test
+
+namespace quillmere::test {
+
+QString ProgramUnderTest::Run(const QStringList& argv) {
+    QProcess process;
+    process.start(argv.first(), argv.mid(1));
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList ProgramUnderTest::VisibleWindowsOf(qint64 pid) {
+    return Run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--pid"), QString::number(pid)})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString ProgramUnderTest::SettingsText() const {
+    QFile file(env_.ConfigHome() + QStringLiteral("/Quillmere/Quillmere.conf"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace quillmere::test

@@ -34,6 +34,13 @@ public:
     QStringList FindWindows(const QString& title) const;
     void SendKey(const QString& windowId, const QString& key) const;
 
+    // Runs a helper program (xdotool, xwininfo) to its end; its standard output.
+    static QString Run(const QStringList& argv);
+    // The windows of a process that are mapped, as decimal X ids.
+    static QStringList VisibleWindowsOf(qint64 pid);
+    // Reads the settings file as text.
+    QString SettingsText() const;
+
     // Polls (processing events) until the condition holds; false after timeoutMs.
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <deque>
+
+#include "fakes/Fakes.h"
+#include "fakes/TempFolder.h"
+#include "frame/CommandIds.h"
+#include "frame/MainFrame.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsKeys.h"
+
+using namespace quillmere;
+using namespace quillmere::test;
+
+namespace {
+
+// The main frame with its dialogs answered from a script.
+class ScriptedFrame : public CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    std::deque<bool> confirmations;
+    std::vector<std::string> events;
+
+protected:
+    bool RunConfirmationDialog(const std::string& name) override {
+        events.push_back("confirm " + name);
+        const bool answer = confirmations.empty() ? false : confirmations.front();
+        if (!confirmations.empty())
+            confirmations.pop_front();
+        return answer;
+    }
+    int ShowMessageBox(const std::string& body, const std::string&, unsigned) override {
+        events.push_back("message " + body);
+        return 1;
+    }
+};
+
+struct MainFrameFixture : ::testing::Test {
+    MainFrameFixture() {
+        paths.dataFolder = folder.Path();
+        settings.SetStore(&store);
+        settings.SetPaths(&paths);
+        frame = std::make_unique<ScriptedFrame>(services, nullptr);
+    }
+
+    QMenu* Menu(const QString& objectName) const { return frame->menuBar()->findChild<QMenu*>(objectName); }
+    void OpenMenu(QMenu* menu) { emit menu->aboutToShow(); }
+
+    TempFolder folder;
+    FakeClock clock;
+    FakeDateTimeText dateTime;
+    FakePower power;
+    FakeDesktop desktop;
+    FakeErrors errors;
+    FakePaths paths;
+    MemorySettingsStore store;
+    CAppSettings settings;
+    EngineServices services{clock, dateTime, power, desktop, errors, settings};
+    std::unique_ptr<ScriptedFrame> frame;
+};
+
+}  // namespace
+
+TEST_F(MainFrameFixture, MenusAndToolbarComeFromTheCommandTable) {
+    QStringList popups;
+    for (QAction* popup : frame->menuBar()->actions())
+        popups << popup->text();
+    EXPECT_EQ(popups, (QStringList{"&File", "&Edit", "&View", "&Action", "System Settings", "&Help"}));
+
+    QAction* standBy = frame->CommandAction(cmd::kStandBy);
+    ASSERT_NE(standBy, nullptr);
+    EXPECT_EQ(standBy->text(), "Stand By Computer");
+    EXPECT_EQ(standBy->statusTip(), "Stand By Computer Now");
+    EXPECT_TRUE(standBy->isEnabled());
+    QAction* closeIE = frame->CommandAction(cmd::kCloseIEWindows);
+    EXPECT_EQ(closeIE->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+    EXPECT_FALSE(closeIE->isEnabled());  // its routine is not in the program yet
+    EXPECT_EQ(frame->CommandAction(cmd::kRefresh)->text(), "&Refresh\tF5");
+    EXPECT_TRUE(frame->CommandAction(cmd::kRefresh)->shortcut().isEmpty());
+    EXPECT_EQ(frame->CommandAction(cmd::kDailyActions)->toolTip(), "Create Action to be executed Daily");
+
+    QStringList buttons;
+    for (QAction* button : frame->findChild<QToolBar*>("toolBar")->actions())
+        buttons << (button->isSeparator() ? QStringLiteral("|") : QString::number(button->data().toInt()));
+    EXPECT_EQ(buttons.join(' '), "32801 32827 | 32799 | 32823 | 32811 32810 | 57664");
+    EXPECT_TRUE(frame->findChild<QLabel*>("messagePane")->text() == "Ready");
+}
+
+TEST_F(MainFrameFixture, OpeningTheActionMenuSetsTheConfirmationSwitch) {
+    settings.SetDisplayConfirmation(0);
+    EXPECT_EQ(frame->ConfirmationSwitch(), 1);  // the menu has not been opened yet
+    OpenMenu(Menu("Action"));
+    EXPECT_EQ(frame->ConfirmationSwitch(), 0);
+    EXPECT_FALSE(frame->CommandAction(cmd::kDisplayConfirmation)->isChecked());
+    // A scheduled or menu action now runs without the dialog; a hot key brings it back.
+    frame->RunAction(10);
+    EXPECT_TRUE(frame->events.empty());
+    frame->OnHotKey(1015);
+    EXPECT_EQ(frame->events, std::vector<std::string>{"confirm ShutDown Computer"});
+    EXPECT_EQ(frame->ConfirmationSwitch(), 1);
+    frame->events.clear();
+    frame->OnHotKey(999);
+    EXPECT_TRUE(frame->events.empty());
+}
+
+TEST_F(MainFrameFixture, TogglesFlipTheirSettingAndShowIt) {
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(frame->RunCommand(cmd::kDisplayConfirmation));
+        EXPECT_TRUE(frame->RunCommand(cmd::kRememberLocation));
+        OpenMenu(Menu("Action"));
+        OpenMenu(Menu("Edit"));
+        EXPECT_EQ(frame->CommandAction(cmd::kDisplayConfirmation)->isChecked(), round == 1);
+        EXPECT_EQ(frame->CommandAction(cmd::kRememberLocation)->isChecked(), round == 0);
+    }
+    EXPECT_EQ(settings.GetDisplayConfirmation(), 1);
+    EXPECT_EQ(settings.GetRememberLocation(), 0);
+    EXPECT_FALSE(frame->RunCommand(cmd::kCloseBrowsers));  // no handler: nothing runs
+    EXPECT_TRUE(frame->RunCommand(cmd::kDisplayTestReminder));
+    EXPECT_TRUE(frame->events.empty());
+}
+
+TEST_F(MainFrameFixture, ShellCommandsOpenTheirTargets) {
+    frame->RunCommand(cmd::kViewLog);
+    frame->RunCommand(cmd::kStoredActions);
+    frame->RunCommand(cmd::kHomePage);
+    frame->RunCommand(cmd::kSendFeedback);
+    EXPECT_EQ(desktop.opened, (std::vector<std::string>{settings.GetLogFilePath(), settings.GetScheduleFilePath(),
+                                                        keys::kDefaultHomePage,
+                                                        std::string("mailto:") + keys::kDefaultFeedbackAddress}));
+}
+
+TEST_F(MainFrameFixture, TheClockRefreshesOncePerWallClockSecond) {
+    std::int64_t now = 1766052000000;
+    frame->SetWallClock([&now] { return now; });
+    int refreshes = 0;
+    frame->SetRefreshHandler([&refreshes] { ++refreshes; });
+    for (std::int64_t at : {2, 700, 999, 1001, 1003, 3500, 3501, 4002}) {
+        now = 1766052000000 + at;
+        frame->OnClockTick();
+    }
+    EXPECT_EQ(refreshes, 4);  // seconds 0, 1, 3 and 4
+}
+
+TEST_F(MainFrameFixture, ClosingLogsSavesThePlacementAndStopsTheClock) {
+    int refreshes = 0;
+    frame->SetRefreshHandler([&refreshes] { ++refreshes; });
+    bool saved = false;
+    frame->SetClosingHandler([&saved] { saved = true; });
+    frame->resize(500, 300);
+    frame->Close();
+    frame->Close();
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(settings.ReadString(keys::kWindowState, keys::kWindowPlacement).empty());
+    frame->OnClockTick();
+    EXPECT_EQ(refreshes, 0);
+    const std::string log = TempFolder::Read(settings.GetLogFilePath());
+    EXPECT_NE(log.find(" Quillmere Starting...\r\n"), std::string::npos);
+    EXPECT_EQ(log.rfind(" Quillmere Closing...\r\n"), log.size() - std::string(" Quillmere Closing...\r\n").size());
+    EXPECT_EQ(log.find("Closing"), log.rfind("Closing"));  // logged once
+}
+
+TEST_F(MainFrameFixture, TheCloseBoxHides) {
+    frame->show();
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(frame->IsClosing());
+}

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <csignal>
+
+#include "ProgramUnderTest.h"
+
+using namespace quillmere::test;
+
+namespace {
+
+struct Frame : ::testing::Test {
+    TestEnvironment env;
+    ProgramUnderTest program{env};
+
+    // The windows of trayer's panel, at any depth, as decimal ids.
+    static QStringList PanelWindows() {
+        QStringList inside;
+        const QString panels = ProgramUnderTest::Run({"xdotool", "search", "--classname", "^panel$"});
+        for (const QString& panel : panels.split('\n', Qt::SkipEmptyParts)) {
+            const QString tree = ProgramUnderTest::Run({"xwininfo", "-tree", "-id", panel});
+            static const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-fA-F]+)"),
+                                                  QRegularExpression::MultilineOption);
+            for (auto it = child.globalMatch(tree); it.hasNext();)
+                inside << QString::number(it.next().captured(1).toULongLong(nullptr, 16));
+        }
+        return inside;
+    }
+    static QString IconOf(qint64 pid) {
+        const QStringList inside = PanelWindows();
+        for (const QString& window : ProgramUnderTest::VisibleWindowsOf(pid)) {
+            if (inside.contains(window))
+                return window;
+        }
+        return QString();
+    }
+    static void Click(const QString& window, int button, int count) {
+        ProgramUnderTest::Run({"xdotool", "mousemove", "--window", window, "4", "4", "click", "--repeat",
+                               QString::number(count), "--delay", "60", QString::number(button)});
+    }
+    void StartTray() {
+        env.StartProcess({"trayer", "--edge", "bottom", "--align", "left", "--widthtype", "pixel", "--width", "200",
+                          "--heighttype", "pixel", "--height", "32", "--SetDockType", "false"});
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([] { return !PanelWindows().isEmpty(); }));
+    }
+};
+
+}  // namespace
+
+TEST_F(Frame, TheTrayIconAppearsAndADoubleClickShowsTheWindow) {
+    StartTray();
+    ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
+    QString icon;
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(icon = IconOf(copy.Pid())).isEmpty(); }))
+        << copy.LogText().toStdString();
+    EXPECT_TRUE(program.FindWindows(QStringLiteral("Quillmere")).isEmpty());
+
+    Click(icon, 1, 2);
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !program.FindWindows(QStringLiteral("Quillmere")).isEmpty(); }));
+}
+
+TEST_F(Frame, TheTrayMenuExitsTheProgram) {
+    StartTray();
+    ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
+    QString icon;
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(icon = IconOf(copy.Pid())).isEmpty(); }))
+        << copy.LogText().toStdString();
+    // The tray menu: "Show", a separator, "Exit".
+    const QStringList before = ProgramUnderTest::VisibleWindowsOf(copy.Pid());
+    Click(icon, 3, 1);
+    // A new window tall enough for two items and a separator (the tip is one line).
+    static const QRegularExpression size(QStringLiteral("WIDTH=(\\d+)\\s+HEIGHT=(\\d+)"));
+    QString menu;
+    QRegularExpressionMatch m;
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        for (const QString& window : ProgramUnderTest::VisibleWindowsOf(copy.Pid())) {
+            m = size.match(ProgramUnderTest::Run({"xdotool", "getwindowgeometry", "--shell", window}));
+            if (!before.contains(window) && m.hasMatch() && m.captured(2).toInt() > 40 && m.captured(2).toInt() < 150) {
+                menu = window;
+                return true;
+            }
+        }
+        return false;
+    }));
+    // "Exit" is the menu's last item.
+    ProgramUnderTest::Run({"xdotool", "mousemove", "--window", menu, QString::number(m.captured(1).toInt() / 2),
+                           QString::number(m.captured(2).toInt() - 12), "click", "1"});
+    const auto exit = copy.WaitForExit(10000);
+    ASSERT_TRUE(exit.has_value()) << program.Log();
+    EXPECT_EQ(*exit, 0);
+    EXPECT_EQ(program.LogMessages().back(), "Quillmere Closing...");
+    EXPECT_TRUE(IconOf(copy.Pid()).isEmpty());
+}
+
+TEST_F(Frame, ClosedWhileAnActionWaitsInItsCountdown) {
+    MockPeer logind = env.StartLogind();
+    ChildProcess& copy = program.Start({QStringLiteral("1")});
+    ASSERT_TRUE(ProgramUnderTest::WaitFor(
+        [&] { return !program.FindWindows(QStringLiteral("Quillmere - Action Confirmation")).isEmpty(); }))
+        << copy.LogText().toStdString();
+    ::kill(copy.Pid(), SIGTERM);
+    const auto exit = copy.WaitForExit(10000);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(*exit, 0) << copy.LogText().toStdString();
+    EXPECT_TRUE(logind.CallStrings("PowerOff").empty());
+    EXPECT_EQ(program.LogMessages(),
+              (std::vector<std::string>{"Quillmere Starting...", "Action\tShutDown Computer\tInitiated",
+                                        "Action\tShutDown Computer\tCancelled", "Quillmere Closing..."}));
+}
+
+TEST_F(Frame, ThePlacementIsSavedAtEveryExit) {
+    ChildProcess& copy = program.StartAndWait({});
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !program.FindWindows(QStringLiteral("Quillmere")).isEmpty(); }));
+    EXPECT_FALSE(program.SettingsText().contains(QStringLiteral("WindowPlacement")));
+    ::kill(copy.Pid(), SIGTERM);
+    ASSERT_TRUE(copy.WaitForExit(10000).has_value());
+    static const QRegularExpression saved(QStringLiteral("WindowPlacement=\"?-?\\d+,-?\\d+,-?\\d+,-?\\d+,1,0"));
+    EXPECT_TRUE(saved.match(program.SettingsText()).hasMatch()) << program.SettingsText().toStdString();
+}
