@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fakes/Fakes.h"
-#include "fakes/TempFolder.h"
+#include "fakes/FakeServices.h"
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
 #include "settings/AppSettings.h"
@@ -45,13 +44,7 @@ protected:
     void ShowMainWindow() override { events.push_back("show"); }
 };
 
-struct EngineFixture : ::testing::Test {
-    EngineFixture() {
-        paths.dataFolder = folder.Path();
-        paths.separator = std::filesystem::path::preferred_separator == L'\\' ? '\\' : '/';
-        settings.SetStore(&store);
-        settings.SetPaths(&paths);
-    }
+struct EngineFixture : ::testing::Test, FakeServices {
 
     std::string Log() const { return TempFolder::Read(settings.GetLogFilePath()); }
     // The log's lines without their date-time prefix.
@@ -73,16 +66,6 @@ struct EngineFixture : ::testing::Test {
         return out;
     }
 
-    TempFolder folder;
-    FakeClock clock;
-    FakeDateTimeText dateTime;
-    FakePower power;
-    FakeDesktop desktop;
-    FakeErrors errors;
-    FakePaths paths;
-    MemorySettingsStore store;
-    CAppSettings settings;
-    EngineServices services{clock, dateTime, power, desktop, errors, settings};
     ScriptedEngine engine{services};
 };
 

@@ -8,8 +8,7 @@
 #include <QToolBar>
 #include <deque>
 
-#include "fakes/Fakes.h"
-#include "fakes/TempFolder.h"
+#include "fakes/FakeServices.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "settings/AppSettings.h"
@@ -41,27 +40,12 @@ protected:
     }
 };
 
-struct MainFrameFixture : ::testing::Test {
-    MainFrameFixture() {
-        paths.dataFolder = folder.Path();
-        settings.SetStore(&store);
-        settings.SetPaths(&paths);
-        frame = std::make_unique<ScriptedFrame>(services, nullptr);
-    }
+struct MainFrameFixture : ::testing::Test, FakeServices {
+    MainFrameFixture() { frame = std::make_unique<ScriptedFrame>(services, nullptr); }
 
     QMenu* Menu(const QString& objectName) const { return frame->menuBar()->findChild<QMenu*>(objectName); }
     void OpenMenu(QMenu* menu) { emit menu->aboutToShow(); }
 
-    TempFolder folder;
-    FakeClock clock;
-    FakeDateTimeText dateTime;
-    FakePower power;
-    FakeDesktop desktop;
-    FakeErrors errors;
-    FakePaths paths;
-    MemorySettingsStore store;
-    CAppSettings settings;
-    EngineServices services{clock, dateTime, power, desktop, errors, settings};
     std::unique_ptr<ScriptedFrame> frame;
 };
 
