@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 
+#include <QPointer>
 #include <QTimer>
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
@@ -11,6 +12,9 @@
 #include "frame/TrayIcon.h"
 #include "platform/linux/LocalInstanceChannel.h"
 #include "platform/linux/UnixSignalWatcher.h"
+#include "schedule/ScheduleDialogs.h"
+#include "schedule/ScheduleModel.h"
+#include "schedule/SchedulerView.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -58,6 +62,7 @@ bool CSchedulerApp::Startup() {
     frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
     frame_->SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
+    CreateView();
     // Exit, the end of the session and the termination signals all end the message loop,
     // which also ends any dialog still open; the closing steps run after it (Run).
     connect(frame_.get(), &CMainFrame::exitRequested, this, [] { QCoreApplication::quit(); });
@@ -73,6 +78,23 @@ bool CSchedulerApp::Startup() {
     // exit asked for while it waits in its countdown ends that loop like any other.
     QTimer::singleShot(0, frame_.get(), [this] { frame_->RunCommandLineCode(request_.code); });
     return true;
+}
+
+void CSchedulerApp::CreateView() {
+    // The view loads the schedule as it is made, dropping the entries whose time passed.
+    CMainFrame* frame = frame_.get();
+    auto* view = new CSchedulerView(
+        nullptr,
+        CSchedulerView::Services{*services_->clock, *services_->dateTime, settings_, *services_->sound},
+        [frame](ActionCode code) { frame->RunAction(code); },
+        MakeScheduleDialogs(settings_, *services_->clock, *services_->dateTime, *services_->sound), frame);
+    frame->setCentralWidget(view);
+    view->RegisterCommands(*frame);
+    QPointer<CSchedulerView> guarded(view);
+    frame->SetClosingHandler([guarded] {
+        if (guarded)
+            guarded->SaveSchedule();
+    });
 }
 
 int CSchedulerApp::Run() {

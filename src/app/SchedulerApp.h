@@ -42,6 +42,7 @@ public:
 
 private:
     bool HandleCommandLine();
+    void CreateView();
 
     std::string commandLine_;
     CommandLineRequest request_;

@@ -7,6 +7,7 @@
 #include "engine/IPowerSession.h"
 #include "engine/ISystemErrors.h"
 #include "frame/IKeyboardLocks.h"
+#include "schedule/ISoundPlayer.h"
 #include "settings/IDateTimeText.h"
 #include "settings/IPlatformPaths.h"
 #include "settings/ISettingsStore.h"
@@ -23,6 +24,7 @@ struct PlatformServices {
     std::unique_ptr<IDesktopServices> desktop;
     std::unique_ptr<ISystemErrors> errors;
     std::unique_ptr<IKeyboardLocks> keyboardLocks;
+    std::unique_ptr<ISoundPlayer> sound;
 };
 
 // Implemented once per platform, chosen at build time.

@@ -6,6 +6,7 @@
 #include "platform/linux/LinuxSystemErrors.h"
 #include "platform/linux/QtDesktopServices.h"
 #include "platform/linux/QtSettingsStore.h"
+#include "platform/linux/QtSoundPlayer.h"
 #include "platform/linux/X11KeyboardLocks.h"
 #include "settings/AppTitle.h"
 
@@ -21,6 +22,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->desktop = std::make_unique<CQtDesktopServices>();
     services->errors = std::make_unique<CLinuxSystemErrors>();
     services->keyboardLocks = std::make_unique<CX11KeyboardLocks>();
+    services->sound = std::make_unique<CQtSoundPlayer>();
     return services;
 }
 

@@ -1,0 +1,553 @@
+#include "schedule/DlgScheduleAction.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "engine/IClock.h"
+#include "frame/TrayIcon.h"
+#include "platform/linux/LinuxDateTimeText.h"
+#include "schedule/ISoundPlayer.h"
+#include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
+#include "settings/IDateTimeText.h"
+#include "settings/SettingsKeys.h"
+#include "settings/StringTable.h"
+
+namespace quillmere {
+namespace {
+
+constexpr int kMaxHours = 23;
+constexpr int kMaxMinutes = 59;
+// Lands each tick just after the wall clock's second has turned.
+constexpr int kTickMarginMs = 2;
+
+QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
+
+std::string ToLocal(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QDate ToQDate(const Moment& m) {
+    const CivilTime t = m.ToCivil();
+    return QDate(t.year, t.month, t.day);
+}
+
+QTime ToQTime(const Moment& m) {
+    const CivilTime t = m.ToCivil();
+    return QTime(t.hour, t.minute, t.second);
+}
+
+Moment FromQDate(const QDate& date) { return Moment::FromCivil(date.year(), date.month(), date.day()); }
+
+Moment FromQTime(const QTime& time) {
+    return Moment::FromCivil(1899, 12, 30, time.hour(), time.minute(), time.second());
+}
+
+// The pickers read as the date-time texts do: a four-digit year, seconds, no time zone.
+QString PickerDateFormat() {
+    return CLinuxDateTimeText::WidenYear(QLocale().dateFormat(QLocale::ShortFormat));
+}
+
+QString PickerTimeFormat() { return CLinuxDateTimeText::DropTimeZone(QLocale().timeFormat(QLocale::LongFormat)); }
+
+QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setDisplayFormat(PickerDateFormat());
+    picker->setCalendarPopup(true);
+    return picker;
+}
+
+QTimeEdit* MakeTimePicker(QWidget* parent, const char* name) {
+    auto* picker = new QTimeEdit(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setDisplayFormat(PickerTimeFormat());
+    return picker;
+}
+
+// An edit with its up-down arrows beside it; the arrows stay within low..high.
+QWidget* MakeSpin(QWidget* parent, const char* name, QToolButton*& up, QToolButton*& down) {
+    auto* spin = new QWidget(parent);
+    spin->setObjectName(QLatin1String(name));
+    up = new QToolButton(spin);
+    up->setObjectName(QLatin1String(name) + QLatin1String("Up"));
+    up->setArrowType(Qt::UpArrow);
+    up->setAutoRepeat(true);
+    up->setFocusPolicy(Qt::NoFocus);
+    down = new QToolButton(spin);
+    down->setObjectName(QLatin1String(name) + QLatin1String("Down"));
+    down->setArrowType(Qt::DownArrow);
+    down->setAutoRepeat(true);
+    down->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(spin);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QToolButton* button : {up, down}) {
+        button->setFixedSize(16, 11);
+        layout->addWidget(button);
+    }
+    return spin;
+}
+
+}  // namespace
+
+CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent)
+    : QDialog(parent),
+      settings_(services.settings),
+      clock_(services.clock),
+      dateTime_(services.dateTime),
+      sound_(services.sound),
+      names_(services.names) {
+    setObjectName(QStringLiteral("DlgScheduleAction"));
+    setWindowTitle(QStringLiteral("%1 - Add Action").arg(QString::fromLatin1(kAppTitle)));
+    setWindowIcon(CTrayIcon::ProgramIcon());
+    BuildControls();
+
+    // The remembered choices.
+    wavFile_->setText(FromLocal(settings_.ReadString(keys::kSettings, keys::kWavFile, std::string())));
+    playWav_->setChecked(settings_.ReadInt(keys::kSettings, keys::kRunWav, 0) != 0);
+    const std::array<int, 7> skipDays = settings_.GetSkipDays();
+    for (std::size_t i = 0; i < skip_.size(); ++i)
+        skip_[i]->setChecked(skipDays[i] != 0);
+
+    const Moment now = clock_.Now();
+    SetAtMoment(now);
+    rangeFrom_->setDate(ToQDate(now));
+    rangeTo_->setDate(ToQDate(now));
+    rangeTime_->setTime(ToQTime(now));
+    hours_->setText(QStringLiteral("0"));
+    minutes_->setText(QStringLiteral("0"));
+
+    FillActionList();
+    SelectListLine(settings_.GetSelectedAction());
+    SetTimingKind(TimingKindFromInt(settings_.GetSelectedActionType()));
+    ApplyEnablingRules();
+
+    // A coarse timer fires early and drifts: every tick is re-armed to the wall clock.
+    tick_.setSingleShot(true);
+    tick_.setTimerType(Qt::PreciseTimer);
+    connect(&tick_, &QTimer::timeout, this, &CDlgScheduleAction::OnTick);
+}
+
+CDlgScheduleAction::~CDlgScheduleAction() = default;
+
+void CDlgScheduleAction::BuildControls() {
+    // Action list.
+    actionList_ = new QListWidget(this);
+    actionList_->setObjectName(QStringLiteral("actionList"));
+    actionList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    actionList_->setSortingEnabled(false);
+    actionList_->setMinimumWidth(actionList_->fontMetrics().horizontalAdvance(
+                                     QStringLiteral("15)\tLog Off Current User (Brute)")) +
+                                 48);
+    auto* actionGroup = new QGroupBox(QStringLiteral("&Select Action"), this);
+    auto* actionLayout = new QVBoxLayout(actionGroup);
+    actionLayout->addWidget(actionList_);
+
+    // Timing kinds.
+    auto* after = new QRadioButton(QStringLiteral("A&fter"), this);
+    after->setObjectName(QStringLiteral("after"));
+    auto* at = new QRadioButton(QStringLiteral("A&t"), this);
+    at->setObjectName(QStringLiteral("at"));
+    auto* range = new QRadioButton(QStringLiteral("&Range"), this);
+    range->setObjectName(QStringLiteral("range"));
+    kinds_ = new QButtonGroup(this);
+    kinds_->addButton(after, static_cast<int>(TimingKind::After));
+    kinds_->addButton(at, static_cast<int>(TimingKind::At));
+    kinds_->addButton(range, static_cast<int>(TimingKind::Range));
+    connect(kinds_, &QButtonGroup::idClicked, this, [this](int) { ApplyEnablingRules(); });
+
+    // After.
+    QToolButton* up = nullptr;
+    QToolButton* down = nullptr;
+    hours_ = new QLineEdit(this);
+    hours_->setObjectName(QStringLiteral("hours"));
+    hoursSpin_ = MakeSpin(this, "hoursSpin", up, down);
+    connect(up, &QToolButton::clicked, this, [this] { StepField(hours_, 1, 0, kMaxHours); });
+    connect(down, &QToolButton::clicked, this, [this] { StepField(hours_, -1, 0, kMaxHours); });
+    minutes_ = new QLineEdit(this);
+    minutes_->setObjectName(QStringLiteral("minutes"));
+    minutesSpin_ = MakeSpin(this, "minutesSpin", up, down);
+    connect(up, &QToolButton::clicked, this, [this] { StepField(minutes_, 1, 0, kMaxMinutes); });
+    connect(down, &QToolButton::clicked, this, [this] { StepField(minutes_, -1, 0, kMaxMinutes); });
+    for (QLineEdit* field : {hours_, minutes_}) {
+        field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+        field->installEventFilter(this);
+    }
+    hoursLabel_ = new QLabel(QStringLiteral("&Hours"), this);
+    hoursLabel_->setObjectName(QStringLiteral("hoursLabel"));
+    hoursLabel_->setBuddy(hours_);
+    minutesLabel_ = new QLabel(QStringLiteral("&Minutes"), this);
+    minutesLabel_->setObjectName(QStringLiteral("minutesLabel"));
+    minutesLabel_->setBuddy(minutes_);
+
+    // At.
+    atDate_ = MakeDatePicker(this, "atDate");
+    atTime_ = MakeTimePicker(this, "atTime");
+    dateLabel_ = new QLabel(QStringLiteral("&Date"), this);
+    dateLabel_->setObjectName(QStringLiteral("dateLabel"));
+    dateLabel_->setBuddy(atDate_);
+
+    // Range.
+    rangeFrom_ = MakeDatePicker(this, "rangeFrom");
+    rangeTo_ = MakeDatePicker(this, "rangeTo");
+    rangeTime_ = MakeTimePicker(this, "rangeTime");
+    fromLabel_ = new QLabel(QStringLiteral("&From"), this);
+    fromLabel_->setObjectName(QStringLiteral("fromLabel"));
+    fromLabel_->setBuddy(rangeFrom_);
+    toLabel_ = new QLabel(QStringLiteral("&To"), this);
+    toLabel_->setObjectName(QStringLiteral("toLabel"));
+    toLabel_->setBuddy(rangeTo_);
+    rangeAtLabel_ = new QLabel(QStringLiteral("&At"), this);
+    rangeAtLabel_->setObjectName(QStringLiteral("rangeAtLabel"));
+    rangeAtLabel_->setBuddy(rangeTime_);
+
+    static constexpr const char* kDayTexts[7] = {"&Sunday",   "&Monday", "&Tuesday", "&Wednesday",
+                                                 "&Thursday", "&Friday", "&Saturday"};
+    static constexpr const char* kDayNames[7] = {"skipSunday",   "skipMonday", "skipTuesday", "skipWednesday",
+                                                 "skipThursday", "skipFriday", "skipSaturday"};
+    auto* skipGroup = new QGroupBox(QStringLiteral("Skip"), this);
+    auto* skipLayout = new QGridLayout(skipGroup);
+    for (std::size_t i = 0; i < skip_.size(); ++i) {
+        skip_[i] = new QCheckBox(QString::fromLatin1(kDayTexts[i]), skipGroup);
+        skip_[i]->setObjectName(QLatin1String(kDayNames[i]));
+        skipLayout->addWidget(skip_[i], static_cast<int>(i / 4), static_cast<int>(i % 4));
+    }
+
+    auto* whenGroup = new QGroupBox(QStringLiteral("Select When to Do the Action"), this);
+    auto* when = new QGridLayout(whenGroup);
+    when->addWidget(after, 0, 0);
+    auto* afterRow = new QHBoxLayout;
+    afterRow->addWidget(hoursLabel_);
+    afterRow->addWidget(hours_);
+    afterRow->addWidget(hoursSpin_);
+    afterRow->addSpacing(12);
+    afterRow->addWidget(minutesLabel_);
+    afterRow->addWidget(minutes_);
+    afterRow->addWidget(minutesSpin_);
+    afterRow->addStretch(1);
+    when->addLayout(afterRow, 0, 1);
+    when->addWidget(at, 1, 0);
+    auto* atRow = new QHBoxLayout;
+    atRow->addWidget(dateLabel_);
+    atRow->addWidget(atDate_);
+    atRow->addWidget(atTime_);
+    atRow->addStretch(1);
+    when->addLayout(atRow, 1, 1);
+    when->addWidget(range, 2, 0);
+    auto* rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(fromLabel_);
+    rangeRow->addWidget(rangeFrom_);
+    rangeRow->addWidget(toLabel_);
+    rangeRow->addWidget(rangeTo_);
+    rangeRow->addWidget(rangeAtLabel_);
+    rangeRow->addWidget(rangeTime_);
+    rangeRow->addStretch(1);
+    when->addLayout(rangeRow, 2, 1);
+    when->addWidget(skipGroup, 3, 0, 1, 2);
+    when->setRowStretch(4, 1);
+
+    // Current time and sound.
+    currentTime_ = new QLabel(this);
+    currentTime_->setObjectName(QStringLiteral("currentTime"));
+    playWav_ = new QCheckBox(QStringLiteral("&Play .wav file on Action Execution"), this);
+    playWav_->setObjectName(QStringLiteral("playWav"));
+    wavFile_ = new QLineEdit(this);
+    wavFile_->setObjectName(QStringLiteral("wavFile"));
+    wavFile_->setReadOnly(true);
+    browse_ = new QPushButton(QStringLiteral("..."), this);
+    browse_->setObjectName(QStringLiteral("browse"));
+    browse_->setAutoDefault(false);
+    play_ = new QPushButton(QStringLiteral("&Play"), this);
+    play_->setObjectName(QStringLiteral("play"));
+    play_->setAutoDefault(false);
+    connect(browse_, &QPushButton::clicked, this, &CDlgScheduleAction::OnBrowse);
+    connect(play_, &QPushButton::clicked, this, &CDlgScheduleAction::OnPlay);
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("ok"));
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, &CDlgScheduleAction::OnOk);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* note = new QLabel(QStringLiteral("&Note : Brute Action may cause loss of any UnSaved Data."), this);
+    note->setBuddy(ok_);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(actionGroup, 1);
+    top->addWidget(whenGroup, 2);
+    auto* soundRow = new QHBoxLayout;
+    soundRow->addWidget(wavFile_, 1);
+    soundRow->addWidget(browse_);
+    soundRow->addWidget(play_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(note, 1);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addWidget(currentTime_);
+    layout->addWidget(playWav_);
+    layout->addLayout(soundRow);
+    layout->addLayout(buttons);
+
+    // The list first: it is where a choice starts.
+    actionList_->setFocus(Qt::OtherFocusReason);
+}
+
+void CDlgScheduleAction::FillActionList() {
+    int position = 0;
+    names_.ForEach([&](const std::string& key, const std::string& name) {
+        ++position;
+        auto* item = new QListWidgetItem(QStringLiteral("%1)\t%2").arg(position).arg(FromLocal(name)));
+        item->setData(Qt::UserRole, std::atoi(key.c_str()));
+        actionList_->addItem(item);
+    });
+}
+
+void CDlgScheduleAction::SelectListLine(int position) {
+    // A stored position beyond the list selects nothing.
+    if (position < 0 || position >= actionList_->count())
+        return;
+    QListWidgetItem* item = actionList_->item(position);
+    actionList_->setCurrentItem(item);
+    item->setSelected(true);
+    actionList_->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+void CDlgScheduleAction::SetTimingKind(TimingKind kind) {
+    if (kind == TimingKind::None) {
+        // An exclusive group cannot be emptied by unchecking its button.
+        kinds_->setExclusive(false);
+        for (QAbstractButton* button : kinds_->buttons())
+            button->setChecked(false);
+        kinds_->setExclusive(true);
+        return;
+    }
+    if (QAbstractButton* button = kinds_->button(static_cast<int>(kind)))
+        button->setChecked(true);
+}
+
+TimingKind CDlgScheduleAction::CheckedKind() const { return TimingKindFromInt(kinds_->checkedId()); }
+
+void CDlgScheduleAction::ApplyEnablingRules() {
+    const TimingKind kind = CheckedKind();
+    const bool after = kind == TimingKind::After;
+    for (QWidget* w : {static_cast<QWidget*>(hoursLabel_), hoursSpin_, static_cast<QWidget*>(hours_),
+                       static_cast<QWidget*>(minutesLabel_), static_cast<QWidget*>(minutes_), minutesSpin_})
+        w->setEnabled(after);
+    const bool at = kind == TimingKind::At;
+    for (QWidget* w : {static_cast<QWidget*>(dateLabel_), static_cast<QWidget*>(atDate_),
+                       static_cast<QWidget*>(atTime_)})
+        w->setEnabled(at);
+    const bool range = kind == TimingKind::Range;
+    for (QWidget* w : {static_cast<QWidget*>(fromLabel_), static_cast<QWidget*>(rangeFrom_),
+                       static_cast<QWidget*>(toLabel_), static_cast<QWidget*>(rangeTo_),
+                       static_cast<QWidget*>(rangeAtLabel_), static_cast<QWidget*>(rangeTime_)})
+        w->setEnabled(range);
+    for (QCheckBox* box : skip_)
+        box->setEnabled(range);
+}
+
+void CDlgScheduleAction::SetAtMoment(const Moment& at) {
+    atDate_->setDate(ToQDate(at));
+    atTime_->setTime(ToQTime(at));
+}
+
+void CDlgScheduleAction::EditEntry(const ScheduledAction& entry) {
+    editing_ = true;
+    setWindowTitle(QStringLiteral("%1 - Edit Action").arg(QString::fromLatin1(kAppTitle)));
+    for (int i = 0; i < actionList_->count(); ++i) {
+        if (actionList_->item(i)->data(Qt::UserRole).toInt() == entry.code) {
+            SelectListLine(i);
+            break;
+        }
+    }
+
+    carriedSeconds_ = 0;
+    formerTime_.reset();
+    const Moment now = clock_.Now();
+    if (entry.enabled && entry.executeAt) {
+        formerTime_ = Moment::FromWholeSeconds(entry.executeAt->WholeSeconds());
+        const double span = *formerTime_ - now;
+        SpanParts parts;
+        if (IsValidSpan(span))
+            parts = SplitSpan(span);
+        // An entry whose time has passed is due at once.
+        if (parts.days < 0 || parts.hours < 0 || parts.minutes < 0 || parts.seconds < 0)
+            parts = SpanParts();
+        if (parts.days > 0) {
+            SetTimingKind(TimingKind::At);
+            SetAtMoment(*formerTime_);
+            hours_->setText(QStringLiteral("0"));
+            minutes_->setText(QStringLiteral("0"));
+        } else {
+            SetTimingKind(TimingKind::After);
+            hours_->setText(QString::number(parts.hours));
+            minutes_->setText(QString::number(parts.minutes));
+            carriedSeconds_ = parts.seconds;
+        }
+    } else {
+        SetAtMoment(now);
+        hours_->setText(QStringLiteral("0"));
+        minutes_->setText(QStringLiteral("0"));
+    }
+    ApplyEnablingRules();
+}
+
+void CDlgScheduleAction::StepField(QLineEdit* field, int step, int low, int high) {
+    const IntegerField read = ReadIntegerField(ToLocal(field->text()), INT_MIN, INT_MAX);
+    const int value = read.value ? *read.value : low;
+    const long long next = std::clamp<long long>(static_cast<long long>(value) + step, low, high);
+    field->setText(QString::number(next));
+}
+
+bool CDlgScheduleAction::eventFilter(QObject* watched, QEvent* event) {
+    // The arrow keys in an hours or minutes box work its up-down arrows.
+    if (event->type() == QEvent::KeyPress && (watched == hours_ || watched == minutes_)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            const int step = key == Qt::Key_Up ? 1 : -1;
+            if (watched == hours_)
+                StepField(hours_, step, 0, kMaxHours);
+            else
+                StepField(minutes_, step, 0, kMaxMinutes);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+std::optional<int> CDlgScheduleAction::ReadDelayField(QLineEdit* field, int low, int high) {
+    const IntegerField read = ReadIntegerField(ToLocal(field->text()), low, high);
+    if (read.value)
+        return read.value;
+    ShowMessage(QString::fromLatin1(read.message.c_str()));
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    return std::nullopt;
+}
+
+void CDlgScheduleAction::OnOk() {
+    ScheduleChoice choice;
+    choice.kind = CheckedKind();
+    // The delay boxes count only for After; a box left disabled under another kind holds
+    // nothing the entry uses.
+    if (choice.kind == TimingKind::After) {
+        const std::optional<int> hours = ReadDelayField(hours_, 0, kMaxHours);
+        if (!hours)
+            return;
+        const std::optional<int> minutes = ReadDelayField(minutes_, 0, kMaxMinutes);
+        if (!minutes)
+            return;
+        choice.hours = *hours;
+        choice.minutes = *minutes;
+        choice.seconds = carriedSeconds_;
+    }
+    // The current line alone is not a choice: the list makes its first line current when
+    // it takes the focus.
+    const QList<QListWidgetItem*> selected = actionList_->selectedItems();
+    if (!selected.isEmpty()) {
+        choice.listPosition = actionList_->row(selected.front());
+        choice.code = selected.front()->data(Qt::UserRole).toInt();
+    }
+    choice.atDate = FromQDate(atDate_->date());
+    choice.atTime = FromQTime(atTime_->time());
+    choice.rangeFrom = FromQDate(rangeFrom_->date());
+    choice.rangeTo = FromQDate(rangeTo_->date());
+    choice.rangeTime = FromQTime(rangeTime_->time());
+    for (std::size_t i = 0; i < skip_.size(); ++i)
+        choice.skipDays[i] = skip_[i]->isChecked();
+    choice.wavFile = ToLocal(wavFile_->text());
+    choice.playWav = playWav_->isChecked();
+
+    const Moment now = clock_.Now();
+    const ChoiceOutcome outcome = ConfirmChoice(choice, now, settings_);
+    if (outcome.problem != ChoiceProblem::None) {
+        ShowMessage(QString::fromLatin1(ChoiceMessage(outcome.problem).c_str()));
+        if (outcome.problem == ChoiceProblem::NoAction)
+            actionList_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    entries_ = outcome.entries;
+    if (editing_)
+        edited_ = EditedEntry(entries_, now, formerTime_);
+    accept();
+}
+
+std::optional<QString> CDlgScheduleAction::ChooseSoundFile() {
+    const QString start = wavFile_->text().isEmpty() ? QString() : QFileInfo(wavFile_->text()).absolutePath();
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), start, QStringLiteral("Audio File(*.wav)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+void CDlgScheduleAction::OnBrowse() {
+    // Nothing is stored before OK.
+    if (const std::optional<QString> path = ChooseSoundFile())
+        wavFile_->setText(*path);
+}
+
+void CDlgScheduleAction::OnPlay() {
+    // What fires with the schedule is the stored file, not one browsed but not yet confirmed.
+    const std::string path = settings_.ReadString(keys::kSettings, keys::kWavFile, std::string());
+    if (!path.empty())
+        sound_.PlayFileAsync(path);
+}
+
+void CDlgScheduleAction::ShowMessage(const QString& text) {
+    QMessageBox::information(this, QString::fromLatin1(kAppTitle), text);
+}
+
+void CDlgScheduleAction::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The line stays empty for the first second, then follows the clock.
+    if (!event->spontaneous() && !tick_.isActive())
+        tick_.start(1000);
+}
+
+void CDlgScheduleAction::OnTick() {
+    currentTime_->setText(QStringLiteral("Current Time : %1").arg(FromLocal(dateTime_.FormatDateTime(clock_.Now()))));
+    ArmTick();
+}
+
+void CDlgScheduleAction::ArmTick() {
+    const qint64 toNextSecond = 1000 - QDateTime::currentMSecsSinceEpoch() % 1000;
+    tick_.start(static_cast<int>(toNextSecond + kTickMarginMs));
+}
+
+void CDlgScheduleAction::done(int result) {
+    tick_.stop();
+    QDialog::done(result);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <optional>
+
+#include "schedule/Moment.h"
+#include "schedule/ScheduleChoice.h"
+#include "schedule/ScheduledAction.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimeEdit;
+
+namespace quillmere {
+
+class CAppSettings;
+class CStringTable;
+class IClock;
+class IDateTimeText;
+class ISoundPlayer;
+
+// The modal dialog that makes a scheduled action or changes one: which action and when
+// (After a delay, At a date and time, or every day of a Range at a time of day with
+// weekdays skipped), and the sound played when scheduled actions fire. It remembers the
+// user's last choices in the settings and hands its result back as plain data; the view
+// turns that into rows.
+//
+// Adding:
+//     CDlgScheduleAction dialog(services, parent);
+//     if (dialog.exec() == QDialog::Accepted) AddEntries(list, dialog.Entries());
+// Editing (the record as read back from its row):
+//     dialog.EditEntry(list.ReadRecord(row));
+//     if (dialog.exec() == QDialog::Accepted) { remove the row; add dialog.EditedRecord(); }
+// MakeScheduleDialogs (ScheduleDialogs.h) wraps both as the view's dialog functions.
+class CDlgScheduleAction : public QDialog {
+    Q_OBJECT
+public:
+    // What the dialog works with; everything outlives it.
+    struct Services {
+        CAppSettings& settings;
+        const IClock& clock;
+        const IDateTimeText& dateTime;
+        ISoundPlayer& sound;
+        // The schedule's names by decimal code (CScheduleList::Names()); the action list
+        // shows them in the table's order.
+        const CStringTable& names;
+    };
+
+    explicit CDlgScheduleAction(const Services& services, QWidget* parent = nullptr);
+    ~CDlgScheduleAction() override;
+
+    // Opens the dialog on an existing entry, before it is shown: its action is selected
+    // and its remaining time set out as At (a day or more away) or After; a disabled entry
+    // keeps the remembered kind with no delay.
+    void EditEntry(const ScheduledAction& entry);
+    bool IsEditing() const { return editing_; }
+
+    // After Accepted. Adding: the code with the After delay or the moments to add.
+    const ScheduleEntries& Entries() const { return entries_; }
+    // Editing: the enabled entry that replaces the edited one.
+    const ScheduledAction& EditedRecord() const { return edited_; }
+
+    void done(int result) override;
+
+protected:
+    // A refused choice: a message box with the application title and the information
+    // icon. Tests answer it themselves.
+    virtual void ShowMessage(const QString& text);
+    // The file-open dialog for a .wav; none when cancelled.
+    virtual std::optional<QString> ChooseSoundFile();
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void FillActionList();
+    void SelectListLine(int position);
+    void SetTimingKind(TimingKind kind);
+    TimingKind CheckedKind() const;
+    void ApplyEnablingRules();
+    void SetAtMoment(const Moment& at);
+    void StepField(QLineEdit* field, int step, int low, int high);
+    // Reads an hours or minutes box; shows the refusal and puts the focus there on failure.
+    std::optional<int> ReadDelayField(QLineEdit* field, int low, int high);
+    void OnOk();
+    void OnBrowse();
+    void OnPlay();
+    void OnTick();
+    void ArmTick();
+
+    CAppSettings& settings_;
+    const IClock& clock_;
+    const IDateTimeText& dateTime_;
+    ISoundPlayer& sound_;
+    const CStringTable& names_;
+
+    bool editing_ = false;
+    // An After edit keeps the seconds of the entry's remaining time.
+    int carriedSeconds_ = 0;
+    std::optional<Moment> formerTime_;
+    ScheduleEntries entries_;
+    ScheduledAction edited_;
+    QTimer tick_;
+
+    QListWidget* actionList_ = nullptr;
+    QButtonGroup* kinds_ = nullptr;
+    QLabel* hoursLabel_ = nullptr;
+    QLineEdit* hours_ = nullptr;
+    QWidget* hoursSpin_ = nullptr;
+    QLabel* minutesLabel_ = nullptr;
+    QLineEdit* minutes_ = nullptr;
+    QWidget* minutesSpin_ = nullptr;
+    QLabel* dateLabel_ = nullptr;
+    QDateEdit* atDate_ = nullptr;
+    QTimeEdit* atTime_ = nullptr;
+    QLabel* fromLabel_ = nullptr;
+    QDateEdit* rangeFrom_ = nullptr;
+    QLabel* toLabel_ = nullptr;
+    QDateEdit* rangeTo_ = nullptr;
+    QLabel* rangeAtLabel_ = nullptr;
+    QTimeEdit* rangeTime_ = nullptr;
+    // Sunday first.
+    std::array<QCheckBox*, 7> skip_{};
+    QLabel* currentTime_ = nullptr;
+    QCheckBox* playWav_ = nullptr;
+    QLineEdit* wavFile_ = nullptr;
+    QPushButton* browse_ = nullptr;
+    QPushButton* play_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,198 @@
+#include "schedule/ScheduleChoice.h"
+
+#include <cctype>
+#include <cstdint>
+
+#include "schedule/ScheduleList.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsKeys.h"
+
+namespace quillmere {
+namespace {
+
+constexpr std::int64_t kSecondsPerDayInt = 86400;
+
+std::int64_t SecondOfDay(const Moment& m) { return m.WholeSeconds() - m.DateOnly().WholeSeconds(); }
+
+}  // namespace
+
+TimingKind TimingKindFromInt(int value) {
+    switch (value) {
+        case 0:
+            return TimingKind::After;
+        case 1:
+            return TimingKind::At;
+        case 2:
+            return TimingKind::Range;
+        default:
+            return TimingKind::None;
+    }
+}
+
+std::string ChoiceMessage(ChoiceProblem problem) {
+    switch (problem) {
+        case ChoiceProblem::NoAction:
+            return "Please Select an Action To continue.";
+        case ChoiceProblem::NoTiming:
+            return "Please Select When to do the Action to continue.";
+        case ChoiceProblem::PastTime:
+            return "Please selected Date/Time in Future to Continue.";
+        case ChoiceProblem::BadRange:
+            return "Please Select Valid Date Range to Continue.";
+        case ChoiceProblem::None:
+            break;
+    }
+    return std::string();
+}
+
+std::string EnterIntegerBetween(int low, int high) {
+    return "Enter an integer between " + std::to_string(low) + " and " + std::to_string(high) + ".";
+}
+
+IntegerField ReadIntegerField(const std::string& text, int low, int high) {
+    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && isSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t digitsStart = i;
+    // Beyond this the value is out of any int range; keep counting digits, stop growing.
+    constexpr std::int64_t kCap = std::int64_t{1} << 40;
+    std::int64_t magnitude = 0;
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+        if (magnitude < kCap)
+            magnitude = magnitude * 10 + (text[i] - '0');
+        ++i;
+    }
+    const bool hasDigits = i > digitsStart;
+    while (i < n && isSpace(text[i]))
+        ++i;
+    IntegerField field;
+    if (!hasDigits || i != n) {
+        field.message = kEnterInteger;
+        return field;
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < low || value > high) {
+        field.message = EnterIntegerBetween(low, high);
+        return field;
+    }
+    field.value = static_cast<int>(value);
+    return field;
+}
+
+Moment CombineDateAndTime(const Moment& date, const Moment& time) {
+    return date.DateOnly().AddSeconds(SecondOfDay(time));
+}
+
+std::vector<Moment> ExpandRange(const Moment& from, const Moment& to, const Moment& time,
+                                const std::array<bool, 7>& skipDays) {
+    std::vector<Moment> moments;
+    const Moment first = from.DateOnly();
+    const std::int64_t days = (to.DateOnly().WholeSeconds() - first.WholeSeconds()) / kSecondsPerDayInt;
+    const std::int64_t secondOfDay = SecondOfDay(time);
+    for (std::int64_t i = 0; i <= days; ++i) {
+        const Moment candidate = first.AddSeconds(i * kSecondsPerDayInt + secondOfDay);
+        if (!skipDays[static_cast<std::size_t>(candidate.DayOfWeek())])
+            moments.push_back(candidate);
+    }
+    return moments;
+}
+
+ChoiceOutcome ConfirmChoice(const ScheduleChoice& choice, const Moment& now, CAppSettings& settings) {
+    ChoiceOutcome outcome;
+    if (choice.listPosition < 0) {
+        outcome.problem = ChoiceProblem::NoAction;
+        return outcome;
+    }
+    settings.SetSelectedAction(choice.listPosition);
+
+    if (choice.kind == TimingKind::None) {
+        outcome.problem = ChoiceProblem::NoTiming;
+        return outcome;
+    }
+    settings.SetSelectedActionType(static_cast<int>(choice.kind));
+
+    ScheduleEntries& entries = outcome.entries;
+    entries.code = choice.code;
+    entries.kind = choice.kind;
+    switch (choice.kind) {
+        case TimingKind::After:
+            entries.delay.hours = choice.hours;
+            entries.delay.minutes = choice.minutes;
+            entries.delay.seconds = choice.seconds;
+            break;
+        case TimingKind::At: {
+            const Moment target = CombineDateAndTime(choice.atDate, choice.atTime);
+            // Now itself is still in time.
+            if (now.WholeSeconds() > target.WholeSeconds()) {
+                outcome.problem = ChoiceProblem::PastTime;
+                return outcome;
+            }
+            entries.moments.push_back(target);
+            break;
+        }
+        case TimingKind::Range:
+            if (choice.rangeFrom.DateOnly().WholeSeconds() > choice.rangeTo.DateOnly().WholeSeconds()) {
+                outcome.problem = ChoiceProblem::BadRange;
+                return outcome;
+            }
+            entries.moments = ExpandRange(choice.rangeFrom, choice.rangeTo, choice.rangeTime, choice.skipDays);
+            break;
+        case TimingKind::None:
+            break;
+    }
+
+    settings.WriteString(keys::kSettings, keys::kWavFile, choice.wavFile);
+    settings.WriteInt(keys::kSettings, keys::kRunWav, choice.playWav ? 1 : 0);
+    std::array<int, 7> skip{};
+    for (std::size_t i = 0; i < skip.size(); ++i)
+        skip[i] = choice.skipDays[i] ? 1 : 0;
+    settings.SetSkipDays(skip);
+    return outcome;
+}
+
+ScheduledAction EditedEntry(const ScheduleEntries& entries, const Moment& now,
+                            const std::optional<Moment>& formerTime) {
+    ScheduledAction entry;
+    entry.code = entries.code;
+    entry.enabled = true;
+    switch (entries.kind) {
+        case TimingKind::After: {
+            const SpanParts& d = entries.delay;
+            entry.executeAt = now.AddSeconds(d.days * kSecondsPerDayInt + std::int64_t{d.hours} * 3600 +
+                                             std::int64_t{d.minutes} * 60 + d.seconds);
+            break;
+        }
+        case TimingKind::At:
+            entry.executeAt = entries.moments.empty() ? now : entries.moments.front();
+            break;
+        case TimingKind::Range:
+        case TimingKind::None:
+            entry.executeAt = formerTime ? *formerTime : now;
+            break;
+    }
+    return entry;
+}
+
+int AddEntries(CScheduleList& list, const ScheduleEntries& entries) {
+    int added = 0;
+    if (entries.kind == TimingKind::After) {
+        const SpanParts& d = entries.delay;
+        if (list.AddScheduledAction(entries.code, static_cast<int>(d.days), d.hours, d.minutes, d.seconds, true) >= 0)
+            ++added;
+        return added;
+    }
+    for (const Moment& at : entries.moments) {
+        if (list.AddScheduledActionAt(entries.code, true, at) >= 0)
+            ++added;
+    }
+    return added;
+}
+
+}  // namespace quillmere

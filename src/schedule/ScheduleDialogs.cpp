@@ -1,0 +1,72 @@
+#include "schedule/ScheduleDialogs.h"
+
+#include "engine/IClock.h"
+#include "schedule/DlgScheduleAction.h"
+
+namespace quillmere {
+namespace {
+
+ScheduleEntryRequest SpanRequest(ActionCode code, const SpanParts& span) {
+    ScheduleEntryRequest request;
+    request.code = code;
+    request.days = static_cast<int>(span.days);
+    request.hours = span.hours;
+    request.minutes = span.minutes;
+    request.seconds = span.seconds;
+    return request;
+}
+
+ScheduleEntryRequest MomentRequest(ActionCode code, const Moment& at) {
+    ScheduleEntryRequest request;
+    request.code = code;
+    request.at = at;
+    return request;
+}
+
+}  // namespace
+
+CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock& clock,
+                                            const IDateTimeText& dateTime, ISoundPlayer& sound) {
+    CSchedulerView::Dialogs dialogs;
+    dialogs.add = [&settings, &clock, &dateTime, &sound](QWidget* parent, const CStringTable& names)
+        -> std::optional<std::vector<ScheduleEntryRequest>> {
+        CDlgScheduleAction dialog({settings, clock, dateTime, sound, names}, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const ScheduleEntries& entries = dialog.Entries();
+        // After counts from the moment the view adds the entry; At and Range are moments.
+        if (entries.kind == TimingKind::After)
+            return std::vector<ScheduleEntryRequest>{SpanRequest(entries.code, entries.delay)};
+        std::vector<ScheduleEntryRequest> requests;
+        requests.reserve(entries.moments.size());
+        for (const Moment& at : entries.moments)
+            requests.push_back(MomentRequest(entries.code, at));
+        return requests;
+    };
+    dialogs.edit = [&settings, &clock, &dateTime, &sound](QWidget* parent, const CStringTable& names,
+                                                          const ScheduleEditRequest& request)
+        -> std::optional<ScheduleEntryRequest> {
+        // The request is the row's remaining time from now: the row's own time again.
+        ScheduledAction entry;
+        entry.code = request.code;
+        entry.enabled = request.timing.has_value();
+        if (entry.enabled) {
+            const std::int64_t span = std::int64_t{request.days} * 86400 + std::int64_t{request.hours} * 3600 +
+                                      std::int64_t{request.minutes} * 60 + request.seconds;
+            entry.executeAt = clock.Now().AddSeconds(span);
+        }
+        CDlgScheduleAction dialog({settings, clock, dateTime, sound, names}, parent);
+        dialog.EditEntry(entry);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        // The user may have chosen another action for the entry.
+        const ScheduleEntries& entries = dialog.Entries();
+        if (entries.kind == TimingKind::After)
+            return SpanRequest(entries.code, entries.delay);
+        const ScheduledAction& edited = dialog.EditedRecord();
+        return MomentRequest(edited.code, edited.executeAt.value_or(clock.Now()));
+    };
+    return dialogs;
+}
+
+}  // namespace quillmere

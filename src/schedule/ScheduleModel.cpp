@@ -1,0 +1,117 @@
+#include "schedule/ScheduleModel.h"
+
+#include <QItemSelectionModel>
+
+#include "schedule/ScheduleImages.h"
+
+namespace quillmere {
+namespace {
+
+QString FromLocal(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CScheduleModel::CScheduleModel(QObject* parent)
+    : QAbstractTableModel(parent),
+      selection_(new QItemSelectionModel(this, this)),
+      icon_(CScheduleImages::Icon(0)) {}
+
+CScheduleModel::~CScheduleModel() = default;
+
+const char* CScheduleModel::Heading(int column) {
+    static constexpr const char* kHeadings[kColumns] = {"Action", "Action Execution On", "Time Remaining", "State"};
+    return column >= 0 && column < kColumns ? kHeadings[column] : "";
+}
+
+int CScheduleModel::Count() const { return static_cast<int>(rows_.size()); }
+
+std::string CScheduleModel::Text(int row, int column) const {
+    if (!InRange(row) || column < 0 || column >= kColumns)
+        return std::string();
+    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+}
+
+void CScheduleModel::SetText(int row, int column, const std::string& text) {
+    if (!InRange(row) || column < 0 || column >= kColumns)
+        return;
+    std::string& cell = rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+    // The refresh rewrites every time remaining once a second; only a change repaints.
+    if (cell == text)
+        return;
+    cell = text;
+    const QModelIndex at = index(row, column);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+ActionCode CScheduleModel::Code(int row) const { return InRange(row) ? rows_[static_cast<std::size_t>(row)].code : 0; }
+
+int CScheduleModel::Append(const Cells& cells, ActionCode code) {
+    const int row = Count();
+    beginInsertRows(QModelIndex(), row, row);
+    rows_.push_back(Row{cells, code});
+    endInsertRows();
+    return row;
+}
+
+void CScheduleModel::Remove(int row) {
+    if (!InRange(row))
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void CScheduleModel::Select(int row) {
+    if (!InRange(row))
+        return;
+    // Selected, not made current: the keyboard focus row stays where it was.
+    selection_->select(index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int CScheduleModel::SelectedRow() const {
+    int lowest = -1;
+    for (const QModelIndex& at : selection_->selectedIndexes()) {
+        if (lowest < 0 || at.row() < lowest)
+            lowest = at.row();
+    }
+    return lowest;
+}
+
+int CScheduleModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
+
+int CScheduleModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QVariant CScheduleModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !InRange(index.row()) || index.column() >= kColumns)
+        return QVariant();
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    // The info tip shows the whole text of a cell that the column cuts short.
+    case Qt::ToolTipRole: return FromLocal(row.cells[static_cast<std::size_t>(index.column())]);
+    case Qt::DecorationRole: return index.column() == 0 ? QVariant(icon_) : QVariant();
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case kCodeRole: return row.code;
+    default: return QVariant();
+    }
+}
+
+QVariant CScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(Heading(section));
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    return QVariant();
+}
+
+Qt::ItemFlags CScheduleModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+}  // namespace quillmere

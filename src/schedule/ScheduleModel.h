@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <vector>
+
+#include "schedule/IScheduleRows.h"
+
+class QItemSelectionModel;
+
+namespace quillmere {
+
+// The schedule's rows as the list shows them, and the one place the schedule lives in
+// memory. The cells keep the core's texts in the system's code page; the views see them
+// converted. The model also holds the list's one selection, so that every display style
+// and the core's "select this row" share it.
+class CScheduleModel : public QAbstractTableModel, public IScheduleRows {
+    Q_OBJECT
+public:
+    // The row's action code, for the views.
+    static constexpr int kCodeRole = Qt::UserRole;
+
+    explicit CScheduleModel(QObject* parent = nullptr);
+    ~CScheduleModel() override;
+
+    // IScheduleRows
+    int Count() const override;
+    std::string Text(int row, int column) const override;
+    void SetText(int row, int column, const std::string& text) override;
+    ActionCode Code(int row) const override;
+    int Append(const Cells& cells, ActionCode code) override;
+    void Remove(int row) override;
+    void Select(int row) override;
+
+    QItemSelectionModel* Selection() const { return selection_; }
+    // The lowest selected row, -1 when none is.
+    int SelectedRow() const;
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    static const char* Heading(int column);
+
+private:
+    struct Row {
+        Cells cells;
+        ActionCode code = 0;
+    };
+
+    bool InRange(int row) const { return row >= 0 && row < Count(); }
+
+    std::vector<Row> rows_;
+    QItemSelectionModel* selection_ = nullptr;
+    // Every row shows the first picture of the strips.
+    QIcon icon_;
+};
+
+}  // namespace quillmere

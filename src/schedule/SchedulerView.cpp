@@ -1,0 +1,497 @@
+#include "schedule/SchedulerView.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPalette>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "engine/IClock.h"
+#include "frame/CommandIds.h"
+#include "frame/MainFrame.h"
+#include "schedule/ScheduleImages.h"
+#include "schedule/ScheduleModel.h"
+#include "schedule/ScheduleRefresher.h"
+#include "schedule/ScheduledAction.h"
+#include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
+
+namespace quillmere {
+namespace {
+
+constexpr const char* kDeleteQuestion = "Are you sure you wish to Delete the Selected Action?";
+constexpr const char* kDeleteAllQuestion = "Are you sure you wish to Delete all the Actions?";
+
+int KnownStyle(int style) {
+    // Any other stored value shows the report, and its radio mark with it.
+    return style == CSchedulerView::kSmallIconStyle || style == CSchedulerView::kLargeIconStyle
+               ? style
+               : CSchedulerView::kReportStyle;
+}
+
+}  // namespace
+
+CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Services& services,
+                               RunActionFunction runAction, Dialogs dialogs, QWidget* parent)
+    : QWidget(parent),
+      model_(rows ? std::move(rows) : std::make_unique<CScheduleModel>()),
+      clock_(services.clock),
+      settings_(services.settings),
+      list_(*model_, services.clock, services.dateTime),
+      file_(services.settings.GetScheduleFilePath()),
+      refresher_(std::make_unique<CScheduleRefresher>(*model_, services.clock, services.dateTime, services.settings,
+                                                      services.sound, std::move(runAction))),
+      dialogs_(std::move(dialogs)) {
+    setObjectName(QStringLiteral("SchedulerView"));
+    BuildViews();
+    ApplyDisplayStyle(settings_.GetDisplay());
+
+    file_.LoadSchedule(list_);
+    ApplyTimeRemainingWidth();
+
+    // A fired entry is gone from the file as soon as it is gone from the list.
+    refresher_->SetRowRemovedHook([this] { SaveSchedule(); });
+}
+
+CSchedulerView::~CSchedulerView() {
+    // Nothing that the item views or the model do while they go may reach back into a
+    // view that is half destroyed, nor into a frame that may be going too.
+    disconnect(model_.get(), nullptr, this, nullptr);
+    disconnect(model_->Selection(), nullptr, this, nullptr);
+    disconnect(report_, nullptr, this, nullptr);
+    disconnect(icons_, nullptr, this, nullptr);
+    hoverTimer_->stop();
+
+    // The program may end while a fired action waits in its dialog: the walk that fired
+    // it must leave the rows alone when it returns. The row is still in the file then,
+    // and in the past at the next start, which drops it.
+    refresher_->Detach();
+    SaveSchedule();
+    refresher_.reset();
+
+    // The item views go while the model they show is still there.
+    delete stack_;
+    stack_ = nullptr;
+    report_ = nullptr;
+    icons_ = nullptr;
+}
+
+void CSchedulerView::BuildViews() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    stack_ = new QStackedWidget(this);
+    layout->addWidget(stack_);
+
+    report_ = new QTreeView(stack_);
+    report_->setObjectName(QStringLiteral("reportView"));
+    report_->setRootIsDecorated(false);
+    report_->setItemsExpandable(false);
+    report_->setUniformRowHeights(true);
+    report_->setAllColumnsShowFocus(true);
+    report_->setSortingEnabled(false);
+    report_->setIconSize(QSize(CScheduleImages::kSmallSize, CScheduleImages::kSmallSize));
+    SetUpView(*report_);
+
+    QHeaderView* header = report_->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->resizeSection(schedule_row::kAction, kActionWidth);
+    header->resizeSection(schedule_row::kExecuteAt, kExecuteAtWidth);
+    header->resizeSection(schedule_row::kTimeRemaining, kTimeRemainingWidth);
+    header->resizeSection(schedule_row::kState, kStateWidth);
+
+    icons_ = new QListView(stack_);
+    icons_->setObjectName(QStringLiteral("iconView"));
+    icons_->setModelColumn(schedule_row::kAction);
+    icons_->setUniformItemSizes(false);
+    SetUpView(*icons_);
+
+    stack_->addWidget(report_);
+    stack_->addWidget(icons_);
+
+    hoverTimer_ = new QTimer(this);
+    hoverTimer_->setSingleShot(true);
+    hoverTimer_->setInterval(kHoverSelectMs);
+    connect(hoverTimer_, &QTimer::timeout, this, &CSchedulerView::OnHoverTimeout);
+
+    connect(model_.get(), &QAbstractItemModel::rowsInserted, this, &CSchedulerView::UpdateFrameCommands);
+    connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, &CSchedulerView::UpdateFrameCommands);
+    connect(model_->Selection(), &QItemSelectionModel::selectionChanged, this,
+            &CSchedulerView::UpdateFrameCommands);
+}
+
+void CSchedulerView::SetUpView(QAbstractItemView& view) {
+    view.setModel(model_.get());
+    // Both styles show the one selection the model holds.
+    QItemSelectionModel* own = view.selectionModel();
+    view.setSelectionModel(model_->Selection());
+    if (own && own != model_->Selection())
+        own->deleteLater();
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setTextElideMode(Qt::ElideRight);
+
+    // The selection stays as plain to see when the list does not have the focus.
+    QPalette palette = view.palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    view.setPalette(palette);
+
+    // Resting the pointer on a row selects it.
+    view.setMouseTracking(true);
+    view.viewport()->setMouseTracking(true);
+    view.viewport()->installEventFilter(this);
+    connect(&view, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
+        hovered_ = QPersistentModelIndex(index);
+        hoverTimer_->start();
+    });
+    connect(&view, &QAbstractItemView::viewportEntered, this, [this] { StopHoverSelection(); });
+    connect(&view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { EditAction(); });
+}
+
+bool CSchedulerView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Leave && report_ && icons_ &&
+        (watched == report_->viewport() || watched == icons_->viewport()))
+        StopHoverSelection();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CSchedulerView::StopHoverSelection() {
+    hovered_ = QPersistentModelIndex();
+    hoverTimer_->stop();
+}
+
+void CSchedulerView::OnHoverTimeout() {
+    const QPersistentModelIndex hovered = hovered_;
+    hovered_ = QPersistentModelIndex();
+    // Under an open dialog or question the selection is what the user is answering about.
+    if (!hovered.isValid() || QApplication::activeModalWidget())
+        return;
+    const int row = hovered.row();
+    if (model_->SelectedRow() != row)
+        model_->Select(row);
+}
+
+QAbstractItemView* CSchedulerView::CurrentView() const {
+    if (!stack_)
+        return nullptr;
+    return style_ == kReportStyle ? static_cast<QAbstractItemView*>(report_) : icons_;
+}
+
+void CSchedulerView::ApplyDisplayStyle(int style) {
+    style_ = KnownStyle(style);
+    const auto* before = qobject_cast<QAbstractItemView*>(stack_->currentWidget());
+    const bool hadFocus = before && before->hasFocus();
+
+    if (style_ == kLargeIconStyle) {
+        icons_->setViewMode(QListView::IconMode);
+        icons_->setIconSize(QSize(CScheduleImages::kLargeSize, CScheduleImages::kLargeSize));
+        icons_->setGridSize(QSize(128, 76));
+        icons_->setWordWrap(true);
+    } else if (style_ == kSmallIconStyle) {
+        // Small icons run left to right in rows, the label beside its picture.
+        icons_->setViewMode(QListView::ListMode);
+        icons_->setIconSize(QSize(CScheduleImages::kSmallSize, CScheduleImages::kSmallSize));
+        icons_->setGridSize(QSize());
+        icons_->setFlow(QListView::LeftToRight);
+        icons_->setWrapping(true);
+        icons_->setWordWrap(false);
+        icons_->setSpacing(2);
+    }
+    icons_->setMovement(QListView::Static);
+    icons_->setResizeMode(QListView::Adjust);
+
+    QAbstractItemView* now = CurrentView();
+    stack_->setCurrentWidget(now);
+    if (hadFocus)
+        now->setFocus();
+    const int selected = model_->SelectedRow();
+    if (selected >= 0)
+        now->scrollTo(model_->index(selected, 0));
+}
+
+void CSchedulerView::ApplyTimeRemainingWidth() {
+    QHeaderView* header = report_->header();
+    // Hidden rather than squeezed to nothing, so the column reads as width 0 and cannot
+    // be dragged open by accident; cell 2 is still written by every refresh.
+    if (settings_.GetDisplayTimeRemaining() != 0) {
+        header->showSection(schedule_row::kTimeRemaining);
+        header->resizeSection(schedule_row::kTimeRemaining, kTimeRemainingWidth);
+    } else {
+        header->hideSection(schedule_row::kTimeRemaining);
+    }
+}
+
+void CSchedulerView::ChooseDisplayStyle(int style) {
+    ApplyDisplayStyle(style);
+    settings_.SetDisplay(style_);
+}
+
+void CSchedulerView::ToggleTimeRemaining() {
+    settings_.SetDisplayTimeRemaining(settings_.GetDisplayTimeRemaining() != 0 ? 0 : 1);
+    ApplyTimeRemainingWidth();
+}
+
+bool CSchedulerView::HasSelection() const { return model_->SelectedRow() >= 0; }
+
+int CSchedulerView::RowCount() const { return model_->Count(); }
+
+void CSchedulerView::SetDailyCheck(std::function<void()> check) { refresher_->SetDailyCheck(std::move(check)); }
+
+void CSchedulerView::RefreshSchedule() {
+    // A failure inside a fired action goes no further than here: the entry is used up
+    // and the clock keeps ticking. The view itself may be gone when the call returns.
+    CScheduleRefresher* refresher = refresher_.get();
+    try {
+        refresher->RefreshSchedule();
+    } catch (...) {
+    }
+}
+
+bool CSchedulerView::SaveSchedule() { return file_.SaveSchedule(*model_); }
+
+int CSchedulerView::AddEntry(const ScheduleEntryRequest& entry) {
+    if (entry.at)
+        return list_.AddScheduledActionAt(entry.code, true, *entry.at);
+    return list_.AddScheduledAction(entry.code, entry.days, entry.hours, entry.minutes, entry.seconds, true);
+}
+
+void CSchedulerView::ShowRow(int row) {
+    if (row < 0 || row >= model_->Count())
+        return;
+    if (QAbstractItemView* view = CurrentView())
+        view->scrollTo(model_->index(row, 0));
+}
+
+void CSchedulerView::NewAction() {
+    if (!dialogs_.add)
+        return;
+    StopHoverSelection();
+    const QPointer<CSchedulerView> alive(this);
+    // A copy: the view, and the function with it, may be gone when the dialog returns.
+    const AddDialogFunction run = dialogs_.add;
+    const std::optional<std::vector<ScheduleEntryRequest>> entries = run(this, list_.Names());
+    if (!alive || !entries)
+        return;
+    int last = -1;
+    for (const ScheduleEntryRequest& entry : *entries) {
+        const int row = AddEntry(entry);
+        if (row >= 0)
+            last = row;
+    }
+    ShowRow(last);
+    SaveSchedule();
+}
+
+ScheduleEditRequest CSchedulerView::EditRequestFor(int row) const {
+    const ScheduledAction record = list_.ReadRecord(row);
+    ScheduleEditRequest request;
+    request.code = record.code;
+    if (!record.enabled || !record.executeAt)
+        return request;
+    SpanParts parts = SplitSpan(*record.executeAt - clock_.Now());
+    // An entry that is due but has not fired yet (a refresh is busy) counts as due now.
+    if (parts.days < 0 || parts.hours < 0 || parts.minutes < 0 || parts.seconds < 0)
+        parts = SpanParts{};
+    // A readable time lies within the years 100 to 9999: its days fit an int.
+    request.days = static_cast<int>(parts.days);
+    request.hours = parts.hours;
+    request.minutes = parts.minutes;
+    request.seconds = parts.seconds;
+    request.timing = parts.days > 0 ? schedule_timing::kAt : schedule_timing::kAfter;
+    return request;
+}
+
+void CSchedulerView::EditAction() {
+    const int row = model_->SelectedRow();
+    if (row < 0 || !dialogs_.edit)
+        return;
+    StopHoverSelection();
+    // The clock keeps firing entries while the dialog is open, so the row is followed by
+    // identity, not by its index.
+    const QPersistentModelIndex edited(model_->index(row, 0));
+    const ScheduleEditRequest request = EditRequestFor(row);
+
+    const QPointer<CSchedulerView> alive(this);
+    const EditDialogFunction run = dialogs_.edit;
+    const std::optional<ScheduleEntryRequest> entry = run(this, list_.Names(), request);
+    if (!alive)
+        return;
+    if (!entry) {
+        if (edited.isValid()) {
+            model_->Select(edited.row());
+            ShowRow(edited.row());
+        }
+        return;
+    }
+    // The new entry goes in first: should it be refused, the old one stays. If the old
+    // one fired while the dialog was open, the user's new entry is still made.
+    if (AddEntry(*entry) < 0)
+        return;
+    if (edited.isValid())
+        model_->Remove(edited.row());
+    ShowRow(model_->SelectedRow());
+    SaveSchedule();
+}
+
+bool CSchedulerView::AskYesNo(const QString& question) {
+    // On the heap: should the view go while the box is open, the box goes with it.
+    const QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QString::fromLatin1(kAppTitle), question,
+                                                      QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("scheduleQuestion"));
+    box->setDefaultButton(QMessageBox::Yes);
+    const int answer = box->exec();
+    if (!box)
+        return false;
+    delete box.data();
+    return answer == QMessageBox::Yes;
+}
+
+void CSchedulerView::DeleteAction() {
+    StopHoverSelection();
+    // The rows the user saw selected when asking; followed by identity, since entries
+    // keep firing while the question is open.
+    std::vector<QPersistentModelIndex> chosen;
+    for (const QModelIndex& index : model_->Selection()->selectedRows())
+        chosen.emplace_back(index);
+
+    const QPointer<CSchedulerView> alive(this);
+    if (!AskYesNo(QString::fromLatin1(kDeleteQuestion)) || !alive)
+        return;
+    std::vector<int> rows;
+    for (const QPersistentModelIndex& index : chosen) {
+        if (index.isValid())
+            rows.push_back(index.row());
+    }
+    if (rows.empty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // Highest first, so no index moves before it is used.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        model_->Remove(*it);
+    SaveSchedule();
+}
+
+void CSchedulerView::DeleteAllActions() {
+    StopHoverSelection();
+    const QPointer<CSchedulerView> alive(this);
+    if (!AskYesNo(QString::fromLatin1(kDeleteAllQuestion)) || !alive)
+        return;
+    if (model_->Count() == 0)
+        return;
+    for (int row = model_->Count() - 1; row >= 0; --row)
+        model_->Remove(row);
+    SaveSchedule();
+}
+
+void CSchedulerView::UpdateFrameCommands() {
+    // The toolbar's Edit and Delete follow the selection at once, not at the next tick.
+    if (!frame_)
+        return;
+    for (int id : {cmd::kEditAction, cmd::kDeleteAction, cmd::kDeleteAll})
+        frame_->UpdateCommand(id);
+}
+
+void CSchedulerView::RegisterCommands(CMainFrame& frame) {
+    frame_ = &frame;
+    const QPointer<CSchedulerView> view(this);
+
+    // Every handler and rule checks that the view is still there: the frame may outlive it.
+    const auto always = [view](QAction& action) { action.setEnabled(static_cast<bool>(view)); };
+    frame.SetCommandHandler(
+        cmd::kNewScheduledAction,
+        [view] {
+            if (view)
+                view->NewAction();
+        },
+        always);
+    frame.SetCommandHandler(
+        cmd::kEditAction,
+        [view] {
+            if (view)
+                view->EditAction();
+        },
+        [view](QAction& action) { action.setEnabled(view && view->HasSelection()); });
+    frame.SetCommandHandler(
+        cmd::kDeleteAction,
+        [view] {
+            if (view)
+                view->DeleteAction();
+        },
+        [view](QAction& action) { action.setEnabled(view && view->HasSelection()); });
+    frame.SetCommandHandler(
+        cmd::kDeleteAll,
+        [view] {
+            if (view)
+                view->DeleteAllActions();
+        },
+        [view](QAction& action) { action.setEnabled(view && view->RowCount() > 0); });
+    frame.SetCommandHandler(
+        cmd::kRefresh,
+        [view] {
+            if (view)
+                view->RefreshSchedule();
+        },
+        always);
+    frame.SetCommandHandler(
+        cmd::kTimeRemaining,
+        [view] {
+            if (view)
+                view->ToggleTimeRemaining();
+        },
+        [view](QAction& action) {
+            action.setEnabled(static_cast<bool>(view));
+            action.setCheckable(true);
+            if (view)
+                action.setChecked(view->settings_.GetDisplayTimeRemaining() != 0);
+        });
+
+    // The three styles carry radio marks: one exclusive group.
+    delete styleGroup_;
+    styleGroup_ = new QActionGroup(this);
+    styleGroup_->setExclusive(true);
+    const std::pair<int, int> styles[] = {
+        {cmd::kReportStyle, kReportStyle}, {cmd::kSmallIcons, kSmallIconStyle}, {cmd::kIcons, kLargeIconStyle}};
+    for (const auto& [id, style] : styles) {
+        if (QAction* action = frame.CommandAction(id)) {
+            action->setCheckable(true);
+            styleGroup_->addAction(action);
+        }
+        frame.SetCommandHandler(
+            id,
+            [view, style = style] {
+                if (view)
+                    view->ChooseDisplayStyle(style);
+            },
+            [view, style = style](QAction& action) {
+                action.setEnabled(static_cast<bool>(view));
+                action.setCheckable(true);
+                action.setChecked(view && view->DisplayStyle() == style);
+            });
+    }
+
+    frame.SetRefreshHandler([view] {
+        if (view)
+            view->RefreshSchedule();
+    });
+
+    for (int id : {cmd::kNewScheduledAction, cmd::kEditAction, cmd::kDeleteAction, cmd::kDeleteAll, cmd::kRefresh,
+                   cmd::kTimeRemaining, cmd::kReportStyle, cmd::kSmallIcons, cmd::kIcons})
+        frame.UpdateCommand(id);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/ActionCode.h"
+#include "schedule/ScheduleEntryRequest.h"
+#include "schedule/ScheduleFile.h"
+#include "schedule/ScheduleList.h"
+
+class QAbstractItemView;
+class QActionGroup;
+class QListView;
+class QStackedWidget;
+class QTimer;
+class QTreeView;
+
+namespace quillmere {
+
+class CAppSettings;
+class CMainFrame;
+class CScheduleModel;
+class CScheduleRefresher;
+class IClock;
+class IDateTimeText;
+class ISoundPlayer;
+
+// The main window's client: the list of scheduled actions in one of three display
+// styles over one model, with the schedule's commands. It loads "Actions.txt" when it is
+// made and writes it after every change of the rows and when it goes away.
+class CSchedulerView : public QWidget {
+    Q_OBJECT
+public:
+    using RunActionFunction = std::function<void(ActionCode)>;
+    // Runs the add/edit dialog modally for a new entry: the entries to add, in order, on
+    // OK (a date range may give none); nothing on Cancel.
+    using AddDialogFunction =
+        std::function<std::optional<std::vector<ScheduleEntryRequest>>(QWidget* parent, const CStringTable& names)>;
+    // Runs it for an existing row: the entry that replaces the row on OK; nothing on Cancel.
+    using EditDialogFunction = std::function<std::optional<ScheduleEntryRequest>(
+        QWidget* parent, const CStringTable& names, const ScheduleEditRequest& entry)>;
+
+    struct Dialogs {
+        AddDialogFunction add;
+        EditDialogFunction edit;
+    };
+
+    // The references outlive the view.
+    struct Services {
+        const IClock& clock;
+        const IDateTimeText& dateTime;
+        CAppSettings& settings;
+        ISoundPlayer& sound;
+    };
+
+    // The "Display" setting's values.
+    static constexpr int kReportStyle = 0;
+    static constexpr int kSmallIconStyle = 1;
+    static constexpr int kLargeIconStyle = 2;
+
+    static constexpr int kActionWidth = 200;
+    static constexpr int kExecuteAtWidth = 200;
+    static constexpr int kTimeRemainingWidth = 300;
+    static constexpr int kStateWidth = 100;
+
+    // How long the pointer rests on a row before the row is selected.
+    static constexpr int kHoverSelectMs = 400;
+
+    // Takes the rows (a fresh model when null) and fills them from the schedule file.
+    CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Services& services, RunActionFunction runAction,
+                   Dialogs dialogs, QWidget* parent = nullptr);
+    ~CSchedulerView() override;
+    CSchedulerView(const CSchedulerView&) = delete;
+    CSchedulerView& operator=(const CSchedulerView&) = delete;
+
+    // Installs the view's command handlers, their update rules and the refresh that the
+    // frame's clock runs every second. The view may go before the frame: its commands
+    // then do nothing and show disabled.
+    void RegisterCommands(CMainFrame& frame);
+    // The daily actions' check, run first on every refresh.
+    void SetDailyCheck(std::function<void()> check);
+
+    // The commands.
+    void NewAction();
+    void EditAction();
+    void DeleteAction();
+    void DeleteAllActions();
+    void RefreshSchedule();
+    void ChooseDisplayStyle(int style);
+    void ToggleTimeRemaining();
+
+    // Replaces the file with the rows; false when it could not be written (the old file
+    // then stays).
+    bool SaveSchedule();
+
+    int DisplayStyle() const { return style_; }
+    bool HasSelection() const;
+    int RowCount() const;
+
+    CScheduleModel& Model() { return *model_; }
+    CScheduleList& List() { return list_; }
+    const CScheduleFile& File() const { return file_; }
+    QTreeView* ReportView() const { return report_; }
+    QListView* IconView() const { return icons_; }
+    // The view of the current display style.
+    QAbstractItemView* CurrentView() const;
+
+protected:
+    // The Yes/No question of Delete and Delete all: a box of the view's own, so nothing
+    // reaches the action log. True for Yes.
+    virtual bool AskYesNo(const QString& question);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildViews();
+    void SetUpView(QAbstractItemView& view);
+    void ApplyDisplayStyle(int style);
+    void ApplyTimeRemainingWidth();
+    int AddEntry(const ScheduleEntryRequest& entry);
+    void ShowRow(int row);
+    ScheduleEditRequest EditRequestFor(int row) const;
+    void StopHoverSelection();
+    void OnHoverTimeout();
+    void UpdateFrameCommands();
+
+    std::unique_ptr<CScheduleModel> model_;
+    const IClock& clock_;
+    CAppSettings& settings_;
+    CScheduleList list_;
+    CScheduleFile file_;
+    std::unique_ptr<CScheduleRefresher> refresher_;
+    Dialogs dialogs_;
+
+    QStackedWidget* stack_ = nullptr;
+    QTreeView* report_ = nullptr;
+    QListView* icons_ = nullptr;
+    QActionGroup* styleGroup_ = nullptr;
+    QTimer* hoverTimer_ = nullptr;
+    QPersistentModelIndex hovered_;
+    QPointer<CMainFrame> frame_;
+    int style_ = kReportStyle;
+};
+
+}  // namespace quillmere

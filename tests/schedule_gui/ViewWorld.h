@@ -1,0 +1,213 @@
+#pragma once
+
+// A schedule view inside a real main frame on the offscreen platform, with the system
+// faked: a fixed clock, an en_US-like date-time text, settings in memory, the data folder
+// in a temporary folder, a recording sound player and action runner, and the add/edit
+// dialog answered from a script.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/AppEngine.h"
+#include "fakes/Fakes.h"
+#include "fakes/TempFolder.h"
+#include "frame/MainFrame.h"
+#include "schedule/ISoundPlayer.h"
+#include "schedule/ScheduleModel.h"
+#include "schedule/SchedulerView.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsKeys.h"
+
+namespace quillmere::test {
+
+class RecordingSound : public ISoundPlayer {
+public:
+    void PlayFileAsync(const std::string& path) override { played.push_back(path); }
+    std::vector<std::string> played;
+};
+
+// Answers the message boxes that open from now on, one answer each, and records what
+// each box showed. A box beyond the answers is closed with No, and recorded too.
+class BoxAnswerer : public QObject {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    // Each box is answered once it has been open for the delay.
+    explicit BoxAnswerer(std::deque<QMessageBox::StandardButton> answers, int delayMs = 0)
+        : answers_(std::move(answers)), delayMs_(delayMs) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+        timer_.start();
+    }
+
+    std::vector<Seen> seen;
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box != open_) {
+            open_ = box;
+            opened_.start();
+        }
+        if (opened_.elapsed() < delayMs_)
+            return;
+        seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        QMessageBox::StandardButton answer = QMessageBox::No;
+        if (!answers_.empty()) {
+            answer = answers_.front();
+            answers_.pop_front();
+        }
+        if (QAbstractButton* button = box->button(answer))
+            button->click();
+        else
+            box->reject();
+    }
+
+    std::deque<QMessageBox::StandardButton> answers_;
+    int delayMs_ = 0;
+    QPointer<QMessageBox> open_;
+    QElapsedTimer opened_;
+    QTimer timer_;
+};
+
+struct ViewWorld : ::testing::Test {
+    ViewWorld() {
+        paths.dataFolder = folder.Path();
+        settings.SetStore(&store);
+        settings.SetPaths(&paths);
+        frame = std::make_unique<CMainFrame>(services, nullptr);
+        // The frame's clock stays on one second: refreshes come only from the tests. The
+        // tick taken here is that second's one.
+        frame->SetWallClock([] { return std::int64_t{0}; });
+        frame->OnClockTick();
+    }
+    ~ViewWorld() override {
+        view.reset();
+        frame.reset();
+    }
+
+    // Creates the view as the program does: it loads the file and installs its commands.
+    void MakeView() {
+        CSchedulerView::Dialogs dialogs;
+        dialogs.add = [this](QWidget* parent, const CStringTable& names) {
+            ++addCalls;
+            dialogParent = parent;
+            dialogNames = names.Size();
+            std::optional<std::vector<ScheduleEntryRequest>> answer;
+            if (!addAnswers.empty()) {
+                answer = addAnswers.front();
+                addAnswers.pop_front();
+            }
+            return answer;
+        };
+        dialogs.edit = [this](QWidget* parent, const CStringTable& names, const ScheduleEditRequest& entry) {
+            editRequests.push_back(entry);
+            dialogParent = parent;
+            dialogNames = names.Size();
+            if (onEditDialog)
+                onEditDialog();
+            std::optional<ScheduleEntryRequest> answer;
+            if (!editAnswers.empty()) {
+                answer = editAnswers.front();
+                editAnswers.pop_front();
+            }
+            return answer;
+        };
+        view = std::make_unique<CSchedulerView>(
+            nullptr, CSchedulerView::Services{clock, dateTime, settings, sound},
+            [this](ActionCode code) {
+                fired.push_back(code);
+                if (onRun)
+                    onRun(code);
+            },
+            dialogs);
+        view->RegisterCommands(*frame);
+    }
+
+    // The view inside the shown frame, for the pointer and the keyboard.
+    void ShowInFrame() {
+        frame->setCentralWidget(view.get());
+        frame->resize(900, 500);
+        frame->show();
+        frame->activateWindow();
+    }
+
+    std::string FilePath() const { return settings.GetScheduleFilePath(); }
+    std::string FileBytes() const { return TempFolder::Read(FilePath()); }
+    void WriteFile(const std::string& bytes) const { TempFolder::Write(FilePath(), bytes); }
+    // One line of the file as the program writes it.
+    static std::string Line(ActionCode code, const std::string& time) {
+        return std::to_string(code) + " 1 " + time + "\r\r\n";
+    }
+    std::string TimeIn(long long seconds) const { return dateTime.FormatDateTime(clock.Now().AddSeconds(seconds)); }
+
+    std::string Cell(int row, int column) const { return view->Model().Text(row, column); }
+    std::vector<ActionCode> Codes() const {
+        std::vector<ActionCode> codes;
+        for (int row = 0; row < view->Model().Count(); ++row)
+            codes.push_back(view->Model().Code(row));
+        return codes;
+    }
+    // A "Settings" integer as stored; none when it was never written.
+    std::optional<int> StoredInt(const char* key) const {
+        const auto it = store.ints.find({keys::kSettings, key});
+        return it == store.ints.end() ? std::nullopt : std::optional<int>(it->second);
+    }
+    int Selected() const { return view->Model().SelectedRow(); }
+
+    bool Enabled(int id) const {
+        frame->UpdateCommand(id);
+        return frame->CommandAction(id)->isEnabled();
+    }
+    bool Checked(int id) const {
+        frame->UpdateCommand(id);
+        return frame->CommandAction(id)->isChecked();
+    }
+
+    TempFolder folder;
+    FakeClock clock;
+    FakeDateTimeText dateTime;
+    FakePower power;
+    FakeDesktop desktop;
+    FakeErrors errors;
+    FakePaths paths;
+    MemorySettingsStore store;
+    CAppSettings settings;
+    EngineServices services{clock, dateTime, power, desktop, errors, settings};
+    RecordingSound sound;
+
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<CSchedulerView> view;
+
+    std::vector<ActionCode> fired;
+    std::function<void(ActionCode)> onRun;
+
+    std::deque<std::optional<std::vector<ScheduleEntryRequest>>> addAnswers;
+    std::deque<std::optional<ScheduleEntryRequest>> editAnswers;
+    std::vector<ScheduleEditRequest> editRequests;
+    std::function<void()> onEditDialog;
+    int addCalls = 0;
+    QWidget* dialogParent = nullptr;
+    std::size_t dialogNames = 0;
+};
+
+}  // namespace quillmere::test
