@@ -5,6 +5,7 @@ quillmere_test(end_to_end_tests
     ${CMAKE_CURRENT_LIST_DIR}/ProgramUnderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartUpTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrameTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScheduleTest.cpp
   LIBS quillmere_testenv Qt6::Core
   LABEL integration
   TIMEOUT 600)

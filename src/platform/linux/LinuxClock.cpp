@@ -8,7 +8,12 @@ Moment CLinuxClock::Now() const {
     // glibc's localtime_r reads the zone only once; tzset() makes the clock follow a change
     // of TZ or of /etc/localtime while the program runs, as the system clock's own does.
     tzset();
-    const time_t now = time(nullptr);
+    // Not time(): the C library answers it from the coarse clock, which can still show the
+    // last second for some milliseconds after a new one has begun, and the program's tick
+    // runs just after the boundary.
+    struct timespec precise {};
+    clock_gettime(CLOCK_REALTIME, &precise);
+    const time_t now = precise.tv_sec;
     struct tm civil {};
     if (!localtime_r(&now, &civil))
         gmtime_r(&now, &civil);
