@@ -20,6 +20,9 @@ public:
     virtual int Count() const = 0;
     virtual std::string Text(int row, int column) const = 0;
     virtual void SetText(int row, int column, const std::string& text) = 0;
+    // Whether a cell shows exactly this text; rows that hold their cells as std::string
+    // answer without a copy, which the once-a-second walk over every row notices.
+    virtual bool TextEquals(int row, int column, const std::string& text) const { return Text(row, column) == text; }
     // The row's item data: the action code.
     virtual ActionCode Code(int row) const = 0;
     // Adds a row at the end; returns its index.

@@ -10,6 +10,12 @@ std::string CPlainScheduleRows::Text(int row, int column) const {
     return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
 }
 
+bool CPlainScheduleRows::TextEquals(int row, int column, const std::string& text) const {
+    if (!InRange(row) || column < 0 || column >= kColumns)
+        return text.empty();
+    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] == text;
+}
+
 void CPlainScheduleRows::SetText(int row, int column, const std::string& text) {
     if (InRange(row) && column >= 0 && column < kColumns)
         rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] = text;

@@ -17,6 +17,7 @@ public:
     int Count() const override;
     std::string Text(int row, int column) const override;
     void SetText(int row, int column, const std::string& text) override;
+    bool TextEquals(int row, int column, const std::string& text) const override;
     ActionCode Code(int row) const override;
     int Append(const Cells& cells, ActionCode code) override;
     void Remove(int row) override;

@@ -65,9 +65,9 @@ void CScheduleRefresher::RefreshSchedule() {
         return;
 
     const BusyScope busy(*this, alive);
-    ++walk_;
-    usedThisWalk_ = 0;
     Moment now = clock_.Now();
+    if (cache_.size() > static_cast<std::size_t>(rows_.Count()))
+        cache_.resize(static_cast<std::size_t>(rows_.Count()));
 
     int row = 0;
     while (row < rows_.Count()) {
@@ -75,8 +75,7 @@ void CScheduleRefresher::RefreshSchedule() {
             ++row;
             continue;
         }
-        const std::string text = rows_.Text(row, schedule_row::kExecuteAt);
-        const std::optional<Moment> at = text.empty() ? std::nullopt : ExecutionTime(text);
+        const std::optional<Moment> at = ExecutionTime(row);
         const double span = at ? *at - now : 0.0;
         if (!at || !IsValidSpan(span)) {
             ++row;
@@ -84,12 +83,14 @@ void CScheduleRefresher::RefreshSchedule() {
         }
         const SpanParts parts = SplitSpan(span);
         if (!parts.IsDue()) {
-            rows_.SetText(row, schedule_row::kTimeRemaining, TimeRemainingText(parts));
+            FormatTimeRemaining(parts, remaining_);
+            rows_.SetText(row, schedule_row::kTimeRemaining, remaining_);
             ++row;
             continue;
         }
 
         const ActionCode code = rows_.Code(row);
+        const std::string text = cache_[static_cast<std::size_t>(row)].text;
         PlaySound();
         std::exception_ptr failure;
         if (runAction_) {
@@ -113,6 +114,8 @@ void CScheduleRefresher::RefreshSchedule() {
         const int fired = FindFiredRow(row, code, text);
         if (fired >= 0) {
             rows_.Remove(fired);
+            if (static_cast<std::size_t>(fired) < cache_.size())
+                cache_.erase(cache_.begin() + fired);
             if (fired < row)
                 --row;
             if (rowRemoved_) {
@@ -128,29 +131,19 @@ void CScheduleRefresher::RefreshSchedule() {
         // The action may have taken minutes.
         now = clock_.Now();
     }
-    PruneCache();
 }
 
-std::optional<Moment> CScheduleRefresher::ExecutionTime(const std::string& text) {
-    auto it = cache_.find(text);
-    if (it == cache_.end())
-        it = cache_.emplace(text, CachedTime{dateTime_.Parse(text), 0}).first;
-    if (it->second.walk != walk_) {
-        it->second.walk = walk_;
-        ++usedThisWalk_;
+std::optional<Moment> CScheduleRefresher::ExecutionTime(int row) {
+    const auto index = static_cast<std::size_t>(row);
+    if (index >= cache_.size())
+        cache_.resize(index + 1);
+    CachedTime& cached = cache_[index];
+    if (!cached.parsed || !rows_.TextEquals(row, schedule_row::kExecuteAt, cached.text)) {
+        cached.text = rows_.Text(row, schedule_row::kExecuteAt);
+        cached.moment = cached.text.empty() ? std::nullopt : dateTime_.Parse(cached.text);
+        cached.parsed = true;
     }
-    return it->second.moment;
-}
-
-void CScheduleRefresher::PruneCache() {
-    if (cache_.size() <= usedThisWalk_)
-        return;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.walk != walk_)
-            it = cache_.erase(it);
-        else
-            ++it;
-    }
+    return cached.moment;
 }
 
 void CScheduleRefresher::PlaySound() {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/ActionCode.h"
 #include "schedule/Moment.h"
@@ -56,8 +56,7 @@ public:
 private:
     class BusyScope;
 
-    std::optional<Moment> ExecutionTime(const std::string& text);
-    void PruneCache();
+    std::optional<Moment> ExecutionTime(int row);
     void PlaySound();
     // The fired entry's row after its action: normally still at its place.
     int FindFiredRow(int at, ActionCode code, const std::string& text) const;
@@ -73,15 +72,15 @@ private:
     bool busy_ = false;
     bool detached_ = false;
 
-    // Parsed time texts by text, so the walk reads each row's cell 1 but converts it only
-    // when it changes. Entries no row showed in the latest walk are dropped.
+    // The parsed time text of each row, kept while the row's cell 1 still shows the same
+    // text, so the walk reads every row's cell 1 but converts it only when it changes.
     struct CachedTime {
+        bool parsed = false;
+        std::string text;
         std::optional<Moment> moment;
-        std::uint64_t walk = 0;
     };
-    std::unordered_map<std::string, CachedTime> cache_;
-    std::uint64_t walk_ = 0;
-    std::size_t usedThisWalk_ = 0;
+    std::vector<CachedTime> cache_;
+    std::string remaining_;
 
     // Expires when the refresher is destroyed; a walk holds a weak reference across calls
     // out of the refresher.
