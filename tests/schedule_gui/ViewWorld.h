@@ -21,8 +21,7 @@
 #include <vector>
 
 #include "engine/AppEngine.h"
-#include "fakes/Fakes.h"
-#include "fakes/TempFolder.h"
+#include "fakes/FakeServices.h"
 #include "frame/MainFrame.h"
 #include "schedule/ISoundPlayer.h"
 #include "schedule/ScheduleModel.h"
@@ -89,11 +88,8 @@ private:
     QTimer timer_;
 };
 
-struct ViewWorld : ::testing::Test {
+struct ViewWorld : ::testing::Test, FakeServices {
     ViewWorld() {
-        paths.dataFolder = folder.Path();
-        settings.SetStore(&store);
-        settings.SetPaths(&paths);
         frame = std::make_unique<CMainFrame>(services, nullptr);
         // The frame's clock stays on one second: refreshes come only from the tests. The
         // tick taken here is that second's one.
@@ -183,16 +179,6 @@ struct ViewWorld : ::testing::Test {
         return frame->CommandAction(id)->isChecked();
     }
 
-    TempFolder folder;
-    FakeClock clock;
-    FakeDateTimeText dateTime;
-    FakePower power;
-    FakeDesktop desktop;
-    FakeErrors errors;
-    FakePaths paths;
-    MemorySettingsStore store;
-    CAppSettings settings;
-    EngineServices services{clock, dateTime, power, desktop, errors, settings};
     RecordingSound sound;
 
     std::unique_ptr<CMainFrame> frame;
