@@ -10,6 +10,9 @@
 #include "platform/PlatformServices.h"
 #include "frame/CommandIds.h"
 #include "frame/TrayIcon.h"
+#include "platform/linux/LinuxClock.h"
+#include "platform/linux/LinuxDateTimeText.h"
+#include "platform/linux/LinuxPaths.h"
 #include "platform/linux/LocalInstanceChannel.h"
 #include "platform/linux/UnixSignalWatcher.h"
 #include "schedule/ScheduleDialogs.h"
@@ -36,6 +39,23 @@ CSchedulerApp::~CSchedulerApp() {
     frame_.reset();
     channel_.reset();
     CAppSettings::SetInstance(nullptr);
+}
+
+bool CSchedulerApp::HandOffToRunningCopy(int argc, char** argv) {
+    // Only core Qt: the window system, the platform theme and the fonts cost a second
+    // start more than the whole hand-off.
+    QCoreApplication probe(argc, argv);
+    CLinuxPaths paths;
+    CLinuxClock clock;
+    CLinuxDateTimeText dateTime;
+    CAppSettings settings;
+    settings.SetPaths(&paths);
+    // The log's size check comes before anything else, even before the running copy.
+    CActionLog([&settings] { return settings.GetLogFilePath(); }, clock, dateTime).RemoveOversizedLog();
+    const CommandLineRequest request =
+        ReadCommandLine(ReduceCommandLine(JoinArguments(argc, argv), paths.ExecutablePath()));
+    CLocalInstanceChannel channel(CLocalInstanceChannel::Role::LookOnly);
+    return DeliverToRunningCopy(request, channel);
 }
 
 std::string CSchedulerApp::JoinArguments(int argc, char** argv) {

@@ -29,6 +29,10 @@ public:
     // Runs the message loop, then the closing steps; the process's exit code.
     int Run();
 
+    // A second start's quick road: with no window system yet, hands the request to a copy
+    // that already listens and reports true; false sends the start on the full road.
+    static bool HandOffToRunningCopy(int argc, char** argv);
+
     // The arguments after the program's name, joined by single spaces.
     static std::string JoinArguments(int argc, char** argv);
 

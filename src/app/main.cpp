@@ -1,6 +1,8 @@
 #include "app/SchedulerApp.h"
 
 int main(int argc, char** argv) {
+    if (quillmere::CSchedulerApp::HandOffToRunningCopy(argc, argv))
+        return 0;
     quillmere::CSchedulerApp app(argc, argv);
     if (!app.Startup())
         return 0;

@@ -52,6 +52,8 @@ bool IsRequestByte(char c) {
 
 CLocalInstanceChannel::CLocalInstanceChannel(QObject* parent) : QObject(parent) {}
 
+CLocalInstanceChannel::CLocalInstanceChannel(Role role, QObject* parent) : QObject(parent), role_(role) {}
+
 CLocalInstanceChannel::~CLocalInstanceChannel() {
     // Closing the server removes its socket file; it is ours, because we listened only
     // after finding no copy under the lock.
@@ -117,6 +119,10 @@ bool CLocalInstanceChannel::FindRunningCopy() {
         return false;
     }
     socketPath_ = folder + QLatin1Char('/') + QLatin1String(kAppTitle) + QLatin1String(".socket");
+    if (role_ == Role::LookOnly) {
+        foundRunningCopy_ = QFile::exists(socketPath_) && ConnectToRunningCopy();
+        return foundRunningCopy_;
+    }
 
     // Probe and listen under the lock: two first starts at once must not both listen.
     QLockFile lock(folder + QLatin1Char('/') + QLatin1String(kAppTitle) + QLatin1String(".lock"));

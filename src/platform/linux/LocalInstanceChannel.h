@@ -24,7 +24,13 @@ namespace quillmere {
 class CLocalInstanceChannel : public QObject, public IInstanceChannel {
     Q_OBJECT
 public:
+    // Serve: finding no copy makes this process the running copy. LookOnly: only looks for a
+    // copy that already listens, without the lock and without listening (a quick hand-off
+    // before the window system is up; the full look under the lock follows when it fails).
+    enum class Role { Serve, LookOnly };
+
     explicit CLocalInstanceChannel(QObject* parent = nullptr);
+    explicit CLocalInstanceChannel(Role role, QObject* parent = nullptr);
     ~CLocalInstanceChannel() override;
 
     bool FindRunningCopy() override;
@@ -58,6 +64,7 @@ private:
     void DeliverPending();
 
     QString socketPath_;
+    Role role_ = Role::Serve;
     bool probed_ = false;
     bool foundRunningCopy_ = false;
     QLocalSocket* client_ = nullptr;  // second start: the connection to the running copy
