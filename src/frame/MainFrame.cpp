@@ -266,11 +266,23 @@ void CMainFrame::OnClockTick() {
     ArmClock();
     if (!due)
         return;
+    // Hidden in the tray nobody sees the status bar or the toolbar: the tick leaves them
+    // alone (no round trip to the X server every second) and showEvent catches up.
+    if (isVisible())
+        UpdateIdleState();
+    if (refresh_)
+        refresh_();
+}
+
+void CMainFrame::UpdateIdleState() {
     UpdateIndicators();
     for (int id : CCommandTable::ToolbarButtons())
         UpdateCommand(id);
-    if (refresh_)
-        refresh_();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    UpdateIdleState();
 }
 
 void CMainFrame::Exit() {

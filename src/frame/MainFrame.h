@@ -70,6 +70,7 @@ protected:
     int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) override;
     void ShowMainWindow() override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildCommands();
@@ -80,6 +81,8 @@ private:
     void RunUpdateRules(const QMenu& menu);
     void ArmClock();
     void UpdateIndicators();
+    // The status bar's indicators and the toolbar buttons' states.
+    void UpdateIdleState();
 
     const IKeyboardLocks* keyboardLocks_;
     std::map<int, QAction*> actions_;
