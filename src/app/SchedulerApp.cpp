@@ -69,11 +69,7 @@ std::string CSchedulerApp::JoinArguments(int argc, char** argv) {
 }
 
 bool CSchedulerApp::Startup() {
-    // The log's size check comes before anything else, even before the running copy.
-    CActionLog(
-        [this] { return settings_.GetLogFilePath(); }, *services_->clock, *services_->dateTime)
-        .RemoveOversizedLog();
-
+    // The log's size check has run already, first of all, in HandOffToRunningCopy.
     if (HandleCommandLine())
         return false;
 

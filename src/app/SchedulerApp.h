@@ -24,7 +24,8 @@ public:
     CSchedulerApp(int& argc, char** argv);
     ~CSchedulerApp() override;
 
-    // False when the process is to end at once (a running copy took the request).
+    // False when the process is to end at once (a running copy took the request). Runs
+    // after HandOffToRunningCopy, which has made the log's size check.
     bool Startup();
     // Runs the message loop, then the closing steps; the process's exit code.
     int Run();
