@@ -30,26 +30,33 @@ void Fill(CScheduleList& list, const FakeClock& clock, int count) {
         list.AddScheduledActionAt(1 + i % 15, true, clock.Now().AddSeconds(3600 + static_cast<long long>(i) * 37));
 }
 
-// One tick over rows none of which is due: every row read, every cell 2 written.
-void BM_RefreshSchedule(benchmark::State& state) {
+// A schedule of the given number of rows, none of them due, with fake services.
+struct Schedule {
+    explicit Schedule(int count) {
+        settings.SetStore(&store);
+        Fill(list, clock, count);
+    }
     FakeClock clock;
     FakeDateTimeText dateTime;
     MemorySettingsStore store;
     CAppSettings settings;
-    settings.SetStore(&store);
     SilentSound sound;
     CPlainScheduleRows rows;
-    CScheduleList list(rows, clock, dateTime);
-    Fill(list, clock, static_cast<int>(state.range(0)));
-    CScheduleRefresher refresher(rows, clock, dateTime, settings, sound, [](ActionCode) {});
+    CScheduleList list{rows, clock, dateTime};
+};
+
+// One tick over rows none of which is due: every row read, every cell 2 written.
+void BM_RefreshSchedule(benchmark::State& state) {
+    Schedule s(static_cast<int>(state.range(0)));
+    CScheduleRefresher refresher(s.rows, s.clock, s.dateTime, s.settings, s.sound, [](ActionCode) {});
     refresher.RefreshSchedule();  // the steady state: texts already parsed once
     long long tick = 0;
     for (auto _ : state) {
         // Back and forth, so the texts change but no entry ever falls due.
-        clock.Advance(tick++ % 2 == 0 ? 1 : -1);
+        s.clock.Advance(tick++ % 2 == 0 ? 1 : -1);
         refresher.RefreshSchedule();
     }
-    if (rows.Count() != state.range(0))
+    if (s.rows.Count() != state.range(0))
         state.SkipWithError("an entry fired");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -57,17 +64,9 @@ BENCHMARK(BM_RefreshSchedule)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(be
 
 // The first tick after loading: every text parsed.
 void BM_FirstRefresh(benchmark::State& state) {
-    FakeClock clock;
-    FakeDateTimeText dateTime;
-    MemorySettingsStore store;
-    CAppSettings settings;
-    settings.SetStore(&store);
-    SilentSound sound;
-    CPlainScheduleRows rows;
-    CScheduleList list(rows, clock, dateTime);
-    Fill(list, clock, static_cast<int>(state.range(0)));
+    Schedule s(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        CScheduleRefresher refresher(rows, clock, dateTime, settings, sound, [](ActionCode) {});
+        CScheduleRefresher refresher(s.rows, s.clock, s.dateTime, s.settings, s.sound, [](ActionCode) {});
         refresher.RefreshSchedule();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -76,14 +75,10 @@ BENCHMARK(BM_FirstRefresh)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(bench
 
 void BM_SaveSchedule(benchmark::State& state) {
     TempFolder folder;
-    FakeClock clock;
-    FakeDateTimeText dateTime;
-    CPlainScheduleRows rows;
-    CScheduleList list(rows, clock, dateTime);
-    Fill(list, clock, static_cast<int>(state.range(0)));
+    Schedule s(static_cast<int>(state.range(0)));
     const CScheduleFile file(folder.File("Actions.txt"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(file.SaveSchedule(rows));
+        benchmark::DoNotOptimize(file.SaveSchedule(s.rows));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(file.Path())));
 }
@@ -91,16 +86,12 @@ BENCHMARK(BM_SaveSchedule)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSchedule(benchmark::State& state) {
     TempFolder folder;
-    FakeClock clock;
-    FakeDateTimeText dateTime;
-    CPlainScheduleRows source;
-    CScheduleList sourceList(source, clock, dateTime);
-    Fill(sourceList, clock, static_cast<int>(state.range(0)));
+    Schedule s(static_cast<int>(state.range(0)));
     const CScheduleFile file(folder.File("Actions.txt"));
-    file.SaveSchedule(source);
+    file.SaveSchedule(s.rows);
     for (auto _ : state) {
         CPlainScheduleRows rows;
-        CScheduleList list(rows, clock, dateTime);
+        CScheduleList list(rows, s.clock, s.dateTime);
         file.LoadSchedule(list);
         benchmark::DoNotOptimize(rows.Count());
     }

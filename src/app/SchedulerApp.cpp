@@ -130,11 +130,8 @@ bool CSchedulerApp::HandleCommandLine() {
 }
 
 void CSchedulerApp::OnShowRequest() {
-    if (frame_) {
-        frame_->show();
-        frame_->raise();
-        frame_->activateWindow();
-    }
+    if (frame_)
+        frame_->ShowMainWindow();
 }
 
 void CSchedulerApp::OnDailyActionsRequest() {

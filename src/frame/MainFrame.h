@@ -53,6 +53,9 @@ public:
 
     void OnHotKey(int hotKeyId) { HandleHotKey(hotKeyId); }
 
+    // Shows and activates the window (Show, a double click on the icon, a second start).
+    void ShowMainWindow() override;
+
     CTrayIcon* TrayIcon() const { return tray_; }
     QWidget* GetPlacementWindow() override { return this; }
 
@@ -68,7 +71,6 @@ signals:
 protected:
     bool RunConfirmationDialog(const std::string& name) override;
     int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) override;
-    void ShowMainWindow() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
