@@ -48,12 +48,14 @@ void CAppEngine::RunAction(ActionCode code) {
 }
 
 void CAppEngine::HandleRunActionRequest(std::uint32_t code) {
-    confirmationSwitch_ = 1;
-    if (code >= static_cast<std::uint32_t>(action::WithoutConfirmation)) {
-        code -= static_cast<std::uint32_t>(action::WithoutConfirmation);
-        confirmationSwitch_ = 0;
-    }
-    RunAction(static_cast<ActionCode>(static_cast<std::int32_t>(code)));
+    confirmationSwitch_ = code >= static_cast<std::uint32_t>(action::WithoutConfirmation) ? 0 : 1;
+    // RunAction removes the 1000 itself, once, as for the first start's code: 2001 only
+    // shows the window. A code that reads negative (a second start's -1) names no action.
+    const auto value = static_cast<std::int32_t>(code);
+    if (value < 0)
+        ShowMainWindow();
+    else
+        RunAction(value);
 }
 
 void CAppEngine::RunCommandLineCode(int code) {

@@ -40,7 +40,8 @@ public:
     void RunAction(ActionCode code);
 
     // A run-action request from a second start: the code taken as an unsigned 32-bit
-    // number, 1000 and more run without confirmation.
+    // number and run as the first start runs its own; one that reads negative shows the
+    // window.
     void HandleRunActionRequest(std::uint32_t code);
     // The start-up command line's code: -1 does nothing, otherwise as a request.
     void RunCommandLineCode(int code);

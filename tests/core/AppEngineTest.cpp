@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,44 @@ TEST_F(EngineFixture, CommandLineCodeSetsTheSwitchUnlessItIsNone) {
     EXPECT_EQ(engine.events, std::vector<std::string>{"confirm Restart Computer"});
     engine.RunCommandLineCode(1005);
     EXPECT_EQ(engine.ConfirmationSwitch(), 0);
+}
+
+TEST_F(EngineFixture, ASecondStartsCodeRunsAsTheFirstStartsCode) {
+    // What each road did: the screen events, the power requests and the switch after it.
+    const auto run = [this](const std::function<void()>& road) {
+        engine.events.clear();
+        power.calls.clear();
+        settings.ClearLog();
+        engine.SetConfirmationSwitch(1);
+        road();
+        std::vector<std::string> seen = engine.events;
+        for (const auto& call : power.calls)
+            seen.push_back("power " + std::to_string(static_cast<int>(call.kind)) + (call.force ? " forced" : ""));
+        seen.push_back("switch " + std::to_string(engine.ConfirmationSwitch()));
+        return seen;
+    };
+    const struct {
+        int code;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {1, {"confirm ShutDown Computer", "power 0", "switch 1"}},
+        {1001, {"power 0", "switch 0"}},
+        // Only the first 1000 means "without the countdown": 2001 to 2017 show the window.
+        {2001, {"show", "switch 0"}},
+        {2010, {"show", "switch 0"}},
+        {2017, {"show", "switch 0"}},
+        {3010, {"show", "switch 0"}},
+        {1000, {"show", "switch 0"}},
+        {0, {"show", "switch 1"}},
+        {18, {"show", "switch 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto first = run([&] { engine.RunCommandLineCode(c.code); });
+        const auto second = run([&] { engine.HandleRunActionRequest(static_cast<std::uint32_t>(c.code)); });
+        EXPECT_EQ(first, c.expected);
+        EXPECT_EQ(second, first);
+    }
 }
 
 TEST_F(EngineFixture, StandByCancelledWritesTheExactBytes) {
