@@ -74,16 +74,22 @@ CommandLineRequest ReadCommandLine(const std::string& argumentText) {
     return request;
 }
 
-bool DeliverToRunningCopy(const CommandLineRequest& request, IInstanceChannel& channel) {
-    if (!channel.FindRunningCopy())
-        return false;
+HandOff DeliverToRunningCopy(const CommandLineRequest& request, IInstanceChannel& channel) {
+    switch (channel.FindRunningCopy()) {
+    case RunningCopy::Absent: return HandOff::NoRunningCopy;
+    case RunningCopy::Unreachable: return HandOff::Failed;
+    case RunningCopy::Found: break;
+    }
     switch (request.kind) {
     case CommandLineRequest::Kind::Plain: channel.ShowRunningCopy(); break;
     case CommandLineRequest::Kind::Silent: break;
     case CommandLineRequest::Kind::DailyActions: channel.PostDailyActions(); break;
-    case CommandLineRequest::Kind::RunCode: channel.SendRunAction(request.code); break;
+    case CommandLineRequest::Kind::RunCode:
+        if (!channel.SendRunAction(request.code))
+            return HandOff::Failed;
+        break;
     }
-    return true;
+    return HandOff::Delivered;
 }
 
 }  // namespace quillmere

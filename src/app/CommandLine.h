@@ -28,7 +28,14 @@ CommandLineRequest ReadCommandLine(const std::string& argumentText);
 // beyond the int range stop at its ends.
 int ReadDecimalCode(const std::string& text);
 
-// Hands the request to a running copy, if there is one; true when there was.
-bool DeliverToRunningCopy(const CommandLineRequest& request, IInstanceChannel& channel);
+// What became of a start's request.
+enum class HandOff {
+    NoRunningCopy,  // this start goes on as the running copy
+    Delivered,      // the running copy took it (and, for a code, carried it out)
+    Failed,         // a running copy is there but did not take it or did not finish it
+};
+
+// Hands the request to a running copy, if there is one.
+HandOff DeliverToRunningCopy(const CommandLineRequest& request, IInstanceChannel& channel);
 
 }  // namespace quillmere

@@ -2,17 +2,24 @@
 
 namespace quillmere {
 
+// What a start found when it looked for the running copy.
+enum class RunningCopy {
+    Absent,       // no copy serves this user
+    Found,        // a copy answers: the request goes to it
+    Unreachable,  // a copy is there but does not answer, or its place cannot be trusted
+};
+
 // The second start's side of the single running copy: find it and hand it a request.
 class IInstanceChannel {
 public:
     virtual ~IInstanceChannel() = default;
-    // True when a copy of the program already serves this user.
-    virtual bool FindRunningCopy() = 0;
+    virtual RunningCopy FindRunningCopy() = 0;
     // Shows and activates the running copy's main window.
     virtual void ShowRunningCopy() = 0;
     // Asks the running copy to open its daily actions; does not wait.
     virtual void PostDailyActions() = 0;
-    // Asks the running copy to run a code and waits until its handler has returned.
+    // Asks the running copy to run a code and waits until its handler has returned; false
+    // when the copy went away or stopped answering before that.
     virtual bool SendRunAction(int code) = 0;
 };
 

@@ -41,7 +41,7 @@ CSchedulerApp::~CSchedulerApp() {
     CAppSettings::SetInstance(nullptr);
 }
 
-bool CSchedulerApp::HandOffToRunningCopy(int argc, char** argv) {
+std::optional<int> CSchedulerApp::HandOffToRunningCopy(int argc, char** argv) {
     // Only core Qt: the window system, the platform theme and the fonts cost a second
     // start more than the whole hand-off.
     QCoreApplication probe(argc, argv);
@@ -55,7 +55,12 @@ bool CSchedulerApp::HandOffToRunningCopy(int argc, char** argv) {
     const CommandLineRequest request =
         ReadCommandLine(ReduceCommandLine(JoinArguments(argc, argv), paths.ExecutablePath()));
     CLocalInstanceChannel channel(CLocalInstanceChannel::Role::LookOnly);
-    return DeliverToRunningCopy(request, channel);
+    switch (DeliverToRunningCopy(request, channel)) {
+    case HandOff::NoRunningCopy: return std::nullopt;
+    case HandOff::Delivered: return 0;
+    case HandOff::Failed: break;
+    }
+    return 1;
 }
 
 std::string CSchedulerApp::JoinArguments(int argc, char** argv) {
@@ -126,7 +131,9 @@ bool CSchedulerApp::HandleCommandLine() {
     const std::string arguments = ReduceCommandLine(commandLine_, services_->paths->ExecutablePath());
     request_ = ReadCommandLine(arguments);
     channel_ = std::make_unique<CLocalInstanceChannel>();
-    return DeliverToRunningCopy(request_, *channel_);
+    const HandOff handOff = DeliverToRunningCopy(request_, *channel_);
+    handOffStatus_ = handOff == HandOff::Failed ? 1 : 0;
+    return handOff != HandOff::NoRunningCopy;
 }
 
 void CSchedulerApp::OnShowRequest() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -24,15 +25,20 @@ public:
     CSchedulerApp(int& argc, char** argv);
     ~CSchedulerApp() override;
 
-    // False when the process is to end at once (a running copy took the request). Runs
-    // after HandOffToRunningCopy, which has made the log's size check.
+    // False when the process is to end at once (a running copy took the request, or
+    // failed to: HandOffStatus says which). Runs after HandOffToRunningCopy, which has made
+    // the log's size check.
     bool Startup();
+    // The exit status of a start that handed its request on: 0 once the running copy took
+    // it (and carried out a code), 1 when it went away, stopped answering or was not there.
+    int HandOffStatus() const { return handOffStatus_; }
     // Runs the message loop, then the closing steps; the process's exit code.
     int Run();
 
     // A second start's quick road: with no window system yet, hands the request to a copy
-    // that already listens and reports true; false sends the start on the full road.
-    static bool HandOffToRunningCopy(int argc, char** argv);
+    // that already listens and gives the exit status; nothing sends the start on the full
+    // road.
+    static std::optional<int> HandOffToRunningCopy(int argc, char** argv);
 
     // The arguments after the program's name, joined by single spaces.
     static std::string JoinArguments(int argc, char** argv);
@@ -51,6 +57,7 @@ private:
 
     std::string commandLine_;
     CommandLineRequest request_;
+    int handOffStatus_ = 0;
     CAppSettings settings_;
     std::unique_ptr<PlatformServices> services_;
     std::unique_ptr<EngineServices> engineServices_;

@@ -1,10 +1,10 @@
 #include "app/SchedulerApp.h"
 
 int main(int argc, char** argv) {
-    if (quillmere::CSchedulerApp::HandOffToRunningCopy(argc, argv))
-        return 0;
+    if (const auto status = quillmere::CSchedulerApp::HandOffToRunningCopy(argc, argv))
+        return *status;
     quillmere::CSchedulerApp app(argc, argv);
     if (!app.Startup())
-        return 0;
+        return app.HandOffStatus();
     return app.Run();
 }

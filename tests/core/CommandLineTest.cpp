@@ -25,18 +25,19 @@ struct Case {
 
 class RecordingChannel : public IInstanceChannel {
 public:
-    explicit RecordingChannel(bool running) : running_(running) {}
-    bool FindRunningCopy() override { return running_; }
+    explicit RecordingChannel(RunningCopy copy, bool runCompletes = true) : copy_(copy), runCompletes_(runCompletes) {}
+    RunningCopy FindRunningCopy() override { return copy_; }
     void ShowRunningCopy() override { calls.push_back("show"); }
     void PostDailyActions() override { calls.push_back("daily"); }
     bool SendRunAction(int code) override {
         calls.push_back("run " + std::to_string(code));
-        return true;
+        return runCompletes_;
     }
     std::vector<std::string> calls;
 
 private:
-    bool running_;
+    RunningCopy copy_;
+    bool runCompletes_;
 };
 
 }  // namespace
@@ -87,23 +88,34 @@ TEST(CommandLine, RequestsForARunningCopy) {
     struct Delivery {
         std::string argumentText;
         std::vector<std::string> calls;
+        // When the running copy went away or stopped answering in the middle.
+        HandOff cutShort;
     };
     const Delivery deliveries[] = {
-        {"", {"show"}},
-        {":silent", {}},
-        {":dailyaction", {"daily"}},
-        {"1010", {"run 1010"}},
-        {"abc", {"run 0"}},
-        {"-1", {"run -1"}},
+        {"", {"show"}, HandOff::Delivered},
+        {":silent", {}, HandOff::Delivered},
+        {":dailyaction", {"daily"}, HandOff::Delivered},
+        {"1010", {"run 1010"}, HandOff::Failed},
+        {"abc", {"run 0"}, HandOff::Failed},
+        {"-1", {"run -1"}, HandOff::Failed},
     };
     for (const Delivery& d : deliveries) {
         SCOPED_TRACE(d.argumentText);
-        RecordingChannel running(true);
-        EXPECT_TRUE(DeliverToRunningCopy(ReadCommandLine(d.argumentText), running));
+        const CommandLineRequest request = ReadCommandLine(d.argumentText);
+        RecordingChannel running(RunningCopy::Found);
+        EXPECT_EQ(DeliverToRunningCopy(request, running), HandOff::Delivered);
         EXPECT_EQ(running.calls, d.calls);
 
-        RecordingChannel none(false);
-        EXPECT_FALSE(DeliverToRunningCopy(ReadCommandLine(d.argumentText), none));
+        RecordingChannel cutShort(RunningCopy::Found, false);
+        EXPECT_EQ(DeliverToRunningCopy(request, cutShort), d.cutShort);
+
+        RecordingChannel none(RunningCopy::Absent);
+        EXPECT_EQ(DeliverToRunningCopy(request, none), HandOff::NoRunningCopy);
         EXPECT_TRUE(none.calls.empty());
+
+        // A copy that is there but cannot be reached takes nothing, and the start fails.
+        RecordingChannel unreachable(RunningCopy::Unreachable);
+        EXPECT_EQ(DeliverToRunningCopy(request, unreachable), HandOff::Failed);
+        EXPECT_TRUE(unreachable.calls.empty());
     }
 }

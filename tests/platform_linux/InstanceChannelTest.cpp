@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/linux/LocalInstanceChannel.h"
+#include "FastInstanceTiming.h"
 
 namespace quillmere {
 namespace {
@@ -80,7 +81,8 @@ public:
             while (process_.canReadLine())
                 lines_.push_back(process_.readLine().trimmed().toStdString());
         });
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&process_, &QProcess::readyReadStandardError,
+                         [this] { errors_ += process_.readAllStandardError().toStdString(); });
         process_.start(QStringLiteral(QUILLMERE_INSTANCE_PEER), arguments);
     }
     ~CPeer() {
@@ -91,8 +93,11 @@ public:
         }
     }
 
+    // A start with the protocol's short waits.
     static std::unique_ptr<CPeer> Start(const std::string& request, QStringList more = {}) {
-        return std::make_unique<CPeer>(QStringList{QStringLiteral("start"), QString::fromStdString(request)} + more);
+        return std::make_unique<CPeer>(QStringList{QStringLiteral("start"), QString::fromStdString(request),
+                                                   QStringLiteral("--fast")} +
+                                       more);
     }
 
     bool WaitForLine(const std::string& line, int timeoutMs = 10000) {
@@ -111,10 +116,13 @@ public:
     }
     QProcess& Process() { return process_; }
     const Lines& Output() const { return lines_; }
+    // What it said on standard error.
+    const std::string& Errors() const { return errors_; }
 
 private:
     QProcess process_;
     Lines lines_;
+    std::string errors_;
 };
 
 class InstanceChannelTest : public ::testing::Test {
@@ -137,7 +145,8 @@ protected:
     // This process as the running copy, serving the recorder.
     std::unique_ptr<CLocalInstanceChannel> StartServing() {
         auto channel = std::make_unique<CLocalInstanceChannel>();
-        EXPECT_FALSE(channel->FindRunningCopy());
+        channel->SetTiming(FastInstanceTiming());
+        EXPECT_EQ(channel->FindRunningCopy(), RunningCopy::Absent);
         channel->Serve(&requests_);
         return channel;
     }
@@ -223,7 +232,8 @@ TEST_F(InstanceChannelTest, RunWaitsForTheHandlerWhileOtherRequestsGetThrough) {
 
 TEST_F(InstanceChannelTest, RequestsBeforeServeWaitAndArriveInOrder) {
     CLocalInstanceChannel channel;
-    ASSERT_FALSE(channel.FindRunningCopy());
+    channel.SetTiming(FastInstanceTiming());
+    ASSERT_EQ(channel.FindRunningCopy(), RunningCopy::Absent);
 
     ExpectDelivered("show");
     ExpectDelivered("daily");
@@ -245,11 +255,12 @@ TEST_F(InstanceChannelTest, CopyKilledWithSigkillDoesNotStopTheNextStart) {
         const char* name;
         QStringList arguments;
         const char* ready;
-        bool leavesLock;
     };
+    // Both leave their socket and their lock behind: a serving copy holds the lock for
+    // its whole life.
     const Case cases[] = {
-        {"killed while serving", {"start", "show"}, "server", false},
-        {"killed while holding the lock", {"hold-lock", ""}, "ready", true},
+        {"killed while serving", {"start", "show", "--fast"}, "server"},
+        {"killed while holding the lock", {"hold-lock", ""}, "ready"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,7 +274,7 @@ TEST_F(InstanceChannelTest, CopyKilledWithSigkillDoesNotStopTheNextStart) {
         ASSERT_TRUE(killed.WaitForLine(c.ready));
         killed.KillHard();
         ASSERT_TRUE(QFileInfo::exists(SocketPath()));
-        ASSERT_EQ(QFileInfo::exists(LockPath()), c.leavesLock);
+        ASSERT_TRUE(QFileInfo::exists(LockPath()));
 
         requests_.log.clear();
         const auto channel = StartServing();
@@ -274,7 +285,7 @@ TEST_F(InstanceChannelTest, CopyKilledWithSigkillDoesNotStopTheNextStart) {
 }
 
 TEST_F(InstanceChannelTest, WaitingSecondStartEndsWhenTheRunningCopyDies) {
-    CPeer running({"start", "silent", "--run-delay", "600000"});
+    CPeer running({"start", "silent", "--fast", "--run-delay", "600000"});
     ASSERT_TRUE(running.WaitForLine("server"));
     auto waiting = CPeer::Start("run:3");
     ASSERT_TRUE(running.WaitForLine("got run 3"));
@@ -284,6 +295,9 @@ TEST_F(InstanceChannelTest, WaitingSecondStartEndsWhenTheRunningCopyDies) {
     running.KillHard();
     ASSERT_TRUE(waiting->WaitForExit());
     EXPECT_EQ(waiting->Output(), (Lines{"found", "result 0"}));
+    EXPECT_NE(waiting->Errors().find("the running copy ended before it had carried out the request"),
+              std::string::npos)
+        << waiting->Errors();
 }
 
 TEST_F(InstanceChannelTest, SimultaneousFirstStartsMakeExactlyOneRunningCopy) {
@@ -291,8 +305,8 @@ TEST_F(InstanceChannelTest, SimultaneousFirstStartsMakeExactlyOneRunningCopy) {
         SCOPED_TRACE(round);
         QTemporaryDir runtime(runtime_.path() + QStringLiteral("/race-XXXXXX"));
         ::setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
-        CPeer first({"start", "run:11", "--gate"});
-        CPeer second({"start", "run:12", "--gate"});
+        CPeer first({"start", "run:11", "--gate", "--fast"});
+        CPeer second({"start", "run:12", "--gate", "--fast"});
         ASSERT_TRUE(first.Process().waitForStarted() && second.Process().waitForStarted());
         first.Write("go\n");
         second.Write("go\n");
@@ -389,7 +403,7 @@ TEST_F(InstanceChannelTest, SocketAndFolderArePrivate) {
 
         // A second start with the same environment finds it.
         CLocalInstanceChannel second;
-        ASSERT_TRUE(second.FindRunningCopy());
+        ASSERT_EQ(second.FindRunningCopy(), RunningCopy::Found);
         second.PostDailyActions();
         ASSERT_TRUE(SpinUntil([&] { return !requests_.log.empty(); }));
         EXPECT_EQ(requests_.log, (Lines{"daily"}));
@@ -427,15 +441,22 @@ int ConnectAsOtherUser(const passwd& user, const QByteArray& socketPath) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
-TEST_F(InstanceChannelTest, AnotherUserIsRefusedWithoutEffect) {
+// A user other than this one, made on first use; nothing when that cannot be.
+std::optional<passwd> OtherUser() {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to connect as another user";
+        return std::nullopt;
     const char* name = "quillmere-test-peer";
     if (!::getpwnam(name) && std::system("useradd -M -r quillmere-test-peer") != 0)
-        GTEST_SKIP() << "cannot create the user " << name;
+        return std::nullopt;
     const passwd* found = ::getpwnam(name);
-    ASSERT_NE(found, nullptr);
-    const passwd user = *found;
+    return found ? std::optional<passwd>(*found) : std::nullopt;
+}
+
+TEST_F(InstanceChannelTest, AnotherUserIsRefusedWithoutEffect) {
+    const std::optional<passwd> other = OtherUser();
+    if (!other)
+        GTEST_SKIP() << "needs root and useradd to connect as another user";
+    const passwd user = *other;
 
     const auto channel = StartServing();
     const QByteArray socketPath = QFile::encodeName(SocketPath());
@@ -452,6 +473,264 @@ TEST_F(InstanceChannelTest, AnotherUserIsRefusedWithoutEffect) {
     ExpectDelivered("show");
     ASSERT_TRUE(SpinUntil([&] { return !requests_.log.empty(); }));
     EXPECT_EQ(requests_.log, (Lines{"show"}));
+}
+
+
+TEST_F(InstanceChannelTest, ASecondStartWaitsOutALongHandlerButNotAStoppedCopy) {
+    CPeer running({"start", "silent", "--fast", "--run-delay", "600000"});
+    ASSERT_TRUE(running.WaitForLine("server"));
+    const pid_t pid = static_cast<pid_t>(running.Process().processId());
+    auto waiting = CPeer::Start("run:3");
+    ASSERT_TRUE(running.WaitForLine("got run 3"));
+    // Three times the silence a start accepts: the copy at work keeps saying so.
+    Spin(3000);
+    EXPECT_TRUE(waiting->Running());
+
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const bool ended = waiting->WaitForExit();
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(waiting->Output(), (Lines{"found", "result 0"}));
+    EXPECT_NE(waiting->Errors().find("the running copy stopped answering"), std::string::npos) << waiting->Errors();
+}
+
+TEST_F(InstanceChannelTest, AStoppedCopyKeepsItsSocketWhileManyStartsArrive) {
+    CPeer running({"start", "silent", "--fast"});
+    ASSERT_TRUE(running.WaitForLine("server"));
+    const QByteArray socketPath = QFile::encodeName(SocketPath());
+    struct stat before {};
+    ASSERT_EQ(::lstat(socketPath.constData(), &before), 0);
+    const pid_t pid = static_cast<pid_t>(running.Process().processId());
+
+    // More starts than the copy's backlog holds arrive while it is stopped.
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    std::vector<std::unique_ptr<CPeer>> starts;
+    for (int i = 0; i < 60; ++i)
+        starts.push_back(CPeer::Start("show"));
+    const bool allEnded = SpinUntil(
+        [&] { return std::none_of(starts.begin(), starts.end(), [](const auto& p) { return p->Running(); }); },
+        60000);
+    struct stat after {};
+    const int statResult = ::lstat(socketPath.constData(), &after);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(allEnded);
+
+    int found = 0;
+    int unreachable = 0;
+    for (const auto& start : starts) {
+        EXPECT_FALSE(start->Has("server"));
+        found += start->Has("found") ? 1 : 0;
+        unreachable += start->Has("unreachable") ? 1 : 0;
+        if (start->Has("unreachable")) {
+            EXPECT_EQ(start->Process().exitCode(), 1);
+        }
+    }
+    EXPECT_EQ(found + unreachable, 60);
+    EXPECT_GT(unreachable, 0);  // the backlog was full for some
+    ASSERT_EQ(statResult, 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    // Resumed, the copy serves every start that got through, then the next one.
+    const auto shows = [&] { return std::count(running.Output().begin(), running.Output().end(), "got show"); };
+    EXPECT_TRUE(SpinUntil([&] { return shows() == found; }));
+    ExpectDelivered("show");
+    EXPECT_TRUE(SpinUntil([&] { return shows() == found + 1; }));
+    EXPECT_EQ(std::count(running.Output().begin(), running.Output().end(), "server"), 1);
+}
+
+TEST_F(InstanceChannelTest, ACopyWhoseSocketWasTakenAwayListensAgain) {
+    const auto channel = StartServing();
+    const QByteArray socketPath = QFile::encodeName(SocketPath());
+    QTemporaryDir elsewhere(runtime_.path() + QStringLiteral("/elsewhere-XXXXXX"));
+    const struct {
+        const char* name;
+        std::function<void()> takeAway;
+    } cases[] = {
+        {"removed", [&] { ::unlink(socketPath.constData()); }},
+        {"replaced by a file",
+         [&] {
+             ::unlink(socketPath.constData());
+             QFile file(SocketPath());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+        {"replaced by another listener",
+         [&] {
+             const QByteArray other = QFile::encodeName(elsewhere.path() + QStringLiteral("/other.socket"));
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::memcpy(address.sun_path, other.constData(), static_cast<size_t>(other.size()) + 1);
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ASSERT_EQ(::listen(fd, 5), 0);
+             ASSERT_EQ(::rename(other.constData(), socketPath.constData()), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.takeAway();
+        struct stat taken {};
+        ::lstat(socketPath.constData(), &taken);
+        ASSERT_TRUE(SpinUntil([&] {
+            struct stat info {};
+            return ::lstat(socketPath.constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino != taken.st_ino;
+        }));
+        requests_.log.clear();
+        ExpectDelivered("show");
+        ASSERT_TRUE(SpinUntil([&] { return !requests_.log.empty(); }));
+        EXPECT_EQ(requests_.log, (Lines{"show"}));
+    }
+}
+
+TEST_F(InstanceChannelTest, AFolderOthersCanWriteToIsNotUsed) {
+    const uid_t uid = ::geteuid();
+    const std::optional<passwd> other = OtherUser();
+    enum class Plant { OpenRuntime, OtherOwner, Link, OpenFolder };
+    const struct {
+        const char* name;
+        Plant plant;
+        RunningCopy expected;
+    } cases[] = {
+        // Falls back to a private folder of its own in the temporary folder.
+        {"XDG_RUNTIME_DIR open to everybody", Plant::OpenRuntime, RunningCopy::Absent},
+        // The fallback cannot be trusted: no start at all.
+        {"temporary folder taken by another user", Plant::OtherOwner, RunningCopy::Unreachable},
+        // A link is refused, never followed.
+        {"temporary folder a link to a folder of ours", Plant::Link, RunningCopy::Unreachable},
+        {"temporary folder writable by others", Plant::OpenFolder, RunningCopy::Unreachable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.plant == Plant::OtherOwner && !other)
+            continue;
+        QTemporaryDir temp(runtime_.path() + QStringLiteral("/tmp-XXXXXX"));
+        ::setenv("TMPDIR", temp.path().toLocal8Bit().constData(), 1);
+        ::unsetenv("XDG_RUNTIME_DIR");
+        const QByteArray fallback = QFile::encodeName(temp.path() + QStringLiteral("/Quillmere-")) +
+                                    QByteArray::number(uid);
+        QTemporaryDir open(QStringLiteral("/tmp/quillmere-open-XXXXXX"));
+        ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+        QTemporaryDir ours(runtime_.path() + QStringLiteral("/ours-XXXXXX"));
+        switch (c.plant) {
+        case Plant::OpenRuntime: ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(open.path()).constData(), 1); break;
+        case Plant::OtherOwner:
+            ASSERT_EQ(::mkdir(fallback.constData(), 0700), 0);
+            ASSERT_EQ(::chown(fallback.constData(), other->pw_uid, other->pw_gid), 0);
+            break;
+        case Plant::Link:
+            ASSERT_EQ(::symlink(QFile::encodeName(ours.path()).constData(), fallback.constData()), 0);
+            break;
+        case Plant::OpenFolder:
+            ASSERT_EQ(::mkdir(fallback.constData(), 0700), 0);
+            ASSERT_EQ(::chmod(fallback.constData(), 0777), 0);
+            break;
+        }
+
+        CLocalInstanceChannel channel;
+        channel.SetTiming(FastInstanceTiming());
+        const RunningCopy found = channel.FindRunningCopy();
+        EXPECT_EQ(found, c.expected);
+        EXPECT_FALSE(QFileInfo::exists(open.path() + QStringLiteral("/Quillmere.socket")));
+        EXPECT_FALSE(QFileInfo::exists(ours.path() + QStringLiteral("/Quillmere.socket")));
+        if (found == RunningCopy::Absent) {
+            struct stat info {};
+            ASSERT_EQ(::lstat(fallback.constData(), &info), 0);
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_mode & 07777, 0700u);
+            EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(fallback) + QStringLiteral("/Quillmere.socket")));
+        }
+    }
+}
+
+// Another user's process listening on a socket; it ends with 3 as soon as a connection
+// brings it a byte.
+class CForeignListener {
+public:
+    CForeignListener(const passwd& user, const QByteArray& path) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::alarm(60);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0 || ::setuid(user.pw_uid) != 0)
+                ::_exit(10);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()) + 1);
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 5) != 0)
+                ::_exit(11);
+            if (::write(ready[1], "r", 1) != 1)
+                ::_exit(12);
+            for (;;) {
+                const int connection = ::accept(fd, nullptr, nullptr);
+                char byte;
+                if (connection >= 0 && ::read(connection, &byte, 1) == 1)
+                    ::_exit(3);
+                if (connection >= 0)
+                    ::close(connection);
+            }
+        }
+        ::close(ready[1]);
+        char byte;
+        ready_ = pid_ > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~CForeignListener() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Ready() const { return ready_; }
+    // True while nothing has reached it.
+    bool GotNothing() const {
+        int status = 0;
+        return ::waitpid(pid_, &status, WNOHANG) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+TEST_F(InstanceChannelTest, AStartHandsNothingToAnotherUsersSocket) {
+    const std::optional<passwd> other = OtherUser();
+    if (!other)
+        GTEST_SKIP() << "needs root and useradd to listen as another user";
+    QTemporaryDir open(QStringLiteral("/tmp/quillmere-open-XXXXXX"));
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+
+    // Planted in a folder open to everybody, as XDG_RUNTIME_DIR: a start does not use it.
+    {
+        CForeignListener planted(*other, QFile::encodeName(open.path() + QStringLiteral("/Quillmere.socket")));
+        ASSERT_TRUE(planted.Ready());
+        ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(open.path()).constData(), 1);
+        QTemporaryDir temp(runtime_.path() + QStringLiteral("/tmp-XXXXXX"));
+        ::setenv("TMPDIR", temp.path().toLocal8Bit().constData(), 1);
+        auto start = CPeer::Start("run:1010");
+        ASSERT_TRUE(start->WaitForLine("server"));
+        EXPECT_TRUE(planted.GotNothing());
+    }
+
+    // Moved into our own private folder, where only root could put it: the listener's
+    // credentials give it away, on the quick look and on the full one.
+    ::setenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit().constData(), 1);
+    const QByteArray staging = QFile::encodeName(open.path() + QStringLiteral("/staging.socket"));
+    CForeignListener planted(*other, staging);
+    ASSERT_TRUE(planted.Ready());
+    ASSERT_EQ(::rename(staging.constData(), QFile::encodeName(SocketPath()).constData()), 0);
+
+    CLocalInstanceChannel quick(CLocalInstanceChannel::Role::LookOnly);
+    EXPECT_EQ(quick.FindRunningCopy(), RunningCopy::Unreachable);
+    auto start = CPeer::Start("run:1010");
+    ASSERT_TRUE(start->WaitForExit());
+    EXPECT_EQ(start->Output(), Lines{"unreachable"});
+    EXPECT_EQ(start->Process().exitCode(), 1);
+    EXPECT_NE(start->Errors().find("is served by another user"), std::string::npos) << start->Errors();
+    EXPECT_TRUE(planted.GotNothing());
+    EXPECT_TRUE(QFileInfo::exists(SocketPath()));  // left alone
 }
 
 }  // namespace

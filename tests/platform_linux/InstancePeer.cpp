@@ -1,14 +1,15 @@
 // A second process for the single-instance tests: it starts the way the program does and
 // reports on stdout what happened, one line per event, so the test can follow it.
 //
-//   instance_peer start <request> [--gate] [--run-delay MS]
+//   instance_peer start <request> [--gate] [--run-delay MS] [--fast]
 //       request: show | daily | silent | run:<code>
 //       Looks for the running copy. Found: hands it the request, prints "found" and
-//       "result <0|1>", ends. Not found: prints "server", serves and prints "got show",
+//       "result <0|1>", ends. There but not answering: prints "unreachable", ends with 1.
+//       Not found: prints "server", serves and prints "got show",
 //       "got daily" or "got run <code>" for each request (a run handler takes MS
 //       milliseconds in a nested event loop and prints "returned run <code>"), until its
 //       stdin closes. With --gate it first waits for a line on stdin, so that several
-//       peers can start at the same moment.
+//       peers can start at the same moment. --fast shortens the protocol's waits.
 //   instance_peer hold-lock <folder>
 //       Takes the lock and listens on the socket, as a copy caught in the middle of its
 //       start, prints "ready" and waits to be killed.
@@ -27,6 +28,7 @@
 
 #include "app/IInstanceChannel.h"
 #include "platform/linux/LocalInstanceChannel.h"
+#include "FastInstanceTiming.h"
 
 namespace {
 
@@ -57,10 +59,13 @@ private:
 int Start(int argc, char** argv) {
     const std::string request = argv[2];
     bool gate = false;
+    bool fast = false;
     int runDelayMs = 0;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gate") == 0)
             gate = true;
+        else if (std::strcmp(argv[i], "--fast") == 0)
+            fast = true;
         else if (std::strcmp(argv[i], "--run-delay") == 0 && i + 1 < argc)
             runDelayMs = std::atoi(argv[++i]);
     }
@@ -71,7 +76,14 @@ int Start(int argc, char** argv) {
     }
 
     quillmere::CLocalInstanceChannel channel;
-    if (channel.FindRunningCopy()) {
+    if (fast)
+        channel.SetTiming(quillmere::FastInstanceTiming());
+    const quillmere::RunningCopy copy = channel.FindRunningCopy();
+    if (copy == quillmere::RunningCopy::Unreachable) {
+        Say("unreachable");
+        return 1;
+    }
+    if (copy == quillmere::RunningCopy::Found) {
         Say("found");
         bool result = true;
         if (request == "show")
@@ -120,6 +132,7 @@ int main(int argc, char** argv) {
         return Start(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "hold-lock") == 0)
         return HoldLock(argv[2]);
-    std::fprintf(stderr, "usage: %s start <request> [--gate] [--run-delay MS] | hold-lock <folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s start <request> [--gate] [--run-delay MS] [--fast] | hold-lock <folder>\n",
+                 argv[0]);
     return 2;
 }

@@ -1,19 +1,21 @@
 #include "platform/linux/LocalInstanceChannel.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QSysInfo>
+#include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "settings/AppTitle.h"
@@ -24,28 +26,41 @@ namespace {
 
 // A request line is a handful of bytes; anything longer is not ours.
 constexpr int kMaxRequestBytes = 256;
-// Connecting to a local socket is immediate unless the running copy's backlog is full.
-constexpr int kProbeTimeoutMs = 5000;
-// The lock is held only while probing and listening, so a holder older than this is gone.
-constexpr int kStaleLockMs = 10000;
-constexpr int kLockWaitMs = 15000;
 constexpr int kWriteTimeoutMs = 5000;
 // A connection that says nothing is closed after a while so it cannot pile up.
 constexpr int kSilentClientMs = 30000;
+// Starts that may wait for the running copy to take their connection.
+constexpr int kBacklog = 50;
+constexpr int kRetryPauseMs = 100;
 
 const QByteArray kReplyDone = QByteArrayLiteral("done\n");
+const QByteArray kReplyWait = QByteArrayLiteral("wait\n");
 
-bool IsSameUser(qintptr descriptor) {
+// True when the process at the other end of a connected local socket is this user.
+bool IsSameUser(int descriptor) {
     ucred peer{};
     socklen_t size = sizeof peer;
-    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-        size != sizeof peer)
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer)
         return false;
     return peer.uid == ::geteuid();
 }
 
 bool IsRequestByte(char c) {
     return (c >= 0x20 && c <= 0x7e) || c == '\n';
+}
+
+bool FillAddress(const QByteArray& path, sockaddr_un& address) {
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::copy(path.begin(), path.end(), address.sun_path);  // the rest stays zero
+    return true;
+}
+
+// A folder that nobody but this user can put anything into.
+bool IsPrivate(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 }  // namespace
@@ -55,113 +70,220 @@ CLocalInstanceChannel::CLocalInstanceChannel(QObject* parent) : QObject(parent) 
 CLocalInstanceChannel::CLocalInstanceChannel(Role role, QObject* parent) : QObject(parent), role_(role) {}
 
 CLocalInstanceChannel::~CLocalInstanceChannel() {
-    // Closing the server removes its socket file; it is ours, because we listened only
-    // after finding no copy under the lock.
-    if (server_)
-        server_->close();
+    StopListening();
+    // lock_ goes last: once it is free, the next start may take the folder.
 }
 
-QString CLocalInstanceChannel::RuntimeFolder() {
+QString CLocalInstanceChannel::PrivateFolder(bool report) {
     const uid_t uid = ::geteuid();
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (runtime.startsWith('/')) {
         struct stat info {};
-        if (::stat(runtime.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == uid)
+        if (::stat(runtime.constData(), &info) == 0 && IsPrivate(info))
             return QFile::decodeName(runtime);
-        qWarning("Quillmere: XDG_RUNTIME_DIR %s is not a folder of this user; using the temporary folder",
-                 runtime.constData());
+        if (report)
+            qWarning("Quillmere: XDG_RUNTIME_DIR %s is not a private folder of this user; using the temporary folder",
+                     runtime.constData());
     }
 
-    // Without a runtime folder: our own folder in the temporary folder, which nobody else
-    // may own or enter.
+    // Our own folder in the temporary folder. Someone else may have put something there
+    // first: open it without following a link and look at what was opened.
     const QByteArray folder = QFile::encodeName(QDir::tempPath()) + '/' + kAppTitle + '-' + QByteArray::number(uid);
     if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
-        qWarning("Quillmere: cannot create %s: %s", folder.constData(), strerror(errno));
+        if (report)
+            qWarning("Quillmere: cannot create %s: %s", folder.constData(), strerror(errno));
+        return {};
+    }
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (report)
+            qWarning("Quillmere: %s is not a folder (%s); remove it to let Quillmere start", folder.constData(),
+                     strerror(errno));
         return {};
     }
     struct stat info {};
-    if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid) {
-        qWarning("Quillmere: %s is not a folder of this user", folder.constData());
-        return {};
-    }
-    if ((info.st_mode & 07777) != 0700 && ::chmod(folder.constData(), 0700) != 0) {
-        qWarning("Quillmere: cannot restrict %s: %s", folder.constData(), strerror(errno));
+    bool usable = ::fstat(fd, &info) == 0 && IsPrivate(info);
+    // Others may look but not write: take their look away too.
+    if (usable && (info.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)
+        usable = false;
+    ::close(fd);
+    if (!usable) {
+        if (report)
+            qWarning("Quillmere: %s belongs to another user or is open to others; remove it to let Quillmere start",
+                     folder.constData());
         return {};
     }
     return QFile::decodeName(folder);
 }
 
-bool CLocalInstanceChannel::LockFolder(QLockFile& lock) {
-    lock.setStaleLockTime(kStaleLockMs);
-    if (lock.tryLock(kLockWaitMs))
-        return true;
-    if (lock.error() == QLockFile::LockFailedError) {
-        // The holder of a lock whose process is gone will never release it.
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        if (lock.getLockInfo(&pid, &host, &application) && pid > 0 &&
-            (host.isEmpty() || host == QSysInfo::machineHostName()) && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
-            errno == ESRCH && lock.removeStaleLockFile() && lock.tryLock(kLockWaitMs))
-            return true;
-    }
-    return false;
-}
-
-bool CLocalInstanceChannel::FindRunningCopy() {
+RunningCopy CLocalInstanceChannel::FindRunningCopy() {
     if (probed_)
-        return foundRunningCopy_;
+        return found_;
     probed_ = true;
 
-    const QString folder = RuntimeFolder();
+    const bool lookOnly = role_ == Role::LookOnly;
+    const QString folder = PrivateFolder(!lookOnly);
     if (folder.isEmpty()) {
-        qWarning("Quillmere: no private folder for the running copy's socket; running on its own");
-        return false;
+        // Without a private folder another user could pose as the running copy: the quick
+        // look leaves it to the full one, which refuses.
+        found_ = lookOnly ? RunningCopy::Absent : RunningCopy::Unreachable;
+        return found_;
     }
     socketPath_ = folder + QLatin1Char('/') + QLatin1String(kAppTitle) + QLatin1String(".socket");
-    if (role_ == Role::LookOnly) {
-        foundRunningCopy_ = QFile::exists(socketPath_) && ConnectToRunningCopy();
-        return foundRunningCopy_;
+    if (lookOnly) {
+        // Only a copy that answers at once; a busy one is left to the look under the lock.
+        const Probe probe = Connect(timing_.probe);
+        found_ = probe == Probe::Connected ? RunningCopy::Found
+                 : probe == Probe::Foreign ? RunningCopy::Unreachable
+                                           : RunningCopy::Absent;
+        return found_;
     }
-
-    // Probe and listen under the lock: two first starts at once must not both listen.
-    QLockFile lock(folder + QLatin1Char('/') + QLatin1String(kAppTitle) + QLatin1String(".lock"));
-    if (!LockFolder(lock))
-        qWarning("Quillmere: cannot lock %s; looking for the running copy without it",
-                 qPrintable(lock.fileName()));
-
-    foundRunningCopy_ = ConnectToRunningCopy();
-    if (!foundRunningCopy_)
-        Listen();
-    return foundRunningCopy_;
+    found_ = FindUnderLock(folder);
+    return found_;
 }
 
-bool CLocalInstanceChannel::ConnectToRunningCopy() {
+RunningCopy CLocalInstanceChannel::FindUnderLock(const QString& folder) {
+    lock_ = std::make_unique<QLockFile>(folder + QLatin1Char('/') + QLatin1String(kAppTitle) + QLatin1String(".lock"));
+    // The running copy holds the lock for its whole life. It is stale only when its holder
+    // is gone (Qt asks whether the pid runs and takes the file's advisory lock before it
+    // removes it), never by age: a stopped copy still owns it.
+    lock_->setStaleLockTime(0);
+    const QDeadlineTimer deadline(timing_.find);
+    for (;;) {
+        if (lock_->tryLock(0)) {
+            // No copy owns the folder. Something may still listen on the socket (a copy
+            // that does not take the lock), so only a socket nobody listens on is replaced.
+            switch (Connect(timing_.probe)) {
+            case Probe::Connected:
+                lock_->unlock();
+                return RunningCopy::Found;
+            case Probe::NoListener:
+                if (!Listen())
+                    qWarning("Quillmere: running without taking requests from later starts");
+                return RunningCopy::Absent;
+            case Probe::Busy:
+                lock_->unlock();
+                qWarning("Quillmere: a copy listens on %s but does not take requests", qPrintable(socketPath_));
+                return RunningCopy::Unreachable;
+            case Probe::Foreign:
+                lock_->unlock();
+                return RunningCopy::Unreachable;
+            }
+        }
+        // A live copy holds the lock: it listens, or is about to (it locks first).
+        const Probe probe = Connect(std::min<int>(timing_.probe, std::max<qint64>(deadline.remainingTime(), 1)));
+        if (probe == Probe::Connected)
+            return RunningCopy::Found;
+        if (probe == Probe::Foreign)
+            return RunningCopy::Unreachable;
+        if (deadline.hasExpired()) {
+            qint64 pid = 0;
+            QString host;
+            QString application;
+            if (lock_->error() == QLockFile::LockFailedError && lock_->getLockInfo(&pid, &host, &application))
+                qWarning("Quillmere: the running copy (process %lld) does not answer; not starting another", pid);
+            else
+                qWarning("Quillmere: cannot lock %s: the running copy cannot be found", qPrintable(lock_->fileName()));
+            return RunningCopy::Unreachable;
+        }
+        QThread::msleep(kRetryPauseMs);
+    }
+}
+
+CLocalInstanceChannel::Probe CLocalInstanceChannel::Connect(int timeoutMs) {
+    sockaddr_un address;
+    if (!FillAddress(QFile::encodeName(socketPath_), address)) {
+        qWarning("Quillmere: the socket path %s is too long", qPrintable(socketPath_));
+        return Probe::NoListener;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Probe::Busy;
+    // A blocking connect waits only while the listener's backlog is full; then it fails
+    // with EAGAIN, which tells a stalled copy from a socket that nobody listens on.
+    const timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    int result;
+    do
+        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == ENOENT || error == ECONNREFUSED ? Probe::NoListener : Probe::Busy;
+    }
+    if (!IsSameUser(fd)) {
+        ::close(fd);
+        qWarning("Quillmere: %s is served by another user; not using it", qPrintable(socketPath_));
+        return Probe::Foreign;
+    }
     client_ = new QLocalSocket(this);
-    client_->connectToServer(socketPath_);
-    if (client_->waitForConnected(kProbeTimeoutMs))
-        return true;
-    delete client_;
-    client_ = nullptr;
-    return false;
+    if (!client_->setSocketDescriptor(fd)) {
+        ::close(fd);
+        delete client_;
+        client_ = nullptr;
+        return Probe::Busy;
+    }
+    return Probe::Connected;
 }
 
 bool CLocalInstanceChannel::Listen() {
-    // Nobody answered, so a socket file left here belongs to a copy that was killed. Listen
-    // without access options: Qt would then bind elsewhere and rename over the path, which
-    // takes the socket away from a copy that still runs.
-    QLocalServer::removeServer(socketPath_);
-    server_ = new QLocalServer(this);
-    connect(server_, &QLocalServer::newConnection, this, &CLocalInstanceChannel::AcceptConnections);
-    if (!server_->listen(socketPath_)) {
-        qWarning("Quillmere: cannot listen on %s: %s", qPrintable(socketPath_), qPrintable(server_->errorString()));
-        delete server_;
-        server_ = nullptr;
+    const QByteArray path = QFile::encodeName(socketPath_);
+    sockaddr_un address;
+    if (!FillAddress(path, address))
+        return false;
+    // We hold the lock and nothing listens here: what is left is a killed copy's.
+    ::unlink(path.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    struct stat info {};
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.constData(), 0600) != 0 || ::listen(fd, kBacklog) != 0 || ::lstat(path.constData(), &info) != 0) {
+        qWarning("Quillmere: cannot listen on %s: %s", path.constData(), strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
-    if (::chmod(QFile::encodeName(socketPath_).constData(), 0600) != 0)
-        qWarning("Quillmere: cannot restrict %s: %s", qPrintable(socketPath_), strerror(errno));
+    listenFd_ = fd;
+    socketDevice_ = info.st_dev;
+    socketInode_ = info.st_ino;
+    acceptNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(acceptNotifier_, &QSocketNotifier::activated, this, &CLocalInstanceChannel::AcceptConnections);
+    if (!socketCheck_) {
+        socketCheck_ = new QTimer(this);
+        connect(socketCheck_, &QTimer::timeout, this, &CLocalInstanceChannel::CheckSocket);
+        socketCheck_->start(timing_.socketCheck);
+    }
     return true;
+}
+
+void CLocalInstanceChannel::StopListening() {
+    if (listenFd_ < 0)
+        return;
+    delete acceptNotifier_;
+    acceptNotifier_ = nullptr;
+    // Remove the socket file only while it is still the one we made.
+    const QByteArray path = QFile::encodeName(socketPath_);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) == 0 && info.st_dev == socketDevice_ && info.st_ino == socketInode_)
+        ::unlink(path.constData());
+    ::close(listenFd_);
+    listenFd_ = -1;
+}
+
+void CLocalInstanceChannel::CheckSocket() {
+    if (listenFd_ < 0)
+        return;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(socketPath_).constData(), &info) == 0 && S_ISSOCK(info.st_mode) &&
+        info.st_dev == socketDevice_ && info.st_ino == socketInode_)
+        return;
+    // Removed, or replaced by something that did not take the lock: later starts would not
+    // find us and would start a second copy. We hold the lock, so the path is ours.
+    qWarning("Quillmere: the socket %s was taken away; listening on it again", qPrintable(socketPath_));
+    AcceptConnections();
+    StopListening();
+    if (!Listen())
+        qWarning("Quillmere: running without taking requests from later starts");
 }
 
 void CLocalInstanceChannel::ShowRunningCopy() {
@@ -192,21 +314,50 @@ bool CLocalInstanceChannel::SendRunAction(int code) {
         if (!client_->waitForBytesWritten(kWriteTimeoutMs))
             break;
     }
-    // The running copy answers once its handler has returned, which may include a long
-    // countdown: wait, blocked, for as long as it stays connected.
-    bool done = false;
-    while (!client_->canReadLine() && client_->state() == QLocalSocket::ConnectedState) {
-        if (!client_->waitForReadyRead(-1))
+    // The handler may run a long countdown; the copy says "wait" meanwhile. Silence for
+    // longer than that means it stopped (or hangs), and waiting on would be for ever.
+    enum class Outcome { Done, Gone, Silent, Garbled } outcome;
+    QDeadlineTimer silence(timing_.answerSilence);
+    for (;;) {
+        bool answered = false;
+        bool garbled = false;
+        while (!answered && !garbled && client_->canReadLine()) {
+            const QByteArray line = client_->readLine(kMaxRequestBytes);
+            if (line == kReplyWait)
+                silence.setRemainingTime(timing_.answerSilence);
+            else if (line == kReplyDone)
+                answered = true;
+            else
+                garbled = true;
+        }
+        if (answered || garbled) {
+            outcome = answered ? Outcome::Done : Outcome::Garbled;
             break;
+        }
+        if (client_->state() != QLocalSocket::ConnectedState) {
+            outcome = Outcome::Gone;
+            break;
+        }
+        if (silence.hasExpired()) {
+            outcome = Outcome::Silent;
+            break;
+        }
+        client_->waitForReadyRead(static_cast<int>(std::max<qint64>(silence.remainingTime(), 1)));
     }
-    if (client_->canReadLine())
-        done = client_->readLine(kMaxRequestBytes) == kReplyDone;
-    else
-        qWarning("Quillmere: the running copy did not answer: %s", qPrintable(client_->errorString()));
+    switch (outcome) {
+    case Outcome::Done: break;
+    case Outcome::Gone:
+        qWarning("Quillmere: the running copy ended before it had carried out the request");
+        break;
+    case Outcome::Silent:
+        qWarning("Quillmere: the running copy stopped answering; the request may not have been carried out");
+        break;
+    case Outcome::Garbled: qWarning("Quillmere: the running copy gave an answer that is not ours"); break;
+    }
     client_->abort();
     delete client_;
     client_ = nullptr;
-    return done;
+    return outcome == Outcome::Done;
 }
 
 void CLocalInstanceChannel::Serve(IInstanceRequests* target) {
@@ -215,10 +366,22 @@ void CLocalInstanceChannel::Serve(IInstanceRequests* target) {
 }
 
 void CLocalInstanceChannel::AcceptConnections() {
-    while (server_ && server_->hasPendingConnections()) {
-        QLocalSocket* socket = server_->nextPendingConnection();
-        if (!IsSameUser(socket->socketDescriptor())) {
-            Drop(socket);
+    while (listenFd_ >= 0) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;  // none left (or no descriptor to spare: the notifier comes back)
+        }
+        // Another user's connection is closed without a word: nothing it sends takes effect.
+        if (!IsSameUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        auto* socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
             continue;
         }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -257,10 +420,19 @@ void CLocalInstanceChannel::ReadRequest(QLocalSocket* socket) {
         return;
     }
     delete silence;
-    if (request.kind == Request::Kind::Run)
+    if (request.kind == Request::Kind::Run) {
         request.replyTo = socket;
-    else
+        // Tells the waiting start that this copy still works on it, from now until "done".
+        auto* keepAlive = new QTimer(socket);
+        keepAlive->setObjectName(QStringLiteral("keep-alive"));
+        connect(keepAlive, &QTimer::timeout, socket, [socket] {
+            if (socket->state() == QLocalSocket::ConnectedState)
+                socket->write(kReplyWait);
+        });
+        keepAlive->start(timing_.keepAlive);
+    } else {
         socket->disconnectFromServer();
+    }
     pending_.push_back(request);
     ScheduleDelivery();
 }
@@ -322,6 +494,7 @@ void CLocalInstanceChannel::DeliverPending() {
         case Request::Kind::Run:
             target_->OnRunActionRequest(request.code);
             if (request.replyTo && request.replyTo->state() == QLocalSocket::ConnectedState) {
+                delete request.replyTo->findChild<QTimer*>(QStringLiteral("keep-alive"), Qt::FindDirectChildrenOnly);
                 request.replyTo->write(kReplyDone);
                 request.replyTo->disconnectFromServer();
             }

@@ -5,35 +5,55 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <sys/types.h>
 
 #include "app/IInstanceChannel.h"
 
-class QLocalServer;
 class QLocalSocket;
 class QLockFile;
+class QSocketNotifier;
+class QTimer;
 
 namespace quillmere {
 
-// The single running copy of one user: a local socket in $XDG_RUNTIME_DIR that only the
-// same user can reach. FindRunningCopy probes and, when no copy answers, makes this
-// process the running copy; requests received before Serve() wait for it.
+// The single running copy of one user: a local socket in a folder that only this user can
+// write to ($XDG_RUNTIME_DIR, or a private folder in the temporary folder). The running
+// copy holds the folder's lock for its whole life, so a start that finds the lock held
+// knows that a copy owns the socket even when it does not answer, and leaves it alone.
+// FindRunningCopy probes and, when no copy owns the folder, makes this process the running
+// copy; requests received before Serve() wait for it.
 //
-// One request per connection, one line of printable ASCII each: "show\n", "daily\n" or
-// "run <code>\n" with the code as a decimal unsigned 32-bit number. The running copy
-// answers "done\n" to a run request once its handler has returned.
+// Protocol. One request per connection, one line of printable ASCII each: "show\n",
+// "daily\n" or "run <code>\n" with the code as a decimal unsigned 32-bit number. For a run
+// request the running copy sends "wait\n" every few seconds while its handler works (a
+// countdown may take an hour), then "done\n" once the handler has returned. A second start
+// that hears nothing for a while takes the copy as stopped. Both ends check that the other
+// is the same user (SO_PEERCRED).
 class CLocalInstanceChannel : public QObject, public IInstanceChannel {
     Q_OBJECT
 public:
     // Serve: finding no copy makes this process the running copy. LookOnly: only looks for a
-    // copy that already listens, without the lock and without listening (a quick hand-off
+    // copy that answers at once, without the lock and without listening (a quick hand-off
     // before the window system is up; the full look under the lock follows when it fails).
     enum class Role { Serve, LookOnly };
+
+    // The waits of the protocol, in milliseconds; tests shorten them.
+    struct Timing {
+        int keepAlive = 3000;      // running copy: between two "wait" lines
+        int answerSilence = 12000; // second start: this long without a word means stopped
+        int probe = 5000;          // one connection attempt (slow only with a full backlog)
+        int find = 10000;          // how long a start waits for the lock's owner to answer
+        int socketCheck = 5000;    // running copy: how often it checks its socket file
+    };
 
     explicit CLocalInstanceChannel(QObject* parent = nullptr);
     explicit CLocalInstanceChannel(Role role, QObject* parent = nullptr);
     ~CLocalInstanceChannel() override;
 
-    bool FindRunningCopy() override;
+    // Before FindRunningCopy.
+    void SetTiming(const Timing& timing) { timing_ = timing; }
+
+    RunningCopy FindRunningCopy() override;
     void ShowRunningCopy() override;
     void PostDailyActions() override;
     bool SendRunAction(int code) override;
@@ -49,13 +69,16 @@ private:
         unsigned code = 0;
         QPointer<QLocalSocket> replyTo;
     };
+    enum class Probe { Connected, NoListener, Busy, Foreign };
 
-    static QString RuntimeFolder();
-    static bool LockFolder(QLockFile& lock);
+    static QString PrivateFolder(bool report);
     static bool ParseRequest(const QByteArray& line, Request& request);
 
-    bool ConnectToRunningCopy();
+    RunningCopy FindUnderLock(const QString& folder);
+    Probe Connect(int timeoutMs);
     bool Listen();
+    void StopListening();
+    void CheckSocket();
     void PostRequest(const QByteArray& line);
     void AcceptConnections();
     void ReadRequest(QLocalSocket* socket);
@@ -65,10 +88,18 @@ private:
 
     QString socketPath_;
     Role role_ = Role::Serve;
+    Timing timing_;
     bool probed_ = false;
-    bool foundRunningCopy_ = false;
+    RunningCopy found_ = RunningCopy::Absent;
     QLocalSocket* client_ = nullptr;  // second start: the connection to the running copy
-    QLocalServer* server_ = nullptr;  // running copy
+    // Running copy: the lock, held until the end, and the listening socket with the
+    // identity of its file.
+    std::unique_ptr<QLockFile> lock_;
+    int listenFd_ = -1;
+    dev_t socketDevice_ = 0;
+    ino_t socketInode_ = 0;
+    QSocketNotifier* acceptNotifier_ = nullptr;
+    QTimer* socketCheck_ = nullptr;
     IInstanceRequests* target_ = nullptr;
     std::deque<Request> pending_;
     bool deliveryScheduled_ = false;
