@@ -3,8 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <pwd.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "ProgramUnderTest.h"
@@ -113,5 +118,102 @@ TEST_F(StartUp, AnUnwritableLogAndAMissingDataFolderDoNotStopIt) {
     ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !logind.CallStrings("Suspend").empty(); }))
         << copy.LogText().toStdString();
     EXPECT_EQ(logind.CallStrings("Suspend"), Lines{"Suspend(true)"});
+    EXPECT_TRUE(copy.IsRunning());
+}
+
+TEST_F(StartUp, ASecondStartFailsWhenTheRunningCopyIsKilledMidRequest) {
+    MockPeer logind = env.StartLogind();
+    program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 600);
+    ChildProcess& first = program.StartAndWait({QStringLiteral(":silent")});
+    ChildProcess& second = program.Start({QStringLiteral("10")});
+    ASSERT_TRUE(ProgramUnderTest::WaitFor(
+        [&] { return !program.FindWindows(QStringLiteral("Quillmere - Action Confirmation")).isEmpty(); }))
+        << first.LogText().toStdString();
+    ::kill(first.Pid(), SIGKILL);
+    const auto exit = second.WaitForExit(20000);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_NE(*exit, 0);
+    EXPECT_TRUE(second.LogText().contains(QStringLiteral("the running copy ended before it had carried out the request")))
+        << second.LogText().toStdString();
+    EXPECT_TRUE(logind.CallStrings("Suspend").empty());
+}
+
+TEST_F(StartUp, ASecondStartWaitsOutALongCountdownButNotAStoppedCopy) {
+    MockPeer logind = env.StartLogind();
+    program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 600);
+    ChildProcess& first = program.StartAndWait({QStringLiteral(":silent")});
+    ChildProcess& second = program.Start({QStringLiteral("10")});
+    ASSERT_TRUE(ProgramUnderTest::WaitFor(
+        [&] { return !program.FindWindows(QStringLiteral("Quillmere - Action Confirmation")).isEmpty(); }))
+        << first.LogText().toStdString();
+    // Longer than the silence a second start accepts: the counting copy keeps it waiting.
+    EXPECT_FALSE(second.WaitForExit(15000).has_value()) << second.LogText().toStdString();
+
+    ::kill(first.Pid(), SIGSTOP);
+    const auto exit = second.WaitForExit(30000);
+    ::kill(first.Pid(), SIGCONT);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_NE(*exit, 0);
+    EXPECT_TRUE(second.LogText().contains(QStringLiteral("the running copy stopped answering")))
+        << second.LogText().toStdString();
+}
+
+TEST_F(StartUp, AStalledCopyStaysTheOnlyCopyWhileManyStartsArrive) {
+    MockPeer logind = env.StartLogind();
+    ChildProcess& first = program.StartAndWait({QStringLiteral(":silent")});
+    ::kill(first.Pid(), SIGSTOP);
+    // More plain starts than the copy's backlog holds: none may take its place.
+    std::vector<ChildProcess*> starts;
+    for (int i = 0; i < 55; ++i)
+        starts.push_back(&program.Start({}));
+    int failed = 0;
+    bool allEnded = true;
+    for (ChildProcess* start : starts) {
+        const auto exit = start->WaitForExit(60000);
+        allEnded = allEnded && exit.has_value();
+        failed += exit.value_or(0) != 0 ? 1 : 0;
+    }
+    ::kill(first.Pid(), SIGCONT);
+    ASSERT_TRUE(allEnded);
+    EXPECT_GT(failed, 0);
+    EXPECT_EQ(program.CountLogLines("Quillmere Starting..."), 1) << program.Log();
+
+    // Resumed, it is still the one every start reaches.
+    ChildProcess& next = program.Start({QStringLiteral("1010")});
+    const auto exit = next.WaitForExit(20000);
+    ASSERT_TRUE(exit.has_value()) << next.LogText().toStdString();
+    EXPECT_EQ(*exit, 0) << next.LogText().toStdString();
+    EXPECT_EQ(program.CountLogLines("Action\tStand By Computer\tCompleted"), 1) << program.Log();
+    EXPECT_EQ(program.CountLogLines("Quillmere Starting..."), 1) << program.Log();
+    EXPECT_TRUE(first.IsRunning());
+}
+
+TEST_F(StartUp, ARuntimeFolderOpenToOthersIsNotTrusted) {
+    const char* name = "quillmere-test-peer";
+    if (::geteuid() != 0 || (!::getpwnam(name) && std::system("useradd -M -r quillmere-test-peer") != 0))
+        GTEST_SKIP() << "needs root and useradd to listen as another user";
+    MockPeer logind = env.StartLogind();
+    QTemporaryDir open(QStringLiteral("/tmp/quillmere-open-XXXXXX"));
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+    const QString planted = open.path() + QStringLiteral("/Quillmere.socket");
+    // Another user's socket that answers like a running copy.
+    ChildProcess& other = env.StartProcess(
+        {QStringLiteral("runuser"), QStringLiteral("-u"), QString::fromLatin1(name), QStringLiteral("--"),
+         QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+         QStringLiteral("import socket, sys\n"
+                        "s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(5)\n"
+                        "print('ready', flush=True)\n"
+                        "while True:\n"
+                        "    c, _ = s.accept(); print('got', c.recv(64), flush=True); c.sendall(b'done\\n')\n"),
+         planted});
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return other.LogText().contains(QStringLiteral("ready")); }))
+        << other.LogText().toStdString();
+    env.SetVariable("XDG_RUNTIME_DIR", open.path());
+
+    ChildProcess& copy = program.Start({QStringLiteral("1010")});
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.CountLogLines("Action\tStand By Computer\tCompleted"); }))
+        << copy.LogText().toStdString();
+    EXPECT_EQ(logind.CallStrings("Suspend"), Lines{"Suspend(true)"});
+    EXPECT_FALSE(other.LogText().contains(QStringLiteral("got"))) << other.LogText().toStdString();
     EXPECT_TRUE(copy.IsRunning());
 }
