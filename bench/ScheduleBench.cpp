@@ -8,6 +8,7 @@
 
 #include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
+#include "platform/linux/PosixFileSystem.h"
 #include "schedule/ISoundPlayer.h"
 #include "schedule/PlainScheduleRows.h"
 #include "schedule/ScheduleFile.h"
@@ -76,7 +77,8 @@ BENCHMARK(BM_FirstRefresh)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(bench
 void BM_SaveSchedule(benchmark::State& state) {
     TempFolder folder;
     Schedule s(static_cast<int>(state.range(0)));
-    const CScheduleFile file(folder.File("Actions.txt"));
+    const CPosixFileSystem files;
+    const CScheduleFile file(folder.File("Actions.txt"), &files);
     for (auto _ : state)
         benchmark::DoNotOptimize(file.SaveSchedule(s.rows));
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -87,7 +89,7 @@ BENCHMARK(BM_SaveSchedule)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_LoadSchedule(benchmark::State& state) {
     TempFolder folder;
     Schedule s(static_cast<int>(state.range(0)));
-    const CScheduleFile file(folder.File("Actions.txt"));
+    CScheduleFile file(folder.File("Actions.txt"));
     file.SaveSchedule(s.rows);
     for (auto _ : state) {
         CPlainScheduleRows rows;

@@ -106,7 +106,8 @@ void CSchedulerApp::CreateView() {
     CMainFrame* frame = frame_.get();
     auto* view = new CSchedulerView(
         nullptr,
-        CSchedulerView::Services{*services_->clock, *services_->dateTime, settings_, *services_->sound},
+        CSchedulerView::Services{*services_->clock, *services_->dateTime, settings_, *services_->sound,
+                                 services_->files.get()},
         [frame](ActionCode code) { frame->RunAction(code); },
         MakeScheduleDialogs(settings_, *services_->clock, *services_->dateTime, *services_->sound), frame);
     frame->setCentralWidget(view);

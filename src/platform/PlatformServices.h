@@ -9,6 +9,7 @@
 #include "frame/IKeyboardLocks.h"
 #include "schedule/ISoundPlayer.h"
 #include "settings/IDateTimeText.h"
+#include "settings/IFileSystem.h"
 #include "settings/IPlatformPaths.h"
 #include "settings/ISettingsStore.h"
 
@@ -25,6 +26,7 @@ struct PlatformServices {
     std::unique_ptr<ISystemErrors> errors;
     std::unique_ptr<IKeyboardLocks> keyboardLocks;
     std::unique_ptr<ISoundPlayer> sound;
+    std::unique_ptr<IFileSystem> files;
 };
 
 // Implemented once per platform, chosen at build time.

@@ -1,8 +1,5 @@
 #include "schedule/ScheduleFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -11,9 +8,15 @@
 #include "schedule/IScheduleRows.h"
 #include "schedule/ScheduleList.h"
 #include "schedule/ScheduledAction.h"
+#include "settings/FileError.h"
+#include "settings/FileSaver.h"
+#include "settings/StandardFileSystem.h"
 
 namespace quillmere {
 namespace {
+
+constexpr char kLineEnd[] = "\r\r\n";
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -77,29 +80,49 @@ bool IsWritableTimeText(const std::string& text) {
 
 }  // namespace
 
-CScheduleFile::CScheduleFile(std::string path) : path_(std::move(path)) {}
+CScheduleFile::CScheduleFile(std::string path, const IFileSystem* files)
+    : path_(std::move(path)), files_(files ? *files : CStandardFileSystem::Instance()) {}
 
-std::vector<ScheduleFileRecord> CScheduleFile::ParseRecords(const std::string& bytes) {
-    std::vector<ScheduleFileRecord> records;
-    std::size_t at = 0;
+std::string CScheduleFile::TemporaryPath() const {
+    std::error_code ec;
+    const std::string target = CFileSaver::TargetOf(path_, ec);
+    return CFileSaver::TemporaryPathOf(ec ? path_ : target);
+}
+
+std::vector<ScheduleFileLine> CScheduleFile::SplitLines(const std::string& bytes) {
+    std::vector<ScheduleFileLine> lines;
+    // A hand-edited file may begin with a byte order mark; it is not part of the first line.
+    std::size_t at = bytes.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
     while (at < bytes.size()) {
         std::size_t end = at;
         while (end < bytes.size() && !IsLineEnd(bytes[end]))
             ++end;
-        if (end > at) {
-            if (std::optional<ScheduleFileRecord> record = ParseLine(bytes.substr(at, end - at)))
-                records.push_back(std::move(*record));
+        std::string text = bytes.substr(at, end - at);
+        std::size_t first = 0;
+        SkipBlanks(text, first);
+        if (first < text.size()) {
+            std::optional<ScheduleFileRecord> record = ParseLine(text);
+            lines.push_back({std::move(text), std::move(record)});
         }
         // Any run of CR and LF ends the line: CR CR LF, CR LF, LF and CR alike.
         while (end < bytes.size() && IsLineEnd(bytes[end]))
             ++end;
         at = end;
     }
+    return lines;
+}
+
+std::vector<ScheduleFileRecord> CScheduleFile::ParseRecords(const std::string& bytes) {
+    std::vector<ScheduleFileRecord> records;
+    for (ScheduleFileLine& line : SplitLines(bytes)) {
+        if (line.record)
+            records.push_back(std::move(*line.record));
+    }
     return records;
 }
 
 std::string CScheduleFile::FormatLine(const ScheduleFileRecord& record) {
-    return std::to_string(record.code) + (record.enabled ? " 1 " : " 0 ") + record.timeText + "\r\r\n";
+    return std::to_string(record.code) + (record.enabled ? " 1 " : " 0 ") + record.timeText + kLineEnd;
 }
 
 std::string CScheduleFile::FormatRecords(const IScheduleRows& rows) {
@@ -116,46 +139,56 @@ std::string CScheduleFile::FormatRecords(const IScheduleRows& rows) {
     return bytes;
 }
 
-void CScheduleFile::LoadSchedule(CScheduleList& list) const {
-    std::ifstream in(std::filesystem::path(path_), std::ios::binary);
-    if (!in)
-        return;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return;
-    for (const ScheduleFileRecord& record : ParseRecords(bytes))
-        list.AddStoredEntry(record.code, record.enabled, record.timeText);
+ScheduleLoadResult CScheduleFile::LoadSchedule(CScheduleList& list) {
+    kept_.clear();
+    unread_ = false;
+    ScheduleLoadResult result;
+    try {
+        std::string bytes;
+        const std::error_code ec = files_.ReadFile(path_, bytes);
+        if (ec == std::errc::no_such_file_or_directory)
+            return result;
+        if (ec) {
+            unread_ = true;
+            result.state = ScheduleLoadResult::State::NotRead;
+            result.error = ec;
+            return result;
+        }
+        for (ScheduleFileLine& line : SplitLines(bytes)) {
+            // Only what could not be read at all is kept; a passed entry is dropped.
+            if (!line.record || list.AddStoredEntry(line.record->code, line.record->enabled,
+                                                    line.record->timeText) == CScheduleList::StoredEntry::Unreadable)
+                kept_.push_back(std::move(line.text));
+        }
+        result.state = ScheduleLoadResult::State::Read;
+        result.keptLines = kept_.size();
+    } catch (...) {
+        // Out of memory half way: what was read is in the list, the file stays as it is.
+        unread_ = true;
+        result.state = ScheduleLoadResult::State::NotRead;
+        result.error = std::make_error_code(std::errc::not_enough_memory);
+        result.keptLines = 0;
+    }
+    return result;
 }
 
-bool CScheduleFile::SaveSchedule(const IScheduleRows& rows) const {
-    const std::string bytes = FormatRecords(rows);
-    // One path conversion for every step, so the temporary file and the rename agree.
-    const std::filesystem::path target(path_);
-    const std::filesystem::path temporary(TemporaryPath());
+bool CScheduleFile::SaveSchedule(const IScheduleRows& rows, std::error_code* why) const {
     std::error_code ec;
-
-    {
-        // Binary mode: the bytes go out exactly as formed, CR CR LF on every platform.
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        out.close();
-        if (out.fail()) {
-            std::filesystem::remove(temporary, ec);
-            return false;
+    if (unread_) {
+        ec = FileError::NotRead;
+    } else {
+        try {
+            std::string bytes = FormatRecords(rows);
+            for (const std::string& line : kept_)
+                bytes += line + kLineEnd;
+            ec = CFileSaver(files_).Save(path_, bytes);
+        } catch (...) {
+            ec = std::make_error_code(std::errc::not_enough_memory);
         }
     }
-
-    // Replaces the old file in one step (MoveFileEx with replace on Windows).
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    if (why)
+        *why = ec;
+    return !ec;
 }
 
 }  // namespace quillmere

@@ -48,18 +48,20 @@ int CScheduleList::AddScheduledActionAt(ActionCode code, bool enabled, const Mom
     return row;
 }
 
-int CScheduleList::AddStoredEntry(ActionCode code, bool enabled, const std::string& timeText) {
+CScheduleList::StoredEntry CScheduleList::AddStoredEntry(ActionCode code, bool enabled, const std::string& timeText) {
+    if (!ScheduleName(names_, code))
+        return StoredEntry::Dropped;
     const std::optional<Moment> at = dateTime_.Parse(timeText);
     if (!at)
-        return -1;
+        return StoredEntry::Unreadable;
     const double span = *at - clock_.Now();
     if (!IsValidSpan(span))
-        return -1;
+        return StoredEntry::Dropped;
     const SpanParts parts = SplitSpan(span);
     // A missed entry is never run late: one second past is dropped, one due now stays.
     if (parts.days < 0 || parts.hours < 0 || parts.minutes < 0 || parts.seconds < 0)
-        return -1;
-    return AddScheduledActionAt(code, enabled, *at);
+        return StoredEntry::Dropped;
+    return AddScheduledActionAt(code, enabled, *at) >= 0 ? StoredEntry::Added : StoredEntry::Dropped;
 }
 
 ScheduledAction CScheduleList::ReadRecord(int row) const {

@@ -28,9 +28,15 @@ public:
     // The same at an absolute moment, taken to the whole second; ignored when disabled.
     int AddScheduledActionAt(ActionCode code, bool enabled, const Moment& executeAt);
 
-    // A stored record: added when its time text reads and, rounded to the second, has not
-    // passed; otherwise dropped. Returns the row's index or -1.
-    int AddStoredEntry(ActionCode code, bool enabled, const std::string& timeText);
+    // What became of a stored record.
+    enum class StoredEntry {
+        Added,
+        Dropped,     // passed, or a code that cannot be scheduled
+        Unreadable,  // the time text does not read here (written under another locale)
+    };
+    // A stored record: added when its code has a schedule name and its time text reads
+    // and, rounded to the second, has not passed.
+    StoredEntry AddStoredEntry(ActionCode code, bool enabled, const std::string& timeText);
 
     ScheduledAction ReadRecord(int row) const;
 

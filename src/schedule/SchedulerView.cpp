@@ -32,6 +32,15 @@ namespace {
 constexpr const char* kDeleteQuestion = "Are you sure you wish to Delete the Selected Action?";
 constexpr const char* kDeleteAllQuestion = "Are you sure you wish to Delete all the Actions?";
 
+QString Local(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+
+std::string Reason(const std::error_code& reason) {
+    std::string text = reason.message();
+    if (!text.empty() && text.back() != '.')
+        text += '.';
+    return text;
+}
+
 int KnownStyle(int style) {
     // Any other stored value shows the report, and its radio mark with it.
     return style == CSchedulerView::kSmallIconStyle || style == CSchedulerView::kLargeIconStyle
@@ -47,8 +56,9 @@ CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Servi
       model_(rows ? std::move(rows) : std::make_unique<CScheduleModel>()),
       clock_(services.clock),
       settings_(services.settings),
+      log_([&settings = services.settings] { return settings.GetLogFilePath(); }, services.clock, services.dateTime),
       list_(*model_, services.clock, services.dateTime),
-      file_(services.settings.GetScheduleFilePath()),
+      file_(services.settings.GetScheduleFilePath(), services.files),
       refresher_(std::make_unique<CScheduleRefresher>(*model_, services.clock, services.dateTime, services.settings,
                                                       services.sound, std::move(runAction))),
       dialogs_(std::move(dialogs)) {
@@ -56,7 +66,7 @@ CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Servi
     BuildViews();
     ApplyDisplayStyle(settings_.GetDisplay());
 
-    file_.LoadSchedule(list_);
+    ReportLoad(file_.LoadSchedule(list_));
     ApplyTimeRemainingWidth();
 
     // A fired entry is gone from the file as soon as it is gone from the list.
@@ -64,6 +74,7 @@ CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Servi
 }
 
 CSchedulerView::~CSchedulerView() {
+    destroying_ = true;
     // Nothing that the item views or the model do while they go may reach back into a
     // view that is half destroyed, nor into a frame that may be going too.
     disconnect(model_.get(), nullptr, this, nullptr);
@@ -261,7 +272,59 @@ void CSchedulerView::RefreshSchedule() {
     }
 }
 
-bool CSchedulerView::SaveSchedule() { return file_.SaveSchedule(*model_); }
+void CSchedulerView::ReportLoad(const ScheduleLoadResult& load) {
+    const std::string& path = file_.Path();
+    if (load.state == ScheduleLoadResult::State::NotRead) {
+        // Nothing can be saved over it, so every later save fails: this is their notice.
+        saveFailing_ = true;
+        log_.WriteLog("Actions.txt could not be read (" + load.error.message() + "); it is left as it is");
+        PostWarning(QStringLiteral("The scheduled actions could not be read from\n%1\n%2\n"
+                                   "The file is left as it is: changes to the schedule are not saved to it "
+                                   "while Quillmere runs.")
+                        .arg(Local(path), Local(Reason(load.error))));
+        return;
+    }
+    if (load.keptLines == 1)
+        log_.WriteLog("Actions.txt: 1 line could not be read and is kept unchanged");
+    else if (load.keptLines > 1)
+        log_.WriteLog("Actions.txt: " + std::to_string(load.keptLines) +
+                      " lines could not be read and are kept unchanged");
+}
+
+bool CSchedulerView::Ending() const { return destroying_ || (frame_ && frame_->IsClosing()); }
+
+void CSchedulerView::PostWarning(const QString& text) {
+    QTimer::singleShot(0, this, [this, text] {
+        if (!Ending())
+            ShowWarning(text);
+    });
+}
+
+void CSchedulerView::ShowWarning(const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kAppTitle), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("scheduleWarning"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+bool CSchedulerView::SaveSchedule() {
+    std::error_code why;
+    if (file_.SaveSchedule(*model_, &why)) {
+        saveFailing_ = false;
+        return true;
+    }
+    if (saveFailing_)
+        return false;
+    saveFailing_ = true;
+    log_.WriteLog("Actions.txt could not be saved (" + why.message() + ")");
+    // At the end there is nobody left to answer a box; the log keeps the failure.
+    if (!Ending())
+        PostWarning(QStringLiteral("The scheduled actions could not be saved to\n%1\n%2\n"
+                                   "They stay in this window, and saving is tried again at the next change "
+                                   "and when Quillmere ends.")
+                        .arg(Local(file_.Path()), Local(Reason(why))));
+    return false;
+}
 
 int CSchedulerView::AddEntry(const ScheduleEntryRequest& entry) {
     if (entry.at)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ActionCode.h"
+#include "engine/ActionLog.h"
 #include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduleFile.h"
 #include "schedule/ScheduleList.h"
@@ -28,11 +29,13 @@ class CScheduleModel;
 class CScheduleRefresher;
 class IClock;
 class IDateTimeText;
+class IFileSystem;
 class ISoundPlayer;
 
 // The main window's client: the list of scheduled actions in one of three display
 // styles over one model, with the schedule's commands. It loads "Actions.txt" when it is
-// made and writes it after every change of the rows and when it goes away.
+// made and writes it after every change of the rows and when it goes away. A file that
+// could not be read, and a save that fails, are told to the user once; the rows stay.
 class CSchedulerView : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +59,8 @@ public:
         const IDateTimeText& dateTime;
         CAppSettings& settings;
         ISoundPlayer& sound;
+        // The platform's file operations; none means the standard ones.
+        const IFileSystem* files = nullptr;
     };
 
     // The "Display" setting's values.
@@ -95,7 +100,8 @@ public:
     void ToggleTimeRemaining();
 
     // Replaces the file with the rows; false when it could not be written (the old file
-    // then stays).
+    // then stays, and the rows are saved again at the next change). The first failure
+    // after a success is logged and, unless the program is ending, shown.
     bool SaveSchedule();
 
     int DisplayStyle() const { return style_; }
@@ -114,6 +120,9 @@ protected:
     // The Yes/No question of Delete and Delete all: a box of the view's own, so nothing
     // reaches the action log. True for Yes.
     virtual bool AskYesNo(const QString& question);
+    // A file problem, in a box of the view's own that waits for nobody: the clock, the
+    // entries and the program's end go on while it is open.
+    virtual void ShowWarning(const QString& text);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -128,10 +137,15 @@ private:
     void StopHoverSelection();
     void OnHoverTimeout();
     void UpdateFrameCommands();
+    void ReportLoad(const ScheduleLoadResult& load);
+    // Shown once the message loop runs, never from inside a refresh or a command.
+    void PostWarning(const QString& text);
+    bool Ending() const;
 
     std::unique_ptr<CScheduleModel> model_;
     const IClock& clock_;
     CAppSettings& settings_;
+    CActionLog log_;
     CScheduleList list_;
     CScheduleFile file_;
     std::unique_ptr<CScheduleRefresher> refresher_;
@@ -145,6 +159,9 @@ private:
     QPersistentModelIndex hovered_;
     QPointer<CMainFrame> frame_;
     int style_ = kReportStyle;
+    // The user has been told that the file is not being saved.
+    bool saveFailing_ = false;
+    bool destroying_ = false;
 };
 
 }  // namespace quillmere

@@ -1,5 +1,6 @@
 #include "settings/AppSettings.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "settings/AppTitle.h"
@@ -147,7 +148,13 @@ std::string CAppSettings::GetInstalledSoftwareExportPath() const {
 }
 
 bool CAppSettings::ClearLog() const {
-    std::ofstream file(GetLogFilePath(), std::ios::binary | std::ios::trunc);
+    const std::string path = GetLogFilePath();
+    // Only a regular file is emptied: opening a FIFO would wait for a reader for ever.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(path), ec);
+    if (status.type() != std::filesystem::file_type::not_found && !std::filesystem::is_regular_file(status))
+        return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     return static_cast<bool>(file);
 }
 

@@ -129,7 +129,8 @@ struct ViewWorld : ::testing::Test, FakeServices {
             return answer;
         };
         view = std::make_unique<CSchedulerView>(
-            nullptr, CSchedulerView::Services{clock, dateTime, settings, sound},
+            nullptr,
+            CSchedulerView::Services{clock, viewDateTime ? *viewDateTime : dateTime, settings, sound, files},
             [this](ActionCode code) {
                 fired.push_back(code);
                 if (onRun)
@@ -146,6 +147,25 @@ struct ViewWorld : ::testing::Test, FakeServices {
         frame->show();
         frame->activateWindow();
     }
+
+    // The file problems the view has shown since the last call; their boxes are closed.
+    std::vector<QString> TakeWarnings() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        std::vector<QString> texts;
+        if (!view)
+            return texts;
+        for (QMessageBox* box : view->findChildren<QMessageBox*>(QStringLiteral("scheduleWarning"))) {
+            if (!box->isVisible())
+                continue;
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Quillmere"));
+            texts.push_back(box->text());
+            box->close();
+        }
+        return texts;
+    }
+    std::string LogBytes() const { return TempFolder::Read(settings.GetLogFilePath()); }
 
     std::string FilePath() const { return settings.GetScheduleFilePath(); }
     std::string FileBytes() const { return TempFolder::Read(FilePath()); }
@@ -180,6 +200,10 @@ struct ViewWorld : ::testing::Test, FakeServices {
     }
 
     RecordingSound sound;
+    // What the view is made with; none gives the standard file operations and the fake
+    // en_US text.
+    const IFileSystem* files = nullptr;
+    const IDateTimeText* viewDateTime = nullptr;
 
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CSchedulerView> view;

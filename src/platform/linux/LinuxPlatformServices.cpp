@@ -4,6 +4,7 @@
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/LinuxPowerSession.h"
 #include "platform/linux/LinuxSystemErrors.h"
+#include "platform/linux/PosixFileSystem.h"
 #include "platform/linux/QtDesktopServices.h"
 #include "platform/linux/QtSettingsStore.h"
 #include "platform/linux/QtSoundPlayer.h"
@@ -23,6 +24,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->errors = std::make_unique<CLinuxSystemErrors>();
     services->keyboardLocks = std::make_unique<CX11KeyboardLocks>();
     services->sound = std::make_unique<CQtSoundPlayer>();
+    services->files = std::make_unique<CPosixFileSystem>();
     return services;
 }
 
