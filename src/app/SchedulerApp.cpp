@@ -80,8 +80,10 @@ bool CSchedulerApp::Startup() {
     frame_->SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
     CreateView();
     // Exit, the end of the session and the termination signals all end the message loop,
-    // which also ends any dialog still open; the closing steps run after it (Run).
-    connect(frame_.get(), &CMainFrame::exitRequested, this, [] { QCoreApplication::quit(); });
+    // which also ends any dialog still open; the closing steps run after it (Run). Not
+    // quit(): it asks the windows to close first and gives up when one refuses, and the
+    // main window always refuses (it hides to the tray).
+    connect(frame_.get(), &CMainFrame::exitRequested, this, [] { QCoreApplication::exit(0); });
     connect(this, &QGuiApplication::commitDataRequest, frame_.get(), [this] { frame_->Exit(); },
             Qt::DirectConnection);
     signals_ = new CUnixSignalWatcher(this);

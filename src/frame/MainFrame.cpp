@@ -288,8 +288,8 @@ void CMainFrame::showEvent(QShowEvent* event) {
 void CMainFrame::Exit() {
     if (closing_)
         return;
+    // Nothing new fires while the event loops unwind; the clock itself stops in Close.
     closing_ = true;
-    clock_->stop();
     emit exitRequested();
 }
 

@@ -59,7 +59,8 @@ public:
     CTrayIcon* TrayIcon() const { return tray_; }
     QWidget* GetPlacementWindow() override { return this; }
 
-    // Ends the program: the closing steps run once the event loops have unwound.
+    // Ends the program, whatever the window's state: whoever takes exitRequested ends
+    // every event loop, and the closing steps run once they have unwound.
     void Exit();
     // The closing steps; safe to call more than once.
     void Close();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <csignal>
 
 #include "ProgramUnderTest.h"
+#include "harness/X11Requests.h"
 
 using namespace quillmere::test;
 
@@ -116,4 +118,34 @@ TEST_F(Frame, ThePlacementIsSavedAtEveryExit) {
     ASSERT_TRUE(copy.WaitForExit(10000).has_value());
     static const QRegularExpression saved(QStringLiteral("WindowPlacement=\"?-?\\d+,-?\\d+,-?\\d+,-?\\d+,1,0"));
     EXPECT_TRUE(saved.match(program.SettingsText()).hasMatch()) << program.SettingsText().toStdString();
+}
+
+TEST_F(Frame, TerminationEndsItAfterTheCloseBoxAndASecondStart) {
+    StartTray();
+    const QString schedule = program.DataFolder() + QStringLiteral("/Actions.txt");
+    // The fault came and went with the timing: several rounds, each with a new copy.
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        ChildProcess& copy = program.StartAndWait({});
+        QStringList windows;
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(windows = program.FindWindows("Quillmere")).isEmpty(); }));
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !IconOf(copy.Pid()).isEmpty(); }));
+
+        ASSERT_TRUE(SendCloseRequest(windows.first().toUInt()));
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.FindWindows("Quillmere").isEmpty(); }));
+        ChildProcess& second = program.Start({});
+        const auto handedOff = second.WaitForExit(10000);
+        ASSERT_TRUE(handedOff.has_value());
+        EXPECT_EQ(*handedOff, 0) << second.LogText().toStdString();
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !program.FindWindows("Quillmere").isEmpty(); }));
+
+        QFile::remove(schedule);
+        ::kill(copy.Pid(), SIGTERM);
+        const auto exit = copy.WaitForExit(10000);
+        ASSERT_TRUE(exit.has_value()) << "still running after SIGTERM";
+        EXPECT_EQ(*exit, 0) << copy.LogText().toStdString();
+        EXPECT_EQ(program.CountLogLines("Quillmere Closing..."), round);
+        EXPECT_EQ(program.LogMessages().back(), "Quillmere Closing...");
+        EXPECT_TRUE(QFile::exists(schedule));  // saved as it closed
+    }
 }
