@@ -340,6 +340,8 @@ int CMainFrame::ShowMessageBox(const std::string& body, const std::string& capti
 }
 
 void CMainFrame::ShowMainWindow() {
+    // A minimized window counts as shown: show() alone would leave it minimized.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -53,7 +53,8 @@ public:
 
     void OnHotKey(int hotKeyId) { HandleHotKey(hotKeyId); }
 
-    // Shows and activates the window (Show, a double click on the icon, a second start).
+    // Shows, restores from minimized and activates the window (Show, a double click on the
+    // icon, a second start); a maximized window stays maximized.
     void ShowMainWindow() override;
 
     CTrayIcon* TrayIcon() const { return tray_; }

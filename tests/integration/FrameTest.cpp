@@ -149,3 +149,26 @@ TEST_F(Frame, TerminationEndsItAfterTheCloseBoxAndASecondStart) {
         EXPECT_TRUE(QFile::exists(schedule));  // saved as it closed
     }
 }
+
+TEST_F(Frame, ASecondStartAndTheTrayIconBringBackTheMinimizedWindow) {
+    StartTray();
+    // A fresh copy for each road: the stand-in window manager minimizes once per window.
+    for (const bool bySecondStart : {true, false}) {
+        SCOPED_TRACE(bySecondStart ? "second start" : "double click");
+        ChildProcess& copy = program.StartAndWait({});
+        QStringList windows;
+        QString icon;
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(windows = program.FindWindows("Quillmere")).isEmpty(); }));
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(icon = IconOf(copy.Pid())).isEmpty(); }));
+        ASSERT_TRUE(Iconify(windows.first().toUInt()));
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.FindWindows("Quillmere").isEmpty(); }));
+
+        if (bySecondStart)
+            ASSERT_TRUE(program.Start({}).WaitForExit(10000).has_value());
+        else
+            Click(icon, 1, 2);
+        EXPECT_TRUE(ProgramUnderTest::WaitFor([&] { return program.FindWindows("Quillmere") == windows; }));
+        ::kill(copy.Pid(), SIGTERM);
+        ASSERT_TRUE(copy.WaitForExit(10000).has_value());
+    }
+}
