@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
 #include "frame/MainFrame.h"
@@ -21,9 +23,32 @@
 #include "settings/AppTitle.h"
 
 namespace quillmere {
+namespace {
+
+QtMessageHandler g_handlerBeforeWatch = nullptr;
+
+// Qt reports a window system that cannot come up as a fatal message, then aborts.
+void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        g_handlerBeforeWatch(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "%s: no display could be opened\n", kAppTitle);
+    std::fflush(stderr);
+    // Nothing is open yet that an orderly exit would have to close.
+    std::_Exit(1);
+}
+
+}  // namespace
+
+void CSchedulerApp::ExitQuietlyWithoutDisplay() { g_handlerBeforeWatch = qInstallMessageHandler(ExitOnFatalMessage); }
 
 CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     : QApplication(argc, argv), commandLine_(JoinArguments(argc, argv)), services_(CreatePlatformServices()) {
+    if (g_handlerBeforeWatch) {
+        qInstallMessageHandler(g_handlerBeforeWatch);
+        g_handlerBeforeWatch = nullptr;
+    }
     setApplicationName(QString::fromLatin1(kAppTitle));
     setOrganizationName(QString::fromLatin1(kAppTitle));
     setQuitOnLastWindowClosed(false);

@@ -172,3 +172,35 @@ TEST_F(Frame, ASecondStartAndTheTrayIconBringBackTheMinimizedWindow) {
         ASSERT_TRUE(copy.WaitForExit(10000).has_value());
     }
 }
+
+TEST_F(Frame, WithoutADisplayAFirstStartSaysSoAndAHandOffStillWorks) {
+    const QString display = env.Display();
+    for (const bool platformNamed : {false, true}) {
+        SCOPED_TRACE(platformNamed ? "QT_QPA_PLATFORM=xcb" : "no QT_QPA_PLATFORM");
+        env.UnsetVariable("DISPLAY");
+        if (platformNamed)
+            env.SetVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+        else
+            env.UnsetVariable("QT_QPA_PLATFORM");
+        ChildProcess& alone = program.Start({});
+        const auto exit = alone.WaitForExit(10000);
+        ASSERT_TRUE(exit.has_value());
+        EXPECT_EQ(*exit, 1) << alone.LogText().toStdString();
+        EXPECT_TRUE(alone.LogText().contains(QStringLiteral("Quillmere: no display could be opened")))
+            << alone.LogText().toStdString();
+    }
+
+    // A second start needs no display: it only hands its request over.
+    env.SetVariable("DISPLAY", display);
+    env.SetVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+    ChildProcess& running = program.StartAndWait({QStringLiteral(":silent")});
+    env.UnsetVariable("DISPLAY");
+    ChildProcess& second = program.Start({});
+    const auto handedOff = second.WaitForExit(10000);
+    env.SetVariable("DISPLAY", display);
+    ASSERT_TRUE(handedOff.has_value());
+    EXPECT_EQ(*handedOff, 0) << second.LogText().toStdString();
+    EXPECT_TRUE(ProgramUnderTest::WaitFor([&] { return !program.FindWindows("Quillmere").isEmpty(); }));
+    EXPECT_TRUE(running.IsRunning());
+    EXPECT_EQ(program.CountLogLines("Quillmere Starting..."), 1);
+}
