@@ -41,7 +41,7 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 
 }  // namespace
 
-void CSchedulerApp::ExitQuietlyWithoutDisplay() { g_handlerBeforeWatch = qInstallMessageHandler(ExitOnFatalMessage); }
+void CSchedulerApp::ExitCleanlyWithoutDisplay() { g_handlerBeforeWatch = qInstallMessageHandler(ExitOnFatalMessage); }
 
 CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     : QApplication(argc, argv), commandLine_(JoinArguments(argc, argv)), services_(CreatePlatformServices()) {
