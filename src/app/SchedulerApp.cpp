@@ -99,6 +99,9 @@ bool CSchedulerApp::Startup() {
         return false;
 
     settings_.SetStore(services_->store.get());
+    // Before the frame logs its start: a signal from then on waits for the message loop
+    // and closes through the closing steps.
+    signals_ = new CUnixSignalWatcher(this);
 
     frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
@@ -111,7 +114,6 @@ bool CSchedulerApp::Startup() {
     connect(frame_.get(), &CMainFrame::exitRequested, this, [] { QCoreApplication::exit(0); });
     connect(this, &QGuiApplication::commitDataRequest, frame_.get(), [this] { frame_->Exit(); },
             Qt::DirectConnection);
-    signals_ = new CUnixSignalWatcher(this);
     connect(signals_, &CUnixSignalWatcher::terminationRequested, frame_.get(), [this] { frame_->Exit(); });
     if (!request_.startHidden)
         frame_->show();

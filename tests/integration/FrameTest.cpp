@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <csignal>
 
@@ -203,4 +206,30 @@ TEST_F(Frame, WithoutADisplayAFirstStartSaysSoAndAHandOffStillWorks) {
     EXPECT_TRUE(ProgramUnderTest::WaitFor([&] { return !program.FindWindows("Quillmere").isEmpty(); }));
     EXPECT_TRUE(running.IsRunning());
     EXPECT_EQ(program.CountLogLines("Quillmere Starting..."), 1);
+}
+
+TEST_F(Frame, TerminationWhileTheScheduleLoadsClosesThroughTheClosingSteps) {
+    // A long schedule keeps start-up busy after the start-up line for a while.
+    QByteArray schedule;
+    const QDateTime tomorrow = QDateTime::currentDateTime().addDays(1);
+    for (int i = 0; i < 20000; ++i)
+        schedule += "10 1 " +
+                    QLocale(QStringLiteral("en_US"))
+                        .toString(tomorrow.addSecs(i), QStringLiteral("M/d/yyyy h:mm:ss AP"))
+                        .toUtf8() +
+                    "\r\r\n";
+    ASSERT_TRUE(QDir().mkpath(program.DataFolder()));
+    QFile file(program.DataFolder() + QStringLiteral("/Actions.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(schedule);
+    file.close();
+
+    ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
+    ::kill(copy.Pid(), SIGTERM);
+    const auto exit = copy.WaitForExit(20000);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(*exit, 0);
+    EXPECT_EQ(program.LogMessages().back(), "Quillmere Closing...");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\r\n"), 20000);  // saved whole
 }
