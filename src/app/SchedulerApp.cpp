@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
 #include "frame/MainFrame.h"
@@ -21,9 +23,32 @@
 #include "settings/AppTitle.h"
 
 namespace quillmere {
+namespace {
+
+QtMessageHandler g_handlerBeforeWatch = nullptr;
+
+// Qt reports a window system that cannot come up as a fatal message, then aborts.
+void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        g_handlerBeforeWatch(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "%s: no display could be opened\n", kAppTitle);
+    std::fflush(stderr);
+    // Nothing is open yet that an orderly exit would have to close.
+    std::_Exit(1);
+}
+
+}  // namespace
+
+void CSchedulerApp::ExitCleanlyWithoutDisplay() { g_handlerBeforeWatch = qInstallMessageHandler(ExitOnFatalMessage); }
 
 CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     : QApplication(argc, argv), commandLine_(JoinArguments(argc, argv)), services_(CreatePlatformServices()) {
+    if (g_handlerBeforeWatch) {
+        qInstallMessageHandler(g_handlerBeforeWatch);
+        g_handlerBeforeWatch = nullptr;
+    }
     setApplicationName(QString::fromLatin1(kAppTitle));
     setOrganizationName(QString::fromLatin1(kAppTitle));
     setQuitOnLastWindowClosed(false);
@@ -79,17 +104,21 @@ bool CSchedulerApp::Startup() {
         return false;
 
     settings_.SetStore(services_->store.get());
+    // Before the frame logs its start: a signal from then on waits for the message loop
+    // and closes through the closing steps.
+    signals_ = new CUnixSignalWatcher(this);
 
     frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
     frame_->SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
     CreateView();
     // Exit, the end of the session and the termination signals all end the message loop,
-    // which also ends any dialog still open; the closing steps run after it (Run).
-    connect(frame_.get(), &CMainFrame::exitRequested, this, [] { QCoreApplication::quit(); });
+    // which also ends any dialog still open; the closing steps run after it (Run). Not
+    // quit(): it asks the windows to close first and gives up when one refuses, and the
+    // main window always refuses (it hides to the tray).
+    connect(frame_.get(), &CMainFrame::exitRequested, this, [] { QCoreApplication::exit(0); });
     connect(this, &QGuiApplication::commitDataRequest, frame_.get(), [this] { frame_->Exit(); },
             Qt::DirectConnection);
-    signals_ = new CUnixSignalWatcher(this);
     connect(signals_, &CUnixSignalWatcher::terminationRequested, frame_.get(), [this] { frame_->Exit(); });
     if (!request_.startHidden)
         frame_->show();

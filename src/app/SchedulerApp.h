@@ -40,6 +40,11 @@ public:
     // road.
     static std::optional<int> HandOffToRunningCopy(int argc, char** argv);
 
+    // Called just before the application object is made: when the window system cannot
+    // open a display, the process says so on standard error and ends with status 1
+    // instead of Qt's abort. The application object's constructor ends the watch.
+    static void ExitCleanlyWithoutDisplay();
+
     // The arguments after the program's name, joined by single spaces.
     static std::string JoinArguments(int argc, char** argv);
 

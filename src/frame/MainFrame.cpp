@@ -288,8 +288,8 @@ void CMainFrame::showEvent(QShowEvent* event) {
 void CMainFrame::Exit() {
     if (closing_)
         return;
+    // Nothing new fires while the event loops unwind; the clock itself stops in Close.
     closing_ = true;
-    clock_->stop();
     emit exitRequested();
 }
 
@@ -340,6 +340,8 @@ int CMainFrame::ShowMessageBox(const std::string& body, const std::string& capti
 }
 
 void CMainFrame::ShowMainWindow() {
+    // A minimized window counts as shown: show() alone would leave it minimized.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

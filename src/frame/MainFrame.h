@@ -53,13 +53,15 @@ public:
 
     void OnHotKey(int hotKeyId) { HandleHotKey(hotKeyId); }
 
-    // Shows and activates the window (Show, a double click on the icon, a second start).
+    // Shows, restores from minimized and activates the window (Show, a double click on the
+    // icon, a second start); a maximized window stays maximized.
     void ShowMainWindow() override;
 
     CTrayIcon* TrayIcon() const { return tray_; }
     QWidget* GetPlacementWindow() override { return this; }
 
-    // Ends the program: the closing steps run once the event loops have unwound.
+    // Ends the program, whatever the window's state: whoever takes exitRequested ends
+    // every event loop, and the closing steps run once they have unwound.
     void Exit();
     // The closing steps; safe to call more than once.
     void Close();

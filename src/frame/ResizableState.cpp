@@ -94,13 +94,33 @@ bool CResizableState::LoadPlacement(const std::string& section) {
     return true;
 }
 
-QRect CResizableState::FitOntoScreens(const QRect& rect, const QList<QRect>& areas) {
+QRect CResizableState::FitOntoScreens(const QRect& stored, const QList<QRect>& areas) {
     if (areas.isEmpty())
-        return rect;
-    for (const QRect& area : areas)
-        if (area.intersects(rect))
-            return rect;
+        return stored;
+    const auto meetsAnArea = [&areas](const QRect& rect) {
+        return std::any_of(areas.begin(), areas.end(), [&rect](const QRect& area) { return area.intersects(rect); });
+    };
+    if (!meetsAnArea(stored))
+        return MoveIntoNearest(stored, areas);
 
+    // A window costs memory by its size: one larger than all the screens together (a
+    // corrupt or hand-edited value) is cut to them, and that is what the next exit saves.
+    QRect bounds;
+    for (const QRect& area : areas)
+        bounds |= area;
+    QRect rect = stored;
+    if (rect.width() > bounds.width()) {
+        rect.setX(bounds.x());
+        rect.setWidth(bounds.width());
+    }
+    if (rect.height() > bounds.height()) {
+        rect.setY(bounds.y());
+        rect.setHeight(bounds.height());
+    }
+    return meetsAnArea(rect) ? rect : MoveIntoNearest(rect, areas);
+}
+
+QRect CResizableState::MoveIntoNearest(const QRect& rect, const QList<QRect>& areas) {
     qsizetype nearest = 0;
     long long nearestDistance = LLONG_MAX;
     for (qsizetype i = 0; i < areas.size(); ++i) {

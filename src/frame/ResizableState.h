@@ -32,15 +32,18 @@ public:
 
     // Gives the window the stored normal rectangle and show state, before or after it is
     // shown. A missing or malformed value, or an empty rectangle, leaves the window as it
-    // is and returns false. A rectangle on no screen is first moved onto one.
+    // is and returns false. The rectangle is first fitted to the screens.
     bool LoadPlacement(const std::string& section);
 
-    // The rectangle itself when it meets one of the areas; otherwise moved the least way
-    // into the nearest area (the first on a tie), keeping its size where it fits and
-    // cut to the area where it does not.
-    static QRect FitOntoScreens(const QRect& rect, const QList<QRect>& areas);
+    // A rectangle that meets one of the areas stays where it is, except that along a side
+    // longer than the rectangle holding all the areas it is cut to that one. A rectangle
+    // that meets none is moved the least way into the nearest area (the first on a tie),
+    // keeping its size where it fits and cut to the area where it does not.
+    static QRect FitOntoScreens(const QRect& stored, const QList<QRect>& areas);
 
 private:
+    static QRect MoveIntoNearest(const QRect& rect, const QList<QRect>& areas);
+
     CAppSettings& settings_;
 };
 

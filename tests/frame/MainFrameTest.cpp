@@ -155,3 +155,28 @@ TEST_F(MainFrameFixture, TheCloseBoxHides) {
     EXPECT_FALSE(frame->isVisible());
     EXPECT_FALSE(frame->IsClosing());
 }
+
+TEST_F(MainFrameFixture, ShowingTheWindowBringsItBackFromMinimized) {
+    struct Case {
+        const char* what;
+        Qt::WindowStates state;
+        bool hiddenFirst;
+    };
+    const Case cases[] = {
+        {"minimized", Qt::WindowMinimized, false},
+        {"minimized from maximized", Qt::WindowMinimized | Qt::WindowMaximized, false},
+        {"minimized, then the close box", Qt::WindowMinimized, true},
+        {"hidden", Qt::WindowNoState, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->showNormal();
+        frame->setWindowState(c.state);
+        if (c.hiddenFirst)
+            frame->close();
+        frame->ShowMainWindow();
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_FALSE(frame->isMinimized());
+        EXPECT_EQ(frame->isMaximized(), c.state.testFlag(Qt::WindowMaximized));
+    }
+}

@@ -126,6 +126,24 @@ TEST_F(ResizableStateTest, RectangleOnNoScreenIsBroughtBack) {
     }
 }
 
+TEST_F(ResizableStateTest, AnOversizedRectangleIsCutToTheScreensAndSavedSo) {
+    // The two screens of the test main together span -800..1024 across and 0..768 down.
+    const char* texts[] = {"0,0,30000,30000,1,0", "-30000,-30000,30000,30000,3,0",
+                           "0,0,2147483647,2147483647,1,0"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        auto window = NewWindow();
+        Store(text);
+        ASSERT_TRUE(window->LoadPlacement(keys::kWindowState));
+        Show(*window);
+        window->showNormal();
+        QTest::qWait(20);
+        EXPECT_EQ(window->geometry(), QRect(-800, 0, 1824, 768));
+        ASSERT_TRUE(window->SavePlacement(keys::kWindowState));
+        EXPECT_EQ(Stored(), "-800,0,1024,768,1,0");
+    }
+}
+
 TEST_F(ResizableStateTest, MalformedValueLeavesTheWindowAlone) {
     const char* texts[] = {
         "",
@@ -171,7 +189,7 @@ TEST_F(ResizableStateTest, NothingToSaveOrNowhereToSaveItFails) {
     EXPECT_FALSE(window.SavePlacement(keys::kWindowState));
 }
 
-TEST(FitOntoScreens, MovesOnlyWhatNoScreenShows) {
+TEST(FitOntoScreens, MovesWhatNoScreenShowsAndCutsWhatTheyCannotHold) {
     const QRect primary(0, 0, 1920, 1080);
     const QRect left(-1280, 56, 1280, 1024);
     const QList<QRect> screens{primary, left};
@@ -190,6 +208,10 @@ TEST(FitOntoScreens, MovesOnlyWhatNoScreenShows) {
         {"above both, nearer the primary", QRect(300, -900, 800, 600), QRect(300, 0, 800, 600)},
         {"above where both meet", QRect(-400, -1000, 800, 600), QRect(0, 0, 800, 600)},
         {"too big for the screen it lands on", QRect(-5000, 0, 1600, 1200), QRect(-1280, 56, 1280, 1024)},
+        // Larger than both screens together: cut to the rectangle that holds them.
+        {"larger than both", QRect(0, 0, 30000, 30000), QRect(-1280, 0, 3200, 1080)},
+        {"wider than both", QRect(100, 200, 4000, 500), QRect(-1280, 200, 3200, 500)},
+        {"taller than both, beside them", QRect(5000, 300, 400, 2000), QRect(1520, 0, 400, 1080)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <csignal>
 
 #include "ProgramUnderTest.h"
+#include "harness/X11Requests.h"
 
 using namespace quillmere::test;
 
@@ -116,4 +121,115 @@ TEST_F(Frame, ThePlacementIsSavedAtEveryExit) {
     ASSERT_TRUE(copy.WaitForExit(10000).has_value());
     static const QRegularExpression saved(QStringLiteral("WindowPlacement=\"?-?\\d+,-?\\d+,-?\\d+,-?\\d+,1,0"));
     EXPECT_TRUE(saved.match(program.SettingsText()).hasMatch()) << program.SettingsText().toStdString();
+}
+
+TEST_F(Frame, TerminationEndsItAfterTheCloseBoxAndASecondStart) {
+    StartTray();
+    const QString schedule = program.DataFolder() + QStringLiteral("/Actions.txt");
+    // The fault came and went with the timing: several rounds, each with a new copy.
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        ChildProcess& copy = program.StartAndWait({});
+        QStringList windows;
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(windows = program.FindWindows("Quillmere")).isEmpty(); }));
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !IconOf(copy.Pid()).isEmpty(); }));
+
+        ASSERT_TRUE(SendCloseRequest(windows.first().toUInt()));
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.FindWindows("Quillmere").isEmpty(); }));
+        ChildProcess& second = program.Start({});
+        const auto handedOff = second.WaitForExit(10000);
+        ASSERT_TRUE(handedOff.has_value());
+        EXPECT_EQ(*handedOff, 0) << second.LogText().toStdString();
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !program.FindWindows("Quillmere").isEmpty(); }));
+
+        QFile::remove(schedule);
+        ::kill(copy.Pid(), SIGTERM);
+        const auto exit = copy.WaitForExit(10000);
+        ASSERT_TRUE(exit.has_value()) << "still running after SIGTERM";
+        EXPECT_EQ(*exit, 0) << copy.LogText().toStdString();
+        EXPECT_EQ(program.CountLogLines("Quillmere Closing..."), round);
+        EXPECT_EQ(program.LogMessages().back(), "Quillmere Closing...");
+        EXPECT_TRUE(QFile::exists(schedule));  // saved as it closed
+    }
+}
+
+TEST_F(Frame, ASecondStartAndTheTrayIconBringBackTheMinimizedWindow) {
+    StartTray();
+    // A fresh copy for each road: the stand-in window manager minimizes once per window.
+    for (const bool bySecondStart : {true, false}) {
+        SCOPED_TRACE(bySecondStart ? "second start" : "double click");
+        ChildProcess& copy = program.StartAndWait({});
+        QStringList windows;
+        QString icon;
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(windows = program.FindWindows("Quillmere")).isEmpty(); }));
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(icon = IconOf(copy.Pid())).isEmpty(); }));
+        ASSERT_TRUE(Iconify(windows.first().toUInt()));
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.FindWindows("Quillmere").isEmpty(); }));
+
+        if (bySecondStart)
+            ASSERT_TRUE(program.Start({}).WaitForExit(10000).has_value());
+        else
+            Click(icon, 1, 2);
+        EXPECT_TRUE(ProgramUnderTest::WaitFor([&] { return program.FindWindows("Quillmere") == windows; }));
+        ::kill(copy.Pid(), SIGTERM);
+        ASSERT_TRUE(copy.WaitForExit(10000).has_value());
+    }
+}
+
+TEST_F(Frame, WithoutADisplayAFirstStartSaysSoAndAHandOffStillWorks) {
+    const QString display = env.Display();
+    for (const bool platformNamed : {false, true}) {
+        SCOPED_TRACE(platformNamed ? "QT_QPA_PLATFORM=xcb" : "no QT_QPA_PLATFORM");
+        env.UnsetVariable("DISPLAY");
+        if (platformNamed)
+            env.SetVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+        else
+            env.UnsetVariable("QT_QPA_PLATFORM");
+        ChildProcess& alone = program.Start({});
+        const auto exit = alone.WaitForExit(10000);
+        ASSERT_TRUE(exit.has_value());
+        EXPECT_EQ(*exit, 1) << alone.LogText().toStdString();
+        EXPECT_TRUE(alone.LogText().contains(QStringLiteral("Quillmere: no display could be opened")))
+            << alone.LogText().toStdString();
+    }
+
+    // A second start needs no display: it only hands its request over.
+    env.SetVariable("DISPLAY", display);
+    env.SetVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+    ChildProcess& running = program.StartAndWait({QStringLiteral(":silent")});
+    env.UnsetVariable("DISPLAY");
+    ChildProcess& second = program.Start({});
+    const auto handedOff = second.WaitForExit(10000);
+    env.SetVariable("DISPLAY", display);
+    ASSERT_TRUE(handedOff.has_value());
+    EXPECT_EQ(*handedOff, 0) << second.LogText().toStdString();
+    EXPECT_TRUE(ProgramUnderTest::WaitFor([&] { return !program.FindWindows("Quillmere").isEmpty(); }));
+    EXPECT_TRUE(running.IsRunning());
+    EXPECT_EQ(program.CountLogLines("Quillmere Starting..."), 1);
+}
+
+TEST_F(Frame, TerminationWhileTheScheduleLoadsClosesThroughTheClosingSteps) {
+    // A long schedule keeps start-up busy after the start-up line for a while.
+    QByteArray schedule;
+    const QDateTime tomorrow = QDateTime::currentDateTime().addDays(1);
+    for (int i = 0; i < 20000; ++i)
+        schedule += "10 1 " +
+                    QLocale(QStringLiteral("en_US"))
+                        .toString(tomorrow.addSecs(i), QStringLiteral("M/d/yyyy h:mm:ss AP"))
+                        .toUtf8() +
+                    "\r\r\n";
+    ASSERT_TRUE(QDir().mkpath(program.DataFolder()));
+    QFile file(program.DataFolder() + QStringLiteral("/Actions.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(schedule);
+    file.close();
+
+    ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
+    ::kill(copy.Pid(), SIGTERM);
+    const auto exit = copy.WaitForExit(20000);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(*exit, 0);
+    EXPECT_EQ(program.LogMessages().back(), "Quillmere Closing...");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\r\n"), 20000);  // saved whole
 }

@@ -1,0 +1,61 @@
+#include "harness/X11Requests.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace quillmere::test {
+namespace {
+
+constexpr std::uint32_t kIconicState = 3;
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// Opens the display, runs the requests, and waits until the server has handled them.
+template <typename Requests>
+bool WithDisplay(Requests requests) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    requests(c);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    return true;
+}
+
+}  // namespace
+
+bool SendCloseRequest(std::uint32_t window) {
+    return WithDisplay([window](xcb_connection_t* c) {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = Atom(c, "WM_PROTOCOLS");
+        event.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        // No event mask: the event goes to the client that created the window.
+        xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    });
+}
+
+bool Iconify(std::uint32_t window) {
+    return WithDisplay([window](xcb_connection_t* c) {
+        const xcb_atom_t wmState = Atom(c, "WM_STATE");
+        const std::uint32_t state[2] = {kIconicState, XCB_WINDOW_NONE};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, wmState, wmState, 32, 2, state);
+        xcb_unmap_window(c, window);
+    });
+}
+
+}  // namespace quillmere::test
