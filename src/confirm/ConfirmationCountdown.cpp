@@ -2,15 +2,17 @@
 
 #include <utility>
 
+#include "settings/SettingsKeys.h"
+
 namespace quillmere {
 
 CConfirmationCountdown::CConfirmationCountdown(std::string actionName, int durationSeconds)
-    : actionName_(std::move(actionName)), duration_(ClampDuration(durationSeconds)), remaining_(duration_) {}
+    : actionName_(std::move(actionName)), duration_(DurationFromSetting(durationSeconds)), remaining_(duration_) {}
 
-int CConfirmationCountdown::ClampDuration(int seconds) {
-    if (seconds < 0)
-        return 0;
-    return seconds > kMaxDuration ? kMaxDuration : seconds;
+int CConfirmationCountdown::DurationFromSetting(int seconds) {
+    if (seconds < 0 || seconds > kMaxDuration)
+        return keys::kDefaultConfirmationDuration;
+    return seconds;
 }
 
 void CConfirmationCountdown::AdvanceTo(long long elapsedSeconds) {

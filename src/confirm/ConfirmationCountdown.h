@@ -23,8 +23,9 @@ public:
     const std::string& StatusText() const { return statusText_; }
     bool Finished() const { return finished_; }
 
-    // A stored duration outside 0..3600 (a hand-edited setting) is brought into range.
-    static int ClampDuration(int seconds);
+    // A stored duration outside 0..3600 (a hand-edited setting) reads as the default:
+    // clamped, -1 would become 0 and perform the action one second after opening.
+    static int DurationFromSetting(int seconds);
 
 private:
     void Tick();

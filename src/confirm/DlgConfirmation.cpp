@@ -109,7 +109,7 @@ void CDlgConfirmation::hideEvent(QHideEvent* event) {
 }
 
 void CDlgConfirmation::StartCountdown() {
-    const int duration = CConfirmationCountdown::ClampDuration(settings_.ReadInt(
+    const int duration = CConfirmationCountdown::DurationFromSetting(settings_.ReadInt(
         keys::kSettings, keys::kConfirmationDuration, keys::kDefaultConfirmationDuration));
     countdown_ = std::make_unique<CConfirmationCountdown>(actionName_, duration);
 

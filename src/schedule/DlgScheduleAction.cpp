@@ -392,11 +392,12 @@ void CDlgScheduleAction::EditEntry(const ScheduledAction& entry) {
     }
 
     carriedSeconds_ = 0;
-    formerTime_.reset();
+    editStart_ = EditStart();
     const Moment now = clock_.Now();
     if (entry.enabled && entry.executeAt) {
-        formerTime_ = Moment::FromWholeSeconds(entry.executeAt->WholeSeconds());
-        const double span = *formerTime_ - now;
+        const Moment formerTime = Moment::FromWholeSeconds(entry.executeAt->WholeSeconds());
+        editStart_.formerTime = formerTime;
+        const double span = formerTime - now;
         SpanParts parts;
         if (IsValidSpan(span))
             parts = SplitSpan(span);
@@ -405,7 +406,7 @@ void CDlgScheduleAction::EditEntry(const ScheduledAction& entry) {
             parts = SpanParts();
         if (parts.days > 0) {
             SetTimingKind(TimingKind::At);
-            SetAtMoment(*formerTime_);
+            SetAtMoment(formerTime);
             hours_->setText(QStringLiteral("0"));
             minutes_->setText(QStringLiteral("0"));
         } else {
@@ -413,6 +414,7 @@ void CDlgScheduleAction::EditEntry(const ScheduledAction& entry) {
             hours_->setText(QString::number(parts.hours));
             minutes_->setText(QString::number(parts.minutes));
             carriedSeconds_ = parts.seconds;
+            editStart_.shownDelay = parts;
         }
     } else {
         SetAtMoment(now);
@@ -497,8 +499,10 @@ void CDlgScheduleAction::OnOk() {
         return;
     }
     entries_ = outcome.entries;
-    if (editing_)
-        edited_ = EditedEntry(entries_, now, formerTime_);
+    if (editing_) {
+        keepsTime_ = KeepsFormerTime(entries_, editStart_, now);
+        edited_ = EditedEntry(entries_, now, editStart_);
+    }
     accept();
 }
 

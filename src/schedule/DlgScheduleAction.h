@@ -65,8 +65,10 @@ public:
 
     // After Accepted. Adding: the code with the After delay or the moments to add.
     const ScheduleEntries& Entries() const { return entries_; }
-    // Editing: the enabled entry that replaces the edited one.
+    // Editing: the enabled entry that replaces the edited one, and whether it is due at the
+    // edited entry's own time (an After delay left as shown).
     const ScheduledAction& EditedRecord() const { return edited_; }
+    bool KeepsEntryTime() const { return keepsTime_; }
 
     void done(int result) override;
 
@@ -106,7 +108,8 @@ private:
     bool editing_ = false;
     // An After edit keeps the seconds of the entry's remaining time.
     int carriedSeconds_ = 0;
-    std::optional<Moment> formerTime_;
+    EditStart editStart_;
+    bool keepsTime_ = false;
     ScheduleEntries entries_;
     ScheduledAction edited_;
     QTimer tick_;

@@ -1,5 +1,6 @@
 #include "schedule/ScheduleChoice.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -143,6 +144,16 @@ ChoiceOutcome ConfirmChoice(const ScheduleChoice& choice, const Moment& now, CAp
                 return outcome;
             }
             entries.moments = ExpandRange(choice.rangeFrom, choice.rangeTo, choice.rangeTime, choice.skipDays);
+            if (!entries.moments.empty()) {
+                // Days whose time has passed are left out; now itself is still in time, as for At.
+                const auto passed = [&now](const Moment& m) { return m.WholeSeconds() < now.WholeSeconds(); };
+                entries.moments.erase(std::remove_if(entries.moments.begin(), entries.moments.end(), passed),
+                                      entries.moments.end());
+                if (entries.moments.empty()) {
+                    outcome.problem = ChoiceProblem::PastTime;
+                    return outcome;
+                }
+            }
             break;
         case TimingKind::None:
             break;
@@ -157,13 +168,26 @@ ChoiceOutcome ConfirmChoice(const ScheduleChoice& choice, const Moment& now, CAp
     return outcome;
 }
 
-ScheduledAction EditedEntry(const ScheduleEntries& entries, const Moment& now,
-                            const std::optional<Moment>& formerTime) {
+bool KeepsFormerTime(const ScheduleEntries& entries, const EditStart& start, const Moment& now) {
+    if (entries.kind != TimingKind::After || !start.formerTime || !start.shownDelay)
+        return false;
+    if (start.formerTime->WholeSeconds() < now.WholeSeconds())
+        return false;
+    // The seconds are carried along unseen; the boxes show hours and minutes.
+    return entries.delay.hours == start.shownDelay->hours && entries.delay.minutes == start.shownDelay->minutes;
+}
+
+ScheduledAction EditedEntry(const ScheduleEntries& entries, const Moment& now, const EditStart& start) {
+    const std::optional<Moment>& formerTime = start.formerTime;
     ScheduledAction entry;
     entry.code = entries.code;
     entry.enabled = true;
     switch (entries.kind) {
         case TimingKind::After: {
+            if (KeepsFormerTime(entries, start, now)) {
+                entry.executeAt = *formerTime;
+                break;
+            }
             const SpanParts& d = entries.delay;
             entry.executeAt = now.AddSeconds(d.days * kSecondsPerDayInt + std::int64_t{d.hours} * 3600 +
                                              std::int64_t{d.minutes} * 60 + d.seconds);

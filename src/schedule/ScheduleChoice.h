@@ -51,8 +51,8 @@ struct ScheduleEntries {
     TimingKind kind = TimingKind::None;
     // After: the entry falls due this long after it is made.
     SpanParts delay;
-    // At: the one moment; Range: one per day not skipped, in date order. Moments that
-    // have passed stay in: they fall due at the next refresh.
+    // At: the one moment; Range: one per day not skipped, in date order, from now on (a
+    // day whose time has passed would fire the moment OK is pressed).
     std::vector<Moment> moments;
 };
 
@@ -94,10 +94,23 @@ struct ChoiceOutcome {
 // success the rest of the remembered choices and the entries to add.
 ChoiceOutcome ConfirmChoice(const ScheduleChoice& choice, const Moment& now, CAppSettings& settings);
 
-// The entry an edit puts in place of the old one: After counts from now; At is its
-// moment; Range keeps the entry's former time (now for an entry that had none).
-ScheduledAction EditedEntry(const ScheduleEntries& entries, const Moment& now,
-                            const std::optional<Moment>& formerTime);
+// What the edit dialog opened with: the entry's time (none for a disabled entry) and the
+// After delay it showed for it (none when it showed At or nothing).
+struct EditStart {
+    std::optional<Moment> formerTime;
+    std::optional<SpanParts> shownDelay;
+};
+
+// True when an edit leaves the After delay as the dialog showed it and the entry's time is
+// still to come: the entry keeps its time. Counted again from OK, it would move later by
+// the time the dialog was open; a time that passed meanwhile (the entry has fired) would
+// fire again at once, so that delay counts from now.
+bool KeepsFormerTime(const ScheduleEntries& entries, const EditStart& start, const Moment& now);
+
+// The entry an edit puts in place of the old one: an unchanged After delay keeps the
+// former time, a changed one counts from now; At is its moment; Range keeps the entry's
+// former time (now for an entry that had none).
+ScheduledAction EditedEntry(const ScheduleEntries& entries, const Moment& now, const EditStart& start);
 
 // Adds confirmed entries to the schedule, enabled, in order; returns how many rows were made.
 int AddEntries(CScheduleList& list, const ScheduleEntries& entries);

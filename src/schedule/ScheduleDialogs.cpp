@@ -46,14 +46,14 @@ CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock
     dialogs.edit = [&settings, &clock, &dateTime, &sound](QWidget* parent, const CStringTable& names,
                                                           const ScheduleEditRequest& request)
         -> std::optional<ScheduleEntryRequest> {
-        // The request is the row's remaining time from now: the row's own time again.
         ScheduledAction entry;
         entry.code = request.code;
         entry.enabled = request.timing.has_value();
         if (entry.enabled) {
+            // The row's own time; rebuilt from its remaining time, it could be a second off.
             const std::int64_t span = std::int64_t{request.days} * 86400 + std::int64_t{request.hours} * 3600 +
                                       std::int64_t{request.minutes} * 60 + request.seconds;
-            entry.executeAt = clock.Now().AddSeconds(span);
+            entry.executeAt = request.executeAt ? *request.executeAt : clock.Now().AddSeconds(span);
         }
         CDlgScheduleAction dialog({settings, clock, dateTime, sound, names}, parent);
         dialog.EditEntry(entry);
@@ -61,7 +61,7 @@ CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock
             return std::nullopt;
         // The user may have chosen another action for the entry.
         const ScheduleEntries& entries = dialog.Entries();
-        if (entries.kind == TimingKind::After)
+        if (entries.kind == TimingKind::After && !dialog.KeepsEntryTime())
             return SpanRequest(entries.code, entries.delay);
         const ScheduledAction& edited = dialog.EditedRecord();
         return MomentRequest(edited.code, edited.executeAt.value_or(clock.Now()));

@@ -38,6 +38,8 @@ struct ScheduleEditRequest {
     int minutes = 0;
     int seconds = 0;
     std::optional<int> timing;
+    // The row's time itself, for an enabled row with a readable time.
+    std::optional<Moment> executeAt;
 };
 
 }  // namespace quillmere

@@ -365,6 +365,7 @@ ScheduleEditRequest CSchedulerView::EditRequestFor(int row) const {
     request.code = record.code;
     if (!record.enabled || !record.executeAt)
         return request;
+    request.executeAt = record.executeAt;
     SpanParts parts = SplitSpan(*record.executeAt - clock_.Now());
     // An entry that is due but has not fired yet (a refresh is busy) counts as due now.
     if (parts.days < 0 || parts.hours < 0 || parts.minutes < 0 || parts.seconds < 0)

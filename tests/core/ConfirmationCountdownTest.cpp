@@ -60,16 +60,21 @@ TEST(ConfirmationCountdown, JumpsToTheElapsedTimeAndNeverRunsATickTwice) {
     EXPECT_EQ(countdown.StatusText(), Text(1));
 }
 
-TEST(ConfirmationCountdown, HandEditedDurationsAreBroughtIntoRange) {
+// A hand-edited length outside 0..3600 is no length: the default, not the nearest end
+// (-1 clamped to 0 would perform the action one second after opening).
+TEST(ConfirmationCountdown, HandEditedDurationsOutOfRangeReadAsTheDefault) {
     const struct {
         int stored;
         int used;
-    } cases[] = {{INT_MIN, 0}, {-5, 0}, {0, 0}, {30, 30}, {3600, 3600}, {3601, 3600}, {INT_MAX, 3600}};
+    } cases[] = {{INT_MIN, 15}, {-5, 15}, {-1, 15}, {0, 0},       {1, 1},
+                 {30, 30},      {3600, 3600}, {3601, 15}, {INT_MAX, 15}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(CConfirmationCountdown::ClampDuration(c.stored), c.used);
+        EXPECT_EQ(CConfirmationCountdown::DurationFromSetting(c.stored), c.used);
         CConfirmationCountdown countdown("Stand By Computer", c.stored);
         EXPECT_EQ(countdown.Duration(), c.used);
+        countdown.AdvanceTo(c.used);
+        EXPECT_FALSE(countdown.Finished());
         countdown.AdvanceTo(c.used + 1);
         EXPECT_TRUE(countdown.Finished());
     }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -150,9 +151,9 @@ TEST_F(ConfirmationTest, OpeningReadsTheStoredDurationAndStoresNothing) {
     const struct {
         std::optional<int> stored;
         int used;
-    } cases[] = {{std::nullopt, 15}, {7, 7}, {-5, 0}, {5000, 3600}};
+    } cases[] = {{std::nullopt, 15}, {7, 7}, {0, 0}, {-1, 15}, {5000, 15}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.used);
+        SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : std::string("none"));
         store.ints.clear();
         if (c.stored)
             StoreDuration(*c.stored);

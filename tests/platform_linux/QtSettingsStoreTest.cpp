@@ -5,10 +5,14 @@
 #include <QSettings>
 
 #include <climits>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "confirm/ConfirmationCountdown.h"
 #include "platform/linux/QtSettingsStore.h"
+#include "platform_linux/BasicsEnv.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
@@ -108,11 +112,38 @@ TEST_F(QtSettingsStoreTest, ReadsHandEditedIntegersOrTheDefault) {
              "SkipSat=\"7\"\n");
     const std::pair<const char*, int> expected[] = {
         {"SelectedAction", 99}, {"Display", 99}, {"Resume Hours", 99}, {"Resume Mins", 42},
-        {"Remember Location", -1}, {"SkipSun", -1}, {"SkipMon", 99}, {"SkipTue", 99},
+        {"Remember Location", -1}, {"SkipSun", 99}, {"SkipMon", 99}, {"SkipTue", 99},
         {"SkipWed", 99}, {"SkipThu", 99}, {"SkipFri", 99}, {"SkipSat", 7}, {"Missing", 99},
     };
     for (const auto& [entry, value] : expected)
         EXPECT_EQ(store_.ReadInt(keys::kSettings, entry, 99), value) << entry;
+}
+
+// A hand-edited countdown length that is no length in 0..3600, as text or beyond 32 bits,
+// counts the default 15 seconds, never one second.
+TEST_F(QtSettingsStoreTest, HandEditedCountdownLengthsOutOfRangeCountTheDefault) {
+    const std::pair<const char*, int> cases[] = {
+        {"-1", 15},         {"-5", 15},  {"2147483648", 15}, {"4294967295", 15},
+        {"4294967311", 15}, {"3601", 15}, {"0", 0},          {"3600", 3600},
+    };
+    ASSERT_TRUE(QDir().mkpath(ConfigHome() + QStringLiteral("/Quillmere")));
+    for (const auto& [text, seconds] : cases) {
+        SCOPED_TRACE(text);
+        // A file of its own for each case: Qt's cache cannot answer for an earlier one.
+        const std::string application = Application() + "-" + text;
+        QFile file(ConfigHome() + QStringLiteral("/Quillmere/") + QString::fromStdString(application) +
+                   QStringLiteral(".conf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[Settings]\nCDlgConfirmationDuration=") + text + "\n");
+        file.close();
+        CQtSettingsStore store(kAppTitle, application);
+        CAppSettings settings;
+        settings.SetStore(&store);
+        const int stored =
+            settings.ReadInt(keys::kSettings, keys::kConfirmationDuration, keys::kDefaultConfirmationDuration);
+        EXPECT_EQ(CConfirmationCountdown::DurationFromSetting(stored), seconds);
+        file.remove();
+    }
 }
 
 TEST_F(QtSettingsStoreTest, StringsRoundTripAsWritten) {
@@ -189,6 +220,80 @@ TEST_F(QtSettingsStoreTest, RefusesWritesItCannotMake) {
         EXPECT_FALSE(CQtSettingsStore("ReadOnly", "ReadOnly").WriteInt(keys::kSettings, keys::kDisplay, 2));
         QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+// XDG_CONFIG_HOME counts only as an absolute path, as XDG_DATA_HOME does: a relative one
+// would move the settings with the working folder.
+TEST_F(QtSettingsStoreTest, FollowsOnlyAnAbsoluteXdgConfigHome) {
+    const QString home = ConfigHome() + QStringLiteral("/../home-of-") + QString::fromStdString(Application());
+    const QString absolute = ConfigHome() + QStringLiteral("/elsewhere");
+    const struct {
+        std::optional<QString> xdgConfigHome;
+        std::optional<QString> home;
+        QString expected;  // empty: no file at all
+    } cases[] = {
+        {absolute, home, absolute + QStringLiteral("/Quillmere/Quillmere.conf")},
+        {std::nullopt, home, home + QStringLiteral("/.config/Quillmere/Quillmere.conf")},
+        {QString(), home, home + QStringLiteral("/.config/Quillmere/Quillmere.conf")},
+        {QStringLiteral("relative-config"), home, home + QStringLiteral("/.config/Quillmere/Quillmere.conf")},
+        {QStringLiteral("relative-config"), QStringLiteral("relative-home"), QString()},
+        {std::nullopt, std::nullopt, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.xdgConfigHome ? *c.xdgConfigHome : QStringLiteral("(unset)")).toStdString() + " / " +
+                     (c.home ? *c.home : QStringLiteral("(unset)")).toStdString());
+        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
+        const ScopedEnv homeEnv("HOME", c.home);
+        QFile::remove(c.expected);
+        CQtSettingsStore store(kAppTitle, kAppTitle);
+        EXPECT_EQ(store.FileName(), c.expected);
+        EXPECT_EQ(store.WriteInt(keys::kSettings, keys::kDisplay, 2), !c.expected.isEmpty());
+        EXPECT_EQ(store.ReadInt(keys::kSettings, keys::kDisplay, 0), c.expected.isEmpty() ? 0 : 2);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(QSettings(c.expected, QSettings::IniFormat).value(QStringLiteral("Settings/Display")),
+                      QStringLiteral("2"));
+        }
+    }
+    for (const char* relative : {"relative-config", "relative-home"})
+        EXPECT_FALSE(QFileInfo::exists(QString::fromLatin1(relative))) << "wrote below the working folder";
+}
+
+// A settings file that is a link to a file kept elsewhere (a dotfiles folder) stays a link:
+// the save goes to the target, which keeps its mode, and leaves nothing behind.
+TEST_F(QtSettingsStoreTest, SavingKeepsASymlinkedFileAndItsMode) {
+    const QString targetDir = ConfigHome() + QStringLiteral("/dotfiles-") + QString::fromStdString(Application());
+    const QString target = targetDir + QStringLiteral("/settings.conf");
+    QDir(targetDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(targetDir));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nDisplay=1\n");
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0600), 0);
+    QDir().mkpath(QFileInfo(FilePath()).path());
+    const QString linkText = QStringLiteral("../dotfiles-") + QString::fromStdString(Application()) +
+                             QStringLiteral("/settings.conf");
+    ASSERT_EQ(symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(FilePath()).constData()), 0);
+    const QStringList besideLink = QDir(QFileInfo(FilePath()).path()).entryList(QDir::Files | QDir::System);
+
+    EXPECT_TRUE(store_.WriteInt(keys::kSettings, keys::kRunWav, 1));
+    EXPECT_TRUE(store_.WriteString(keys::kSettings, keys::kWavFile, "/sounds/bell.wav"));
+
+    const QFileInfo link(FilePath());
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(QFile::symLinkTarget(FilePath()), QFileInfo(target).absoluteFilePath());
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    QSettings onDisk(target, QSettings::IniFormat);
+    EXPECT_EQ(onDisk.value(QStringLiteral("Settings/Display")), QStringLiteral("1"));
+    EXPECT_EQ(onDisk.value(QStringLiteral("Settings/RunWav")), QStringLiteral("1"));
+    EXPECT_EQ(onDisk.value(QStringLiteral("Settings/WavFile")), QStringLiteral("/sounds/bell.wav"));
+    EXPECT_EQ(QDir(targetDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("settings.conf")});
+    EXPECT_EQ(QDir(QFileInfo(FilePath()).path()).entryList(QDir::Files | QDir::System), besideLink);
+    QFile::remove(FilePath());
 }
 
 // On a first run nothing is stored and every accessor gives its default.

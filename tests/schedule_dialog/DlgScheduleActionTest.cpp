@@ -230,18 +230,19 @@ TEST_F(DialogTest, AddingTurnsEachChoiceIntoEntriesOrRefusesIt) {
             c.Time("atTime")->setTime(time);
         };
     };
-    auto range = [](QDate from, QDate to, std::vector<int> skipped) {
+    auto range = [](QDate from, QDate to, std::vector<int> skipped, QTime time = QTime(8, 30, 0)) {
         return [=](const Controls& c) {
             c.List()->setCurrentRow(5);
             c.Kind("range")->click();
             c.Date("rangeFrom")->setDate(from);
             c.Date("rangeTo")->setDate(to);
-            c.Time("rangeTime")->setTime(QTime(8, 30, 0));
+            c.Time("rangeTime")->setTime(time);
             for (int day : skipped)
                 c.Skip(day)->setChecked(true);
         };
     };
     auto at830 = [&](int day) { return Moment::FromCivil(2010, 12, day, 8, 30, 0); };
+    auto at1030 = [&](int day) { return Moment::FromCivil(2010, 12, day, 10, 30, 0); };
     SpanParts fiveSeven;
     fiveSeven.hours = 5;
     fiveSeven.minutes = 7;
@@ -253,9 +254,16 @@ TEST_F(DialogTest, AddingTurnsEachChoiceIntoEntriesOrRefusesIt) {
         {"At now", at(monday, QTime(10, 0, 0)), {}, TimingKind::At, SpanParts(), {kNow}},
         {"At tomorrow", at(monday.addDays(1), QTime(7, 5, 9)), {}, TimingKind::At, SpanParts(),
          {Moment::FromCivil(2010, 12, 21, 7, 5, 9)}},
-        // Monday's entry is in the past already and is made all the same.
-        {"Range Monday to Sunday skipping Saturday and Sunday", range(monday, monday.addDays(6), {6, 0}), {},
-         TimingKind::Range, SpanParts(), {at830(20), at830(21), at830(22), at830(23), at830(24)}},
+        {"Range Monday to Sunday skipping Saturday and Sunday",
+         range(monday, monday.addDays(6), {6, 0}, QTime(10, 30, 0)), {}, TimingKind::Range, SpanParts(),
+         {at1030(20), at1030(21), at1030(22), at1030(23), at1030(24)}},
+        // Today's time has passed: an entry for it would fire the moment OK is pressed.
+        {"Range from today at a time already past", range(monday, monday.addDays(2), {}), {}, TimingKind::Range,
+         SpanParts(), {at830(21), at830(22)}},
+        {"Range of today only at a time already past", range(monday, monday, {}),
+         {"Please selected Date/Time in Future to Continue."}, TimingKind::None, SpanParts(), {}},
+        {"Range of today only at now", range(monday, monday, {}, QTime(10, 0, 0)), {}, TimingKind::Range,
+         SpanParts(), {kNow}},
         {"Range From after To", range(monday.addDays(1), monday, {}),
          {"Please Select Valid Date Range to Continue."}, TimingKind::None, SpanParts(), {}},
         {"Range of one day", range(monday.addDays(2), monday.addDays(2), {}), {}, TimingKind::Range, SpanParts(),
@@ -428,6 +436,7 @@ TEST_F(DialogTest, EditingShowsTheEntryAndGivesItsReplacement) {
         return a;
     };
     auto none = [](const Controls&) {};
+    const std::function<void(const Controls&)> tenMinutesLater = [this](const Controls&) { clock.Advance(600); };
     const long long twoThreeFour = 2 * 3600 + 3 * 60 + 4;
     const long long dayAndTwoHours = 86400 + 2 * 3600;
     const Case cases[] = {
@@ -448,9 +457,24 @@ TEST_F(DialogTest, EditingShowsTheEntryAndGivesItsReplacement) {
         // A Range has no single time to give an edited entry: it keeps its own.
         {"switched to Range", entry(5, 3 * 3600), -1, [](const Controls& c) { c.Kind("range")->click(); }, "after",
          "3", "0", std::nullopt, kNow.AddSeconds(3 * 3600)},
+        // OK with nothing changed, ten minutes after opening: the entry keeps its time.
+        {"After left as it was", entry(5, twoThreeFour), -1, tenMinutesLater, "after", "2", "3", std::nullopt,
+         kNow.AddSeconds(twoThreeFour)},
+        {"At left as it was", entry(11, dayAndTwoHours), -1, tenMinutesLater, "at", "0", "0",
+         kNow.AddSeconds(dayAndTwoHours), kNow.AddSeconds(dayAndTwoHours)},
+        {"After changed ten minutes later", entry(5, twoThreeFour), -1,
+         [&](const Controls& c) {
+             tenMinutesLater(c);
+             c.Hours()->setText(QStringLiteral("1"));
+         },
+         "after", "2", "3", std::nullopt, kNow.AddSeconds(600 + 3600 + 3 * 60 + 4)},
+        // Its time passed while the dialog was open, so it has fired: not again at once.
+        {"After left as it was past its time", entry(5, 60), -1, tenMinutesLater, "after", "0", "1",
+         std::nullopt, kNow.AddSeconds(600 + 60)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        clock.Set(kNow);
         store.ints.clear();
         store.ints[{keys::kSettings, keys::kSelectedActionType}] = k.rememberedKind;
         // Another line remembered: the edited entry's own action wins.
@@ -503,6 +527,7 @@ TEST_F(DialogTest, TheViewsFunctionsGiveTheResultOrNothing) {
     inNinetySeconds.minutes = 1;
     inNinetySeconds.seconds = 30;
     inNinetySeconds.timing = 0;
+    inNinetySeconds.executeAt = kNow.AddSeconds(90);
 
     // After: a span from when the view adds the entry.
     store.ints[{keys::kSettings, keys::kSelectedAction}] = 12;  // Shut Down Computer
@@ -523,13 +548,20 @@ TEST_F(DialogTest, TheViewsFunctionsGiveTheResultOrNothing) {
     ASSERT_TRUE(added && added->size() == 3u);
     EXPECT_EQ((*added)[2].at->ToCivil(), (CivilTime{2010, 12, 22, 10, 0, 0}));
 
-    // Editing keeps the remaining time, seconds included, unless the user changes it.
-    press("ok");
+    // Editing keeps the entry's own time, however long the dialog was open, unless the
+    // user changes it; a changed After delay counts from when the view adds the entry.
+    press("ok", [this](const Controls&) { clock.Advance(20); });
     std::optional<ScheduleEntryRequest> edited = dialogs.edit(nullptr, names, inNinetySeconds);
-    ASSERT_TRUE(edited);
+    ASSERT_TRUE(edited && edited->at);
     EXPECT_EQ(edited->code, 10);
+    EXPECT_EQ(edited->at->WholeSeconds(), kNow.AddSeconds(90).WholeSeconds());
+    press("ok", [](const Controls& c) { c.Minutes()->setText(QStringLiteral("5")); });
+    edited = dialogs.edit(nullptr, names, inNinetySeconds);
+    ASSERT_TRUE(edited);
+    EXPECT_FALSE(edited->at);
     EXPECT_EQ(std::make_tuple(edited->days, edited->hours, edited->minutes, edited->seconds),
-              std::make_tuple(0, 0, 1, 30));
+              std::make_tuple(0, 0, 5, 10));
+    clock.Set(kNow);
     press("ok", [](const Controls& c) {
         c.Kind("at")->click();
         c.Time("atTime")->setTime(QTime(18, 0, 0));

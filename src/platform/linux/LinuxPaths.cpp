@@ -14,26 +14,22 @@ std::string ToLocal8Bit(const QString& text) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// The base of user data files, by the XDG rules. QStandardPaths (Qt 6.4) takes a relative
-// XDG_DATA_HOME as it stands, which would put the log relative to the working folder, and
-// without HOME it answers "//.local/share"; here both are ignored, and with no usable
-// HOME the lookup fails.
-QString DataHome() {
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+}  // namespace
+
+QString XdgBaseFolder(const char* variable, const char* underHome) {
+    const QString xdg = qEnvironmentVariable(variable);
     if (QDir::isAbsolutePath(xdg))
         return xdg;
     const QString home = qEnvironmentVariable("HOME");
     if (!QDir::isAbsolutePath(home))
         return QString();
-    return home + QStringLiteral("/.local/share");
+    return home + QLatin1String(underHome);
 }
-
-}  // namespace
 
 std::string CLinuxPaths::ExecutablePath() const { return ToLocal8Bit(QCoreApplication::applicationFilePath()); }
 
 std::string CLinuxPaths::LocalDataFolder() const {
-    const QString base = DataHome();
+    const QString base = XdgBaseFolder("XDG_DATA_HOME", "/.local/share");
     if (base.isEmpty())
         return std::string();
     // Made on first use; a base that is a file, or that cannot be made, fails the lookup

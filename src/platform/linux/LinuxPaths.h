@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QString>
+
 #include "settings/IPlatformPaths.h"
 
 namespace quillmere {
+
+// A base folder by the XDG rules: the variable when it holds an absolute path (a relative
+// one is ignored), else $HOME followed by `underHome`; empty when HOME is not absolute
+// either. QStandardPaths (Qt 6.4) takes a relative XDG_CONFIG_HOME or XDG_DATA_HOME as it
+// stands, relative to the working folder, and without HOME answers "//.local/share".
+QString XdgBaseFolder(const char* variable, const char* underHome);
 
 // XDG locations: the data folder is $XDG_DATA_HOME/Quillmere (~/.local/share/Quillmere).
 class CLinuxPaths : public IPlatformPaths {

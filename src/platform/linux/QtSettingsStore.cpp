@@ -5,6 +5,9 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/linux/LinuxPaths.h"
 
 namespace quillmere {
 namespace {
@@ -26,9 +29,19 @@ QString Key(const std::string& section, const std::string& entry) {
     return s + QLatin1Char('/') + e;
 }
 
-bool Write(QSettings& settings, const QString& key, const QVariant& value) {
-    if (key.isEmpty())
+std::optional<QVariant> Read(const QString& fileName, const QString& key) {
+    if (fileName.isEmpty() || key.isEmpty())
+        return std::nullopt;
+    const QVariant value = QSettings(fileName, QSettings::NativeFormat).value(key);
+    if (!value.isValid())
+        return std::nullopt;
+    return value;
+}
+
+bool Write(const QString& fileName, const QString& key, const QVariant& value) {
+    if (fileName.isEmpty() || key.isEmpty())
         return false;
+    QSettings settings(fileName, QSettings::NativeFormat);
     // Written at once, as every preference is stored at the moment it changes. A value
     // that could not be written stays in Qt's cache for this run and goes to disk with the
     // next write that succeeds.
@@ -39,55 +52,47 @@ bool Write(QSettings& settings, const QString& key, const QVariant& value) {
 
 }  // namespace
 
-CQtSettingsStore::CQtSettingsStore(const std::string& organisation, const std::string& application)
-    : organisation_(FromLocal8Bit(organisation)), application_(FromLocal8Bit(application)) {}
-
-QString CQtSettingsStore::FileName() const {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation_, application_).fileName();
+CQtSettingsStore::CQtSettingsStore(const std::string& organisation, const std::string& application) {
+    // Not QSettings' own user path: Qt 6.4 takes a relative XDG_CONFIG_HOME as it stands.
+    const QString base = XdgBaseFolder("XDG_CONFIG_HOME", "/.config");
+    if (!base.isEmpty())
+        fileName_ = base + QLatin1Char('/') + FromLocal8Bit(organisation) + QLatin1Char('/') +
+                    FromLocal8Bit(application) + QStringLiteral(".conf");
 }
 
 int CQtSettingsStore::ReadInt(const std::string& section, const std::string& entry, int defaultValue) {
-    const QString key = Key(section, entry);
-    if (key.isEmpty())
-        return defaultValue;
-    const QVariant value = QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation_, application_)
-                               .value(key);
+    const std::optional<QVariant> value = Read(fileName_, Key(section, entry));
     // An unquoted "1,2" reads as a list: not a number either.
-    if (!value.isValid() || value.typeId() == QMetaType::QStringList)
+    if (!value || value->typeId() == QMetaType::QStringList)
         return defaultValue;
-    // A hand-edited value that is not a whole number counts as missing. Values are
-    // 32-bit: 4294967295 reads back as -1, as a stored DWORD would.
+    // A hand-edited value that is not a whole number counts as missing, and so does one
+    // beyond the 32 bits of an entry: 4294967295 wrapped would read as -1, which is "none"
+    // or "on" to some entries.
     bool ok = false;
-    const qlonglong number = value.toString().trimmed().toLongLong(&ok);
-    if (!ok || number < INT32_MIN || number > static_cast<qlonglong>(UINT32_MAX))
+    const qlonglong number = value->toString().trimmed().toLongLong(&ok);
+    if (!ok || number < INT32_MIN || number > INT32_MAX)
         return defaultValue;
-    return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(number)));
+    return static_cast<int>(number);
 }
 
 bool CQtSettingsStore::WriteInt(const std::string& section, const std::string& entry, int value) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, organisation_, application_);
-    return Write(settings, Key(section, entry), value);
+    return Write(fileName_, Key(section, entry), value);
 }
 
 std::string CQtSettingsStore::ReadString(const std::string& section, const std::string& entry,
                                          const std::string& defaultValue) {
-    const QString key = Key(section, entry);
-    if (key.isEmpty())
-        return defaultValue;
-    const QVariant value = QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation_, application_)
-                               .value(key);
-    if (!value.isValid())
+    const std::optional<QVariant> value = Read(fileName_, Key(section, entry));
+    if (!value)
         return defaultValue;
     // QSettings writes a text with commas in quotes, but reads an unquoted one (a hand
     // edit such as WindowPlacement=120,80,920,680,1,0) as a list.
-    if (value.typeId() == QMetaType::QStringList)
-        return ToLocal8Bit(value.toStringList().join(QLatin1Char(',')));
-    return ToLocal8Bit(value.toString());
+    if (value->typeId() == QMetaType::QStringList)
+        return ToLocal8Bit(value->toStringList().join(QLatin1Char(',')));
+    return ToLocal8Bit(value->toString());
 }
 
 bool CQtSettingsStore::WriteString(const std::string& section, const std::string& entry, const std::string& value) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, organisation_, application_);
-    return Write(settings, Key(section, entry), FromLocal8Bit(value));
+    return Write(fileName_, Key(section, entry), FromLocal8Bit(value));
 }
 
 }  // namespace quillmere

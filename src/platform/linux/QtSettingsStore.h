@@ -7,10 +7,10 @@
 namespace quillmere {
 
 // The settings store on QSettings in the native format:
-// $XDG_CONFIG_HOME/<organisation>/<application>.conf, one group per section.
-// Each operation opens the file afresh, as a registry key would be: a read sees what is on
-// disk now (a hand edit, another running copy), and one failed write does not make every
-// later write report failure.
+// $XDG_CONFIG_HOME/<organisation>/<application>.conf (~/.config/... when XDG_CONFIG_HOME is
+// unset or relative), one group per section. Each operation opens the file afresh, as a
+// registry key would be: a read sees what is on disk now (a hand edit, another running
+// copy), and one failed write does not make every later write report failure.
 class CQtSettingsStore : public ISettingsStore {
 public:
     CQtSettingsStore(const std::string& organisation, const std::string& application);
@@ -21,12 +21,13 @@ public:
                            const std::string& defaultValue) override;
     bool WriteString(const std::string& section, const std::string& entry, const std::string& value) override;
 
-    // The file the store reads and writes.
-    QString FileName() const;
+    // The file the store reads and writes, fixed at construction; empty with neither an
+    // absolute XDG_CONFIG_HOME nor an absolute HOME, when reads give their defaults and
+    // writes fail.
+    QString FileName() const { return fileName_; }
 
 private:
-    QString organisation_;
-    QString application_;
+    QString fileName_;
 };
 
 }  // namespace quillmere
