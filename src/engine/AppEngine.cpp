@@ -13,13 +13,17 @@ namespace {
 constexpr const char* kPrivilegeMessage =
     "Could not Adjust Token Privilidges.Please do check whether you have the required access.";
 
-// The value the refusal line names for each exit kind, without the force flag.
-int ExitKindValue(PowerKind kind) {
+// The value the refusal line names for each kind: the exits' request flags without the
+// force flag, and for the suspends their action codes, which no exit value takes.
+int RefusedKindValue(PowerKind kind) {
     switch (kind) {
     case PowerKind::ShutDown: return 1;
     case PowerKind::Restart: return 2;
-    default: return 0;
+    case PowerKind::LogOff: return 0;
+    case PowerKind::StandBy: return action::StandBy;
+    case PowerKind::Hibernate: return action::Hibernate;
     }
+    return 0;
 }
 
 }  // namespace
@@ -107,13 +111,10 @@ void CAppEngine::LogAction(const std::string& name, const char* state) const {
 }
 
 void CAppEngine::PowerAction(PowerKind kind, bool force) {
-    if (!services_.power.MayRequest(kind))
-        ShowMessage(kPrivilegeMessage, mb::kIconInformation, false);
     switch (kind) {
     case PowerKind::StandBy:
     case PowerKind::Hibernate:
-        // A failed suspend is silent: the caller writes Completed whatever happened.
-        services_.power.Request(kind, false);
+        SuspendRequest(kind);
         return;
     case PowerKind::ShutDown:
         ExitAction(kind, force, EngineActionName(force ? action::ShutDownBrute : action::ShutDown));
@@ -127,18 +128,33 @@ void CAppEngine::PowerAction(PowerKind kind, bool force) {
     }
 }
 
+void CAppEngine::AskPrivilege(PowerKind kind) {
+    if (!services_.power.MayRequest(kind))
+        ShowMessage(kPrivilegeMessage, mb::kIconInformation, false);
+}
+
+unsigned CAppEngine::SuspendRequest(PowerKind kind) {
+    AskPrivilege(kind);
+    return services_.power.Request(kind, false);
+}
+
+void CAppEngine::LogRefusal(PowerKind kind, unsigned error) const {
+    // Unanswered because the program is ending: nothing is known, so nothing is claimed.
+    if (error == 0 || error == IPowerSession::kUnanswered)
+        return;
+    WriteLog("Last Action " + std::to_string(RefusedKindValue(kind)) + "\tCould not be Initiated\tLast Error " +
+             std::to_string(error));
+}
+
 void CAppEngine::ExitAction(PowerKind kind, bool force, const std::string& name) {
+    AskPrivilege(kind);
     LogAction(name, "Initiated");
     if (!ConfirmAction(name)) {
         LogAction(name, "Cancelled");
         return;
     }
     LogAction(name, "Continuing");
-    const unsigned error = services_.power.Request(kind, force);
-    if (error != 0) {
-        WriteLog("Last Action " + std::to_string(ExitKindValue(kind)) + "\tCould not be Initiated\tLast Error " +
-                 std::to_string(error));
-    }
+    LogRefusal(kind, services_.power.Request(kind, force));
 }
 
 int CAppEngine::SuspendAction(PowerKind kind, const std::string& name) {
@@ -147,8 +163,12 @@ int CAppEngine::SuspendAction(PowerKind kind, const std::string& name) {
         LogAction(name, "Cancelled");
         return 0;
     }
-    PowerAction(kind, false);
-    LogAction(name, "Completed");
+    // Completed only for a request the system took; a refusal gets the exits' failure line.
+    const unsigned error = SuspendRequest(kind);
+    if (error == 0)
+        LogAction(name, "Completed");
+    else
+        LogRefusal(kind, error);
     return 1;
 }
 

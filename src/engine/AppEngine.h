@@ -64,7 +64,8 @@ public:
 
     void PowerAction(PowerKind kind, bool force);
     void StandByComputer();
-    // 1 when it went ahead, 0 when the confirmation was refused.
+    // 1 when it went ahead (the request was taken or refused), 0 when the confirmation
+    // was refused.
     int HibernateComputer();
 
     // The "Display Test Reminder" command: nothing at all.
@@ -83,8 +84,15 @@ protected:
 
 private:
     void LogAction(const std::string& name, const char* state) const;
+    // The privilege step: its message when the system will not let the user ask.
+    void AskPrivilege(PowerKind kind);
     void ExitAction(PowerKind kind, bool force, const std::string& name);
-    // The suspend routines share their steps; 1 after Completed, 0 after Cancelled.
+    // The privilege step and the request of a suspend kind; the request's result.
+    unsigned SuspendRequest(PowerKind kind);
+    // "Last Action N\tCould not be Initiated\tLast Error E" for a refused request.
+    void LogRefusal(PowerKind kind, unsigned error) const;
+    // The suspend routines share their steps; 0 after Cancelled, 1 once the request has
+    // returned, whether it was taken (Completed) or refused (the failure line).
     int SuspendAction(PowerKind kind, const std::string& name);
 
     EngineServices services_;

@@ -14,8 +14,13 @@ public:
     // user make the request.
     virtual bool MayRequest(PowerKind kind) = 0;
     // Makes the request. 0 when the system accepted it, otherwise an error code
-    // (see the README for the numbers). The force flag applies to the exit kinds.
+    // (see the README for the numbers), or kUnanswered. The force flag applies to the exit
+    // kinds. The program's other work may go on (and re-enter) while it waits.
     virtual unsigned Request(PowerKind kind, bool force) = 0;
+
+    // Request's result when the program began to end before the answer came: whether the
+    // system took the request is unknown, so it is reported neither way.
+    static constexpr unsigned kUnanswered = 0xFFFFFFFFu;
 };
 
 }  // namespace quillmere

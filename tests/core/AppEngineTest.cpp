@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fakes/FakeServices.h"
@@ -229,10 +230,37 @@ TEST_F(EngineFixture, RefusedExitWritesTheFailureLineWithoutTheForceFlag) {
     settings.ClearLog();
     engine.RunAction(4);
     EXPECT_EQ(LogMessages().back(), "Last Action 0\tCould not be Initiated\tLast Error 1314");
-    // A refused suspend is silent; Completed is written all the same.
-    settings.ClearLog();
+}
+
+TEST_F(EngineFixture, RefusedSuspendLogsTheFailureLineAndNeverCompleted) {
+    engine.SetConfirmationSwitch(0);
+    power.error = 5;
     engine.RunAction(10);
-    EXPECT_EQ(LogMessages().back(), "Action\tStand By Computer\tCompleted");
+    EXPECT_EQ(LogMessages(), (std::vector<std::string>{"Action\tStand By Computer\tInitiated",
+                                                       "Last Action 10\tCould not be Initiated\tLast Error 5"}));
+    settings.ClearLog();
+    power.error = 1460;
+    EXPECT_EQ(engine.HibernateComputer(), 1);
+    EXPECT_EQ(LogMessages(), (std::vector<std::string>{"Action\tHibernate Computer\tInitiated",
+                                                       "Last Action 11\tCould not be Initiated\tLast Error 1460"}));
+}
+
+TEST_F(EngineFixture, AnUnansweredRequestIsLoggedNeitherWay) {
+    // The program began to end while the system had not answered yet.
+    engine.SetConfirmationSwitch(0);
+    power.error = IPowerSession::kUnanswered;
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+        {10, {"Action\tStand By Computer\tInitiated"}},
+        {11, {"Action\tHibernate Computer\tInitiated"}},
+        {1, {"Action\tShutDown Computer\tInitiated", "Action\tShutDown Computer\tContinuing"}},
+        {4, {"Action\tLogOff Current User (Brute)\tInitiated", "Action\tLogOff Current User (Brute)\tContinuing"}},
+    };
+    for (const auto& [code, lines] : cases) {
+        SCOPED_TRACE(code);
+        settings.ClearLog();
+        engine.RunAction(code);
+        EXPECT_EQ(LogMessages(), lines);
+    }
 }
 
 TEST_F(EngineFixture, ThePrivilegeMessageComesBeforeTheDialogForExitsAndAfterItForSuspends) {

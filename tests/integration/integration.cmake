@@ -6,6 +6,7 @@ quillmere_test(end_to_end_tests
     ${CMAKE_CURRENT_LIST_DIR}/StartUpTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrameTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScheduleTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PowerWaitTest.cpp
   LIBS quillmere_testenv Qt6::Core
   LABEL integration
   TIMEOUT 600)

@@ -46,9 +46,10 @@ protected:
 
 // One environment with a logind, and an engine whose log goes to the temporary data home.
 struct PowerEngine {
-    explicit PowerEngine(const QString& logindParameters = QString()) {
+    explicit PowerEngine(const QString& logindParameters = QString(), bool withLogind = true) {
         env.StartSystemBus();
-        logind.emplace(env.StartLogind(logindParameters));
+        if (withLogind)
+            logind.emplace(env.StartLogind(logindParameters));
         paths.dataFolder = env.DataHome().toStdString();
         settings.SetStore(&store);
         settings.SetPaths(&paths);
@@ -173,6 +174,29 @@ TEST(PowerEngine, AcceptedSuspendReachesLogindOnce) {
     EXPECT_EQ(world.logind->CallStrings("Suspend"), Strings {"Suspend(true)"});
     EXPECT_EQ(world.LogMessages(),
               (Strings {"Action\tStand By Computer\tInitiated", "Action\tStand By Computer\tCompleted"}));
+}
+
+TEST(PowerEngine, RefusedSuspendLogsItsCodeAndNotCompleted) {
+    PowerEngine world;
+    world.logind->AddMethod(QString(), "Suspend", "b", "",
+                            "raise dbus.exceptions.DBusException('no', name='org.freedesktop.login1.OperationInProgress')");
+    world.engine.SetConfirmationSwitch(0);
+
+    world.engine.RunAction(action::StandBy);
+
+    EXPECT_EQ(world.LogMessages(), (Strings {"Action\tStand By Computer\tInitiated",
+                                             "Last Action 10\tCould not be Initiated\tLast Error 1115"}));
+}
+
+TEST(PowerEngine, SuspendWithoutLogindOrStateFileLogsServerUnavailable) {
+    PowerEngine world(QString(), false);
+    world.engine.SetConfirmationSwitch(0);
+
+    world.engine.RunAction(action::Hibernate);
+
+    EXPECT_EQ(world.LogMessages(),
+              (Strings {"Action\tHibernate Computer\tInitiated", std::string("Message Displayed\t") + kPrivilegeMessage,
+                        "Last Action 11\tCould not be Initiated\tLast Error 1722"}));
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 
 #include "harness/TestEnvironment.h"
 #include "platform/linux/LinuxPowerSession.h"
@@ -274,8 +279,8 @@ TEST(PowerErrors, ASessionManagersRefusalIsReportedNotBypassed) {
     EXPECT_TRUE(logind.CallStrings().empty());
 }
 
-// Stand by and hibernate: logind once, the kernel's state file when logind is absent or
-// refuses, never both.
+// Stand by and hibernate: logind once; the kernel's state file only when logind is not
+// there at all, never after an answer from it.
 TEST(PowerSuspend, LogindIsAskedOnceAndTheStateFileLeftAlone) {
     TestEnvironment env;
     env.StartSystemBus();
@@ -290,32 +295,60 @@ TEST(PowerSuspend, LogindIsAskedOnceAndTheStateFileLeftAlone) {
     EXPECT_EQ(ReadFile(state), QByteArray());
 }
 
-TEST(PowerSuspend, RefusedByLogindFallsBackToTheStateFile) {
+TEST(PowerSuspend, ALogindRefusalIsReportedAndNeverOverridden) {
     TestEnvironment env;
     env.StartSystemBus();
     MockPeer logind = env.StartLogind();
-    logind.AddMethod(QString(), "Suspend", "b", "",
-                     "raise dbus.exceptions.DBusException('no', name='org.freedesktop.DBus.Error.AccessDenied')");
     const QString state = env.SysfsRoot() + "/power/state";
     ASSERT_TRUE(WriteFile(state, ""));
 
-    EXPECT_EQ(CLinuxPowerSession().Request(PowerKind::StandBy, false), 0u);
-    EXPECT_EQ(ReadFile(state), QByteArray("mem"));
+    struct Row {
+        const char* errorName;
+        unsigned code;
+    };
+    // Policy, an authentication that could not happen, a blocking inhibitor, a suspend or
+    // shut down already under way, a kernel that cannot.
+    const Row rows[] = {
+        {"org.freedesktop.DBus.Error.AccessDenied", 5},
+        {"org.freedesktop.DBus.Error.InteractiveAuthorizationRequired", 1314},
+        {"org.freedesktop.login1.BlockedByInhibitorLock", 5},
+        {"org.freedesktop.login1.OperationInProgress", 1115},
+        {"org.freedesktop.login1.SleepVerbNotSupported", 50},
+    };
+    CLinuxPowerSession power;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.errorName);
+        const QString raise =
+            QStringLiteral("raise dbus.exceptions.DBusException('no', name='%1')").arg(row.errorName);
+        logind.AddMethod(QString(), "Suspend", "b", "", raise);
+        logind.AddMethod(QString(), "Hibernate", "b", "", raise);
+        EXPECT_EQ(power.Request(PowerKind::StandBy, false), row.code);
+        EXPECT_EQ(power.Request(PowerKind::Hibernate, false), row.code);
+        EXPECT_EQ(ReadFile(state), QByteArray());
+    }
 }
 
 TEST(PowerSuspend, WithoutLogindTheStateFileIsWritten) {
-    TestEnvironment env;
-    env.StartSystemBus();
+    TestEnvironment env;  // first no system bus at all, then a bus nobody on which is logind
     const QString state = env.SysfsRoot() + "/power/state";
     CLinuxPowerSession power;
 
-    // No state file: nothing is created, and the failure is logind's absence.
-    EXPECT_EQ(power.Request(PowerKind::Hibernate, false), 1722u);
-    EXPECT_FALSE(QFile::exists(state));
+    for (bool bus : {false, true}) {
+        SCOPED_TRACE(bus ? "bus without logind" : "no bus");
+        if (bus)
+            env.StartSystemBus();
+        // No state file: nothing is created, and the failure is logind's absence.
+        ASSERT_TRUE(!QFile::exists(state) || QFile::remove(state));
+        EXPECT_EQ(power.Request(PowerKind::Hibernate, false), 1722u);
+        EXPECT_FALSE(QFile::exists(state));
 
-    ASSERT_TRUE(WriteFile(state, ""));
-    EXPECT_EQ(power.Request(PowerKind::Hibernate, false), 0u);
-    EXPECT_EQ(ReadFile(state), QByteArray("disk"));
+        ASSERT_TRUE(WriteFile(state, ""));
+        EXPECT_EQ(power.Request(PowerKind::Hibernate, false), 0u);
+        EXPECT_EQ(ReadFile(state), QByteArray("disk"));
+        ASSERT_TRUE(WriteFile(state, ""));
+        EXPECT_EQ(power.Request(PowerKind::StandBy, false), 0u);
+        EXPECT_EQ(ReadFile(state), QByteArray("mem"));
+    }
 }
 
 TEST(PowerSuspend, ALogindTimeOutDoesNotSuspendASecondWay) {
@@ -328,6 +361,129 @@ TEST(PowerSuspend, ALogindTimeOutDoesNotSuspendASecondWay) {
 
     EXPECT_EQ(CLinuxPowerSession(300).Request(PowerKind::StandBy, false), 1460u);
     EXPECT_EQ(ReadFile(state), QByteArray());
+}
+
+TEST(PowerPrivilege, TheStateFileDoesNotOverrideLogindsNo) {
+    TestEnvironment env;
+    env.StartSystemBus();
+    env.StartLogind(R"({"CanSuspend": "no", "CanHibernate": "na"})");
+    ASSERT_TRUE(WriteFile(env.SysfsRoot() + "/power/state", "freeze mem disk\n"));
+    CLinuxPowerSession power;
+
+    EXPECT_FALSE(power.MayRequest(PowerKind::StandBy));
+    EXPECT_FALSE(power.MayRequest(PowerKind::Hibernate));
+}
+
+// Waiting for an answer keeps the event loop running: a timer of the test stands for the
+// program's clock, its hot keys and second starts.
+struct Ticker {
+    explicit Ticker(std::function<void(int)> onTick = {}) : onTick_(std::move(onTick)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            ++ticks;
+            if (onTick_)
+                onTick_(ticks);
+        });
+        timer_.start(20);
+    }
+    int ticks = 0;
+
+private:
+    std::function<void(int)> onTick_;
+    QTimer timer_;
+};
+
+TEST(PowerWait, TheEventLoopRunsWhileAnAnswerIsSlowOrNeverComes) {
+    TestEnvironment env;
+    env.StartSystemBus();
+    MockPeer logind = env.StartLogind();
+    logind.AddMethod(QString(), "Suspend", "b", "", "import time; time.sleep(1)");
+    logind.AddMethod(QString(), "Hibernate", "b", "", "import time; time.sleep(3)");
+
+    {
+        Ticker ticker;
+        EXPECT_EQ(CLinuxPowerSession(20000).Request(PowerKind::StandBy, false), 0u);
+        EXPECT_GT(ticker.ticks, 0);
+    }
+    {
+        Ticker ticker;
+        EXPECT_EQ(CLinuxPowerSession(300).Request(PowerKind::Hibernate, false), 1460u);
+        EXPECT_GT(ticker.ticks, 0);
+    }
+}
+
+TEST(PowerWait, ARequestStartedDuringTheWaitIsAnsweredAndSoIsTheFirst) {
+    TestEnvironment env;
+    env.StartSystemBus();
+    env.StartSessionBus();
+    MockPeer logind = env.StartLogind();
+    logind.AddMethod(QString(), "Suspend", "b", "", "import time; time.sleep(1)");
+    MockPeer gnome = StartSessionManager(env, kGnome);
+    CLinuxPowerSession power(20000);
+
+    std::optional<unsigned> nested;
+    Ticker ticker([&](int tick) {
+        if (tick == 1)
+            nested = power.Request(PowerKind::ShutDown, false);
+    });
+    EXPECT_EQ(power.Request(PowerKind::StandBy, false), 0u);
+    EXPECT_EQ(nested, std::optional<unsigned>(0u));
+    EXPECT_EQ(gnome.CallStrings(), Strings {"Shutdown()"});
+    EXPECT_EQ(logind.CallStrings(), Strings {"Suspend(true)"});
+}
+
+// The program is told to end while it waits (as a shut down it asked for does to it):
+// the wait ends, the outcome is unknown, and no further step is taken.
+TEST(PowerWait, AnExitDuringTheWaitEndsItWithoutAVerdict) {
+    TestEnvironment env;
+    env.StartSystemBus();
+    env.StartSessionBus();
+    MockPeer logind = env.StartLogind();
+    logind.AddMethod(QString(), "Suspend", "b", "", "import time; time.sleep(3)");
+    MockPeer gnome = StartSessionManager(env, kGnome);
+    gnome.AddMethod(QString(), "Shutdown", "", "", "import time; time.sleep(3)");
+    const QString state = env.SysfsRoot() + "/power/state";
+    ASSERT_TRUE(WriteFile(state, ""));
+    CLinuxPowerSession power(20000);
+
+    for (PowerKind kind : {PowerKind::StandBy, PowerKind::ShutDown}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::optional<unsigned> result;
+        // As in the program: the request runs inside the main loop, which an exit ends.
+        QTimer::singleShot(0, [&] { result = power.Request(kind, false); });
+        QTimer::singleShot(200, [] { QCoreApplication::quit(); });
+        QCoreApplication::exec();
+        EXPECT_EQ(result, std::optional<unsigned>(IPowerSession::kUnanswered));
+    }
+    EXPECT_EQ(ReadFile(state), QByteArray());
+    EXPECT_EQ(logind.CallStrings(), Strings {"Suspend(true)"});
+    EXPECT_EQ(gnome.CallStrings(), Strings {"Shutdown()"});
+}
+
+// LXQt declares its requests no-reply; its answer is awaited all the same, so that a
+// refusal is seen, and leaving without an answer is how it takes one.
+TEST(PowerWait, LxqtIsWaitedForAndMayLeaveWithoutAnswering) {
+    TestEnvironment env;
+    env.StartSystemBus();
+    env.StartSessionBus();
+    MockPeer logind = env.StartLogind();
+    MockPeer lxqt = StartSessionManager(env, kLxqt);
+    lxqt.AddMethod(QString(), "reboot", "", "",
+                   "raise dbus.exceptions.DBusException('no', name='org.freedesktop.DBus.Error.AccessDenied')");
+    lxqt.AddMethod(QString(), "powerOff", "", "", "import os; os._exit(0)");
+    CLinuxPowerSession power;
+
+    EXPECT_EQ(power.Request(PowerKind::Restart, false), 5u);
+    EXPECT_EQ(power.Request(PowerKind::ShutDown, false), 0u);
+    EXPECT_TRUE(logind.CallStrings().empty());
+}
+
+TEST(PowerWait, AnyOtherPeerLeavingWithoutAnswerIsNoAnswer) {
+    TestEnvironment env;
+    env.StartSystemBus();
+    MockPeer logind = env.StartLogind();
+    logind.AddMethod(QString(), "PowerOff", "b", "", "import os; os._exit(0)");
+
+    EXPECT_EQ(CLinuxPowerSession().Request(PowerKind::ShutDown, true), 1460u);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "platform/linux/BusConnection.h"
 
 #include <atomic>
+#include <limits>
 
-#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace quillmere {
 namespace {
@@ -27,7 +30,35 @@ CBusConnection::~CBusConnection() {
     QDBusConnection::disconnectFromBus(name_);
 }
 
-bool CBusConnection::HasOwner(const QString& name, int timeoutMs) {
+std::optional<QDBusMessage> CBusConnection::Call(const QDBusMessage& call, int timeoutMs) {
+    // The time-out is ours alone: libdbus's own would end the call with a NoReply that
+    // could not be told from a peer that left without answering.
+    QDBusPendingCallWatcher watcher(connection_.asyncCall(call, std::numeric_limits<int>::max()));
+    if (watcher.isFinished())
+        return watcher.reply();
+    // Everything the wait uses lives here, so nothing outlives it or is reached after it.
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    deadline.start(timeoutMs);
+    loop.exec();
+    // A nested wait (a request started meanwhile) may have kept this one past its answer
+    // or its deadline: the answer counts first.
+    if (watcher.isFinished())
+        return watcher.reply();
+    if (timedOut)
+        return QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.Timeout"),
+                                         QStringLiteral("No answer in time"));
+    return std::nullopt;
+}
+
+std::optional<bool> CBusConnection::HasOwner(const QString& name, int timeoutMs) {
     if (!IsConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
@@ -35,9 +66,11 @@ bool CBusConnection::HasOwner(const QString& name, int timeoutMs) {
                                                        QStringLiteral("org.freedesktop.DBus"),
                                                        QStringLiteral("NameHasOwner"));
     call << name;
-    const QDBusMessage reply = connection_.call(call, QDBus::Block, timeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-           reply.arguments().first().toBool();
+    const std::optional<QDBusMessage> reply = Call(call, timeoutMs);
+    if (!reply)
+        return std::nullopt;
+    return reply->type() == QDBusMessage::ReplyMessage && !reply->arguments().isEmpty() &&
+           reply->arguments().first().toBool();
 }
 
 QString CBusConnection::AddressOf(Bus bus) {

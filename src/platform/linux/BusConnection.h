@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
 
 namespace quillmere {
@@ -21,8 +24,15 @@ public:
 
     bool IsConnected() const { return connection_.isConnected(); }
     QDBusConnection& Connection() { return connection_; }
-    // Whether a peer owns the name; false too when the question itself fails.
-    bool HasOwner(const QString& name, int timeoutMs);
+    // Sends the call and waits for its answer with the event loop running, so the window,
+    // the clock and the other requests go on being served meanwhile (and may re-enter).
+    // No answer within timeoutMs gives an org.freedesktop.DBus.Error.Timeout error.
+    // Nothing when the program began to end during the wait (quitting ends every event
+    // loop): whether the peer took the call is then unknown.
+    std::optional<QDBusMessage> Call(const QDBusMessage& call, int timeoutMs);
+    // Whether a peer owns the name; false too when the question itself fails; nothing when
+    // the program began to end during the wait.
+    std::optional<bool> HasOwner(const QString& name, int timeoutMs);
 
     // DBUS_SYSTEM_BUS_ADDRESS, else the standard system socket; DBUS_SESSION_BUS_ADDRESS,
     // else $XDG_RUNTIME_DIR/bus when it exists, else empty (no session bus).

@@ -56,4 +56,10 @@ unsigned ErrorCodeForDBusError(const QString& errorName) {
     return dbuserror::kGeneralFailure;
 }
 
+bool IsNoPeerError(const QString& errorName) {
+    return errorName == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+           errorName == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+           errorName == QLatin1String(dbuserror::kNoServer);
+}
+
 }  // namespace quillmere

@@ -27,4 +27,8 @@ inline constexpr const char* kNoServer = "org.freedesktop.DBus.Error.NoServer";
 // The code for a D-Bus error name; kGeneralFailure for any name the table does not know.
 unsigned ErrorCodeForDBusError(const QString& errorName);
 
+// Whether the error says that nobody on the bus holds the name called (or that there is
+// no bus at all), as opposed to an answer from the peer or trouble on the way.
+bool IsNoPeerError(const QString& errorName);
+
 }  // namespace quillmere

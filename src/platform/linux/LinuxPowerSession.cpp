@@ -31,8 +31,9 @@ struct SessionManager {
     const char* service;
     const char* path;
     const char* interface;
-    // LXQt declares its requests no-reply, and ends its process while answering them.
-    bool replies;
+    // LXQt declares its requests no-reply and may end its process while answering one:
+    // the bus's NoReply then means the request was taken, not refused.
+    bool mayLeaveWithoutAnswer;
     DBusRequest shutDown;
     DBusRequest restart;
     DBusRequest logOff;
@@ -43,25 +44,42 @@ struct SessionManager {
 // save their work first. The first whose name is owned on the session bus is used.
 const std::vector<SessionManager>& SessionManagers() {
     static const std::vector<SessionManager> table = {
-        {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", true,
+        {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", false,
          {"logoutAndShutdown", {}}, {"logoutAndReboot", {}}, {"logout", {}}, {nullptr, {}}},
         // Shutdown/Restart(allow_save), Logout(show_dialog, allow_save).
-        {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager", true,
+        {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager", false,
          {"Shutdown", {true}}, {"Restart", {true}}, {"Logout", {false, true}}, {"Logout", {false, false}}},
-        {"org.lxqt.session", "/LXQtSession", "org.lxqt.session", false,
+        {"org.lxqt.session", "/LXQtSession", "org.lxqt.session", true,
          {"powerOff", {}}, {"reboot", {}}, {"logout", {}}, {nullptr, {}}},
         // Logout(mode): 1 without the confirmation dialog, 2 without asking programs either.
-        {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager", true,
+        {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager", false,
          {"Shutdown", {}}, {"Reboot", {}}, {"Logout", {1u}}, {"Logout", {2u}}},
     };
     return table;
 }
 
-const SessionManager* FindSessionManager(CBusConnection& session, int timeoutMs) {
-    for (const SessionManager& manager : SessionManagers())
-        if (session.HasOwner(QLatin1String(manager.service), timeoutMs))
-            return &manager;
-    return nullptr;
+// The outcome of one step of a request.
+struct Outcome {
+    unsigned code;  // 0 taken, an error code, or IPowerSession::kUnanswered
+    bool noPeer;    // nobody on the bus holds the name (or there is no bus)
+};
+
+constexpr Outcome kProgramEnding {IPowerSession::kUnanswered, false};
+
+struct SessionManagerSearch {
+    const SessionManager* manager;  // nullptr: none is on the session bus
+    bool programEnding;             // the search was cut short: take no further step
+};
+
+SessionManagerSearch FindSessionManager(CBusConnection& session, int timeoutMs) {
+    for (const SessionManager& manager : SessionManagers()) {
+        const std::optional<bool> owned = session.HasOwner(QLatin1String(manager.service), timeoutMs);
+        if (!owned)
+            return {nullptr, true};
+        if (*owned)
+            return {&manager, false};
+    }
+    return {nullptr, false};
 }
 
 const DBusRequest& SessionManagerRequest(const SessionManager& manager, PowerKind kind, bool force) {
@@ -90,44 +108,47 @@ DBusRequest LogindExitRequest(PowerKind kind) {
     }
 }
 
-// 0 when the peer accepted the request, otherwise the code of its error.
-unsigned Call(CBusConnection& bus, const char* service, const char* path, const char* interface,
-              const DBusRequest& request, bool waitForReply, int timeoutMs) {
+Outcome Call(CBusConnection& bus, const char* service, const char* path, const char* interface,
+             const DBusRequest& request, int timeoutMs, bool mayLeaveWithoutAnswer = false) {
     if (!bus.IsConnected())
-        return ErrorCodeForDBusError(QLatin1String(dbuserror::kNoServer));
+        return {ErrorCodeForDBusError(QLatin1String(dbuserror::kNoServer)), true};
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),
                                                        QLatin1String(interface), QLatin1String(request.method));
     call.setArguments(request.args);
     // logind may ask polkit to authenticate the user (the methods' "interactive" true).
     call.setInteractiveAuthorizationAllowed(true);
-    if (!waitForReply) {
-        if (!bus.Connection().send(call))
-            return ErrorCodeForDBusError(bus.Connection().lastError().name());
-        // A round trip to the bus behind it: once answered, the request has been passed on,
-        // before this connection closes.
-        bus.HasOwner(QLatin1String(service), timeoutMs);
-        return 0;
-    }
-    const QDBusMessage reply = bus.Connection().call(call, QDBus::Block, timeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage ? 0 : ErrorCodeForDBusError(reply.errorName());
+    const std::optional<QDBusMessage> reply = bus.Call(call, timeoutMs);
+    if (!reply)
+        return kProgramEnding;
+    if (reply->type() == QDBusMessage::ReplyMessage)
+        return {0, false};
+    const QString error = reply->errorName();
+    // Our own time-out is Timeout; NoReply comes from the bus when the peer left unanswered.
+    if (mayLeaveWithoutAnswer && error == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+        return {0, false};
+    return {ErrorCodeForDBusError(error), IsNoPeerError(error)};
 }
 
-unsigned CallLogind(const DBusRequest& request, int timeoutMs) {
+Outcome CallLogind(const DBusRequest& request, int timeoutMs) {
     CBusConnection system(Bus::System);
-    return Call(system, kLogindService, kLogindPath, kLogindInterface, request, true, timeoutMs);
+    return Call(system, kLogindService, kLogindPath, kLogindInterface, request, timeoutMs);
 }
 
 unsigned ExitRequest(PowerKind kind, bool force, int timeoutMs) {
     {
         CBusConnection session(Bus::Session);
-        if (const SessionManager* manager = FindSessionManager(session, timeoutMs)) {
-            const DBusRequest& request = SessionManagerRequest(*manager, kind, force);
+        const SessionManagerSearch found = FindSessionManager(session, timeoutMs);
+        if (found.programEnding)
+            return IPowerSession::kUnanswered;
+        if (found.manager) {
+            const DBusRequest& request = SessionManagerRequest(*found.manager, kind, force);
             if (request.method)
-                return Call(session, manager->service, manager->path, manager->interface, request, manager->replies,
-                            timeoutMs);
+                return Call(session, found.manager->service, found.manager->path, found.manager->interface, request,
+                            timeoutMs, found.manager->mayLeaveWithoutAnswer)
+                    .code;
         }
     }
-    return CallLogind(LogindExitRequest(kind), timeoutMs);
+    return CallLogind(LogindExitRequest(kind), timeoutMs).code;
 }
 
 QString SysfsStatePath() {
@@ -146,8 +167,8 @@ bool SysfsOffers(const char* state) {
     return QString::fromLatin1(file.readAll()).simplified().split(QLatin1Char(' ')).contains(QLatin1String(state));
 }
 
-// The kernel's own suspend, for systems where logind is absent or refuses. Never creates
-// the file: only an existing state file is written.
+// The kernel's own suspend, for systems without logind. Never creates the file: only an
+// existing state file is written.
 bool WriteSysfsState(const char* state) {
     const int fd = ::open(QFile::encodeName(SysfsStatePath()).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
@@ -158,28 +179,36 @@ bool WriteSysfsState(const char* state) {
 }
 
 unsigned SuspendRequest(const char* method, const char* state, int timeoutMs) {
-    const unsigned error = CallLogind({method, {true}}, timeoutMs);
-    // A time-out is no refusal: logind may still be waiting for the user to authenticate,
-    // and suspending behind its back would suspend twice.
-    if (error == 0 || error == dbuserror::kTimeout)
-        return error;
-    return WriteSysfsState(state) ? 0 : error;
+    const Outcome outcome = CallLogind({method, {true}}, timeoutMs);
+    // Only where logind is not there at all does the kernel file stand in. Any answer of
+    // logind's (a refusal by policy, an inhibitor, a suspend already under way) is kept:
+    // writing the file would override it. Nor after a time-out: logind may still be
+    // waiting for the user to authenticate, and would suspend a second time.
+    if (!outcome.noPeer)
+        return outcome.code;
+    return WriteSysfsState(state) ? 0 : outcome.code;
 }
 
-// logind's answer to CanPowerOff and the like; nothing when logind is not there, an empty
-// answer when the question failed otherwise.
-std::optional<QString> LogindCan(const char* method, int timeoutMs) {
+// logind's answer to CanPowerOff and the like.
+struct CanAnswer {
+    enum class Kind { Answer, NoLogind, ProgramEnding } kind;
+    QString text;  // for an Answer; empty when the question failed otherwise
+};
+
+CanAnswer LogindCan(const char* method, int timeoutMs) {
     CBusConnection system(Bus::System);
     if (!system.IsConnected())
-        return std::nullopt;
+        return {CanAnswer::Kind::NoLogind, {}};
     const QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kLogindService), QLatin1String(kLogindPath),
                                                              QLatin1String(kLogindInterface), QLatin1String(method));
-    const QDBusMessage reply = system.Connection().call(call, QDBus::Block, timeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return reply.arguments().isEmpty() ? QString() : reply.arguments().first().toString();
-    if (ErrorCodeForDBusError(reply.errorName()) == dbuserror::kServerUnavailable)
-        return std::nullopt;
-    return QString();
+    const std::optional<QDBusMessage> reply = system.Call(call, timeoutMs);
+    if (!reply)
+        return {CanAnswer::Kind::ProgramEnding, {}};
+    if (reply->type() == QDBusMessage::ReplyMessage)
+        return {CanAnswer::Kind::Answer, reply->arguments().isEmpty() ? QString() : reply->arguments().first().toString()};
+    if (IsNoPeerError(reply->errorName()))
+        return {CanAnswer::Kind::NoLogind, {}};
+    return {CanAnswer::Kind::Answer, {}};
 }
 
 }  // namespace
@@ -192,20 +221,22 @@ bool CLinuxPowerSession::MayRequest(PowerKind kind) {
                            : kind == PowerKind::Restart ? "CanReboot"
                            : kind == PowerKind::StandBy ? "CanSuspend"
                                                         : "CanHibernate";
-    const std::optional<QString> answer = LogindCan(question, timeoutMs_);
-    // "challenge": allowed once the user authenticates, which the request lets polkit ask.
-    if (answer && (*answer == QLatin1String("yes") || *answer == QLatin1String("challenge")))
+    const CanAnswer answer = LogindCan(question, timeoutMs_);
+    // No message while the program ends; the request itself takes no step then either.
+    if (answer.kind == CanAnswer::Kind::ProgramEnding)
         return true;
+    if (answer.kind == CanAnswer::Kind::Answer)
+        // "challenge": allowed once the user authenticates, which the request lets polkit ask.
+        return answer.text == QLatin1String("yes") || answer.text == QLatin1String("challenge");
+    // Without logind: the kernel's state file for the suspends, a session manager's own
+    // way to the system for the exits; without either the request cannot succeed.
     switch (kind) {
     case PowerKind::StandBy: return SysfsOffers("mem");
     case PowerKind::Hibernate: return SysfsOffers("disk");
     default: {
-        // Without logind a session manager may still have its own way to the system;
-        // without either the request cannot succeed.
-        if (answer)
-            return false;
         CBusConnection session(Bus::Session);
-        return FindSessionManager(session, timeoutMs_) != nullptr;
+        const SessionManagerSearch found = FindSessionManager(session, timeoutMs_);
+        return found.programEnding || found.manager != nullptr;
     }
     }
 }
