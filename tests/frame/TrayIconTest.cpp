@@ -85,10 +85,20 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 8000) {
     return true;
 }
 
-void ClickWindow(quint64 window, int button, int count) {
-    const QString geometry = Run({"xdotool", "getwindowgeometry", "--shell", QString::number(window)});
+// Clicks the middle of the tray icon. Under load the tray host may embed the icon again
+// between finding it and asking its size, so a window that has gone is looked up afresh.
+void ClickWindow(quint64& window, int button, int count) {
     static const QRegularExpression size(QStringLiteral("WIDTH=(\\d+)\\s+HEIGHT=(\\d+)"));
-    const QRegularExpressionMatch m = size.match(geometry);
+    QString geometry;
+    QRegularExpressionMatch m;
+    WaitFor([&] {
+        geometry = Run({"xdotool", "getwindowgeometry", "--shell", QString::number(window)});
+        m = size.match(geometry);
+        if (!m.hasMatch())
+            if (const quint64 again = IconInTray())
+                window = again;
+        return m.hasMatch();
+    });
     ASSERT_TRUE(m.hasMatch()) << geometry.toStdString();
     Run({"xdotool", "mousemove", "--window", QString::number(window), QString::number(m.captured(1).toInt() / 2),
          QString::number(m.captured(2).toInt() / 2), "click", "--repeat", QString::number(count), "--delay", "60",
