@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/Moment.h"
+#include "base/Moment.h"
 
 namespace quillmere {
 

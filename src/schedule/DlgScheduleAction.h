@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "schedule/Moment.h"
+#include "base/Moment.h"
 #include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduledAction.h"
 

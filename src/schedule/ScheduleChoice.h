@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ActionCode.h"
-#include "schedule/Moment.h"
+#include "base/Moment.h"
 #include "schedule/ScheduledAction.h"
 
 namespace quillmere {

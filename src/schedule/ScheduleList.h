@@ -4,7 +4,7 @@
 
 #include "engine/ActionCode.h"
 #include "schedule/IScheduleRows.h"
-#include "schedule/Moment.h"
+#include "base/Moment.h"
 #include "schedule/ScheduledAction.h"
 #include "settings/StringTable.h"
 

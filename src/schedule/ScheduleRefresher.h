@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ActionCode.h"
-#include "schedule/Moment.h"
+#include "base/Moment.h"
 
 namespace quillmere {
 

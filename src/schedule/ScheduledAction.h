@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/ActionCode.h"
-#include "schedule/Moment.h"
+#include "base/Moment.h"
 
 namespace quillmere {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "schedule/Moment.h"
+#include "base/Moment.h"
 
 namespace quillmere {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "schedule/Moment.h"
+#include "base/Moment.h"
 
 namespace quillmere {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "schedule/Moment.h"
+#include "base/Moment.h"
 
 using quillmere::CivilTime;
 using quillmere::IsValidSpan;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/Moment.h"
+#include "base/Moment.h"
 #include "settings/IDateTimeText.h"
 
 namespace quillmere::test {

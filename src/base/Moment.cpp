@@ -1,4 +1,4 @@
-#include "schedule/Moment.h"
+#include "base/Moment.h"
 
 #include <cmath>
 
