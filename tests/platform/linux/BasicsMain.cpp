@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/linux/LinuxDateTimeText.h"
-#include "platform_linux/BasicsEnv.h"
+#include "BasicsEnv.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/linux/LinuxDateTimeText.h"
-#include "platform_linux/BasicsEnv.h"
+#include "BasicsEnv.h"
 #include "shared/DateTimeCases.h"
 
 namespace quillmere::test {

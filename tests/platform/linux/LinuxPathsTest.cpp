@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/linux/LinuxPaths.h"
-#include "platform_linux/BasicsEnv.h"
+#include "BasicsEnv.h"
 #include "settings/AppSettings.h"
 
 namespace quillmere::test {

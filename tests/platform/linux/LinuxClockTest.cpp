@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "platform/linux/LinuxClock.h"
-#include "platform_linux/BasicsEnv.h"
+#include "BasicsEnv.h"
 
 namespace quillmere::test {
 namespace {

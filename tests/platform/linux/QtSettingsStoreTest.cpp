@@ -12,7 +12,7 @@
 
 #include "confirm/ConfirmationCountdown.h"
 #include "platform/linux/QtSettingsStore.h"
-#include "platform_linux/BasicsEnv.h"
+#include "BasicsEnv.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
