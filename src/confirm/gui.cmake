@@ -1,2 +1,0 @@
-# The confirmation countdown dialog.
-target_sources(quillmere_gui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DlgConfirmation.cpp)
