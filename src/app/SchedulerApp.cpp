@@ -12,11 +12,6 @@
 #include "platform/PlatformServices.h"
 #include "frame/CommandIds.h"
 #include "frame/TrayIcon.h"
-#include "platform/linux/LinuxClock.h"
-#include "platform/linux/LinuxDateTimeText.h"
-#include "platform/linux/LinuxPaths.h"
-#include "platform/linux/LocalInstanceChannel.h"
-#include "platform/linux/UnixSignalWatcher.h"
 #include "schedule/ScheduleDialogs.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/SchedulerView.h"
@@ -62,7 +57,8 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
 
 CSchedulerApp::~CSchedulerApp() {
     frame_.reset();
-    channel_.reset();
+    // The channel goes before the rest: once its lock is free, the next start may serve.
+    services_->instance.reset();
     CAppSettings::SetInstance(nullptr);
 }
 
@@ -70,17 +66,15 @@ std::optional<int> CSchedulerApp::HandOffToRunningCopy(int argc, char** argv) {
     // Only core Qt: the window system, the platform theme and the fonts cost a second
     // start more than the whole hand-off.
     QCoreApplication probe(argc, argv);
-    CLinuxPaths paths;
-    CLinuxClock clock;
-    CLinuxDateTimeText dateTime;
+    const std::unique_ptr<HandOffServices> services = CreateHandOffServices();
     CAppSettings settings;
-    settings.SetPaths(&paths);
+    settings.SetPaths(services->paths.get());
     // The log's size check comes before anything else, even before the running copy.
-    CActionLog([&settings] { return settings.GetLogFilePath(); }, clock, dateTime).RemoveOversizedLog();
+    CActionLog([&settings] { return settings.GetLogFilePath(); }, *services->clock, *services->dateTime)
+        .RemoveOversizedLog();
     const CommandLineRequest request =
-        ReadCommandLine(ReduceCommandLine(JoinArguments(argc, argv), paths.ExecutablePath()));
-    CLocalInstanceChannel channel(CLocalInstanceChannel::Role::LookOnly);
-    switch (DeliverToRunningCopy(request, channel)) {
+        ReadCommandLine(ReduceCommandLine(JoinArguments(argc, argv), services->paths->ExecutablePath()));
+    switch (DeliverToRunningCopy(request, *services->channel)) {
     case HandOff::NoRunningCopy: return std::nullopt;
     case HandOff::Delivered: return 0;
     case HandOff::Failed: break;
@@ -106,7 +100,10 @@ bool CSchedulerApp::Startup() {
     settings_.SetStore(services_->store.get());
     // Before the frame logs its start: a signal from then on waits for the message loop
     // and closes through the closing steps.
-    signals_ = new CUnixSignalWatcher(this);
+    services_->termination->Watch([this] {
+        if (frame_)
+            frame_->Exit();
+    });
 
     frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
@@ -119,11 +116,10 @@ bool CSchedulerApp::Startup() {
     connect(frame_.get(), &CMainFrame::exitRequested, this, [] { QCoreApplication::exit(0); });
     connect(this, &QGuiApplication::commitDataRequest, frame_.get(), [this] { frame_->Exit(); },
             Qt::DirectConnection);
-    connect(signals_, &CUnixSignalWatcher::terminationRequested, frame_.get(), [this] { frame_->Exit(); });
     if (!request_.startHidden)
         frame_->show();
 
-    channel_->Serve(this);
+    services_->instance->Serve(this);
     // The command line's action runs as the first thing of the message loop, so that an
     // exit asked for while it waits in its countdown ends that loop like any other.
     QTimer::singleShot(0, frame_.get(), [this] { frame_->RunCommandLineCode(request_.code); });
@@ -160,8 +156,7 @@ int CSchedulerApp::Run() {
 bool CSchedulerApp::HandleCommandLine() {
     const std::string arguments = ReduceCommandLine(commandLine_, services_->paths->ExecutablePath());
     request_ = ReadCommandLine(arguments);
-    channel_ = std::make_unique<CLocalInstanceChannel>();
-    const HandOff handOff = DeliverToRunningCopy(request_, *channel_);
+    const HandOff handOff = DeliverToRunningCopy(request_, *services_->instance);
     handOffStatus_ = handOff == HandOff::Failed ? 1 : 0;
     return handOff != HandOff::NoRunningCopy;
 }

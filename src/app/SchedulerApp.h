@@ -12,8 +12,6 @@
 namespace quillmere {
 
 class CMainFrame;
-class CLocalInstanceChannel;
-class CUnixSignalWatcher;
 struct PlatformServices;
 struct EngineServices;
 
@@ -66,9 +64,7 @@ private:
     CAppSettings settings_;
     std::unique_ptr<PlatformServices> services_;
     std::unique_ptr<EngineServices> engineServices_;
-    std::unique_ptr<CLocalInstanceChannel> channel_;
     std::unique_ptr<CMainFrame> frame_;
-    CUnixSignalWatcher* signals_ = nullptr;
 };
 
 }  // namespace quillmere

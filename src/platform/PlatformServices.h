@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/IInstanceChannel.h"
+#include "app/ITerminationWatcher.h"
 #include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
 #include "engine/IPowerSession.h"
@@ -27,9 +29,24 @@ struct PlatformServices {
     std::unique_ptr<IKeyboardLocks> keyboardLocks;
     std::unique_ptr<ISoundPlayer> sound;
     std::unique_ptr<IFileSystem> files;
+    // Finding no running copy makes this process the running copy.
+    std::unique_ptr<IInstanceServer> instance;
+    std::unique_ptr<ITerminationWatcher> termination;
 };
 
-// Implemented once per platform, chosen at build time.
+// The few services of a second start's quick hand-off, which runs before the window
+// system is up. Its channel only looks for a running copy that answers at once: it never
+// becomes the running copy.
+struct HandOffServices {
+    std::unique_ptr<IPlatformPaths> paths;
+    std::unique_ptr<IClock> clock;
+    std::unique_ptr<IDateTimeText> dateTime;
+    std::unique_ptr<IInstanceChannel> channel;
+};
+
+// Implemented once per platform, chosen at build time. Making the services does not act
+// on the system yet.
 std::unique_ptr<PlatformServices> CreatePlatformServices();
+std::unique_ptr<HandOffServices> CreateHandOffServices();
 
 }  // namespace quillmere

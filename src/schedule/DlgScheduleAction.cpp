@@ -28,7 +28,7 @@
 
 #include "engine/IClock.h"
 #include "frame/TrayIcon.h"
-#include "platform/linux/LinuxDateTimeText.h"
+#include "qt/DateTimeFormats.h"
 #include "schedule/ISoundPlayer.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
@@ -67,17 +67,10 @@ Moment FromQTime(const QTime& time) {
     return Moment::FromCivil(1899, 12, 30, time.hour(), time.minute(), time.second());
 }
 
-// The pickers read as the date-time texts do: a four-digit year, seconds, no time zone.
-QString PickerDateFormat() {
-    return CLinuxDateTimeText::WidenYear(QLocale().dateFormat(QLocale::ShortFormat));
-}
-
-QString PickerTimeFormat() { return CLinuxDateTimeText::DropTimeZone(QLocale().timeFormat(QLocale::LongFormat)); }
-
 QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(QLatin1String(name));
-    picker->setDisplayFormat(PickerDateFormat());
+    picker->setDisplayFormat(PickerDateFormat(QLocale()));
     picker->setCalendarPopup(true);
     return picker;
 }
@@ -85,7 +78,7 @@ QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
 QTimeEdit* MakeTimePicker(QWidget* parent, const char* name) {
     auto* picker = new QTimeEdit(parent);
     picker->setObjectName(QLatin1String(name));
-    picker->setDisplayFormat(PickerTimeFormat());
+    picker->setDisplayFormat(PickerTimeFormat(QLocale()));
     return picker;
 }
 

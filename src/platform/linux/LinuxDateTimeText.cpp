@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include "qt/DateTimeFormats.h"
+
 namespace quillmere {
 namespace {
 
@@ -13,30 +15,6 @@ constexpr std::size_t kMaxTextBytes = 256;
 const QChar kNoBreakSpace(0x00A0);
 const QChar kNarrowNoBreakSpace(0x202F);
 
-// Applies edit to the parts of a QLocale format outside quotes; quoted text is literal.
-template <typename Edit>
-QString EditUnquoted(const QString& format, Edit edit) {
-    QString out;
-    QString run;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == QLatin1Char('\'')) {
-            if (!quoted) {
-                out += edit(run);
-                run.clear();
-            }
-            quoted = !quoted;
-            out += c;
-        } else if (quoted) {
-            out += c;
-        } else {
-            run += c;
-        }
-    }
-    out += edit(run);
-    return out;
-}
-
 // Some CLDR releases put a (narrow) no-break space before AM/PM; the texts we write use a
 // plain space, as the same locale does on other systems.
 QString PlainSpaces(QString text) {
@@ -45,9 +23,9 @@ QString PlainSpaces(QString text) {
     return text;
 }
 
-QString CleanDateFormat(const QString& format) { return CLinuxDateTimeText::WidenYear(PlainSpaces(format)); }
+QString CleanDateFormat(const QString& format) { return WidenYear(PlainSpaces(format)); }
 
-QString CleanTimeFormat(const QString& format) { return CLinuxDateTimeText::DropTimeZone(PlainSpaces(format)); }
+QString CleanTimeFormat(const QString& format) { return DropTimeZone(PlainSpaces(format)); }
 
 Moment ToMoment(const QDate& date, const QTime& time) {
     return Moment::FromCivil(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
@@ -68,17 +46,6 @@ CLinuxDateTimeText::CLinuxDateTimeText(const QLocale& locale)
 CLinuxDateTimeText::CLinuxDateTimeText(const QLocale& locale, const QString& shortDateFormat,
                                        const QString& longTimeFormat)
     : locale_(locale), dateFormat_(CleanDateFormat(shortDateFormat)), timeFormat_(CleanTimeFormat(longTimeFormat)) {}
-
-QString CLinuxDateTimeText::WidenYear(const QString& format) {
-    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
-    return EditUnquoted(format, [](QString run) { return run.replace(twoDigitYear, QStringLiteral("yyyy")); });
-}
-
-QString CLinuxDateTimeText::DropTimeZone(const QString& format) {
-    // "h:mm:ss AP t", "t HH:mm:ss", "H:mm:ss (t)", "Bh:mm:ss [t]", "h:mm:ss AP, t".
-    static const QRegularExpression zone(QStringLiteral("[\\s,]*(?:\\(t+\\)|\\[t+\\]|t+)[\\s,]*"));
-    return EditUnquoted(format, [](QString run) { return run.replace(zone, QStringLiteral(" ")); }).trimmed();
-}
 
 std::string CLinuxDateTimeText::FormatDateTime(const Moment& moment) const {
     const CivilTime t = moment.ToCivil();

@@ -26,12 +26,6 @@ public:
     const QString& DateFormat() const { return dateFormat_; }
     const QString& TimeFormat() const { return timeFormat_; }
 
-    // A two-digit year reads back as 19xx: every "yy" outside quotes becomes "yyyy".
-    static QString WidenYear(const QString& format);
-    // The time-zone token reads back at the wrong offset (and a local QDateTime would be
-    // needed to write it): drop it with the brackets, comma and spaces around it.
-    static QString DropTimeZone(const QString& format);
-
 private:
     std::optional<Moment> ParseNormalized(const QString& input) const;
 

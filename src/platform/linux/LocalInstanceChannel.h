@@ -29,7 +29,7 @@ namespace quillmere {
 // countdown may take an hour), then "done\n" once the handler has returned. A second start
 // that hears nothing for a while takes the copy as stopped. Both ends check that the other
 // is the same user (SO_PEERCRED).
-class CLocalInstanceChannel : public QObject, public IInstanceChannel {
+class CLocalInstanceChannel : public QObject, public IInstanceServer {
     Q_OBJECT
 public:
     // Serve: finding no copy makes this process the running copy. LookOnly: only looks for a
@@ -58,9 +58,7 @@ public:
     void PostDailyActions() override;
     bool SendRunAction(int code) override;
 
-    // Starts handing requests to the target, the queued ones first; they arrive from the
-    // event loop, never from inside this call.
-    void Serve(IInstanceRequests* target);
+    void Serve(IInstanceRequests* target) override;
 
 private:
     struct Request {

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quillmere {
 namespace {
@@ -18,7 +19,22 @@ void OnSignal(int signalNumber) {
 
 }  // namespace
 
-CUnixSignalWatcher::CUnixSignalWatcher(QObject* parent) : QObject(parent) {
+CUnixSignalWatcher::CUnixSignalWatcher(QObject* parent) : QObject(parent) {}
+
+CUnixSignalWatcher::~CUnixSignalWatcher() {
+    if (!notifier_)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+void CUnixSignalWatcher::Watch(std::function<void()> onRequest) {
+    onRequest_ = std::move(onRequest);
+    if (notifier_)
+        return;
     if (g_pipe[0] < 0) {
         if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
@@ -33,18 +49,12 @@ CUnixSignalWatcher::CUnixSignalWatcher(QObject* parent) : QObject(parent) {
         ::sigaction(signalNumber, &action, nullptr);
 }
 
-CUnixSignalWatcher::~CUnixSignalWatcher() {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(signalNumber, &action, nullptr);
-}
-
 void CUnixSignalWatcher::OnReadable() {
     unsigned char byte = 0;
-    while (::read(g_pipe[0], &byte, 1) == 1)
-        emit terminationRequested(byte);
+    while (::read(g_pipe[0], &byte, 1) == 1) {
+        if (onRequest_)
+            onRequest_();
+    }
 }
 
 }  // namespace quillmere

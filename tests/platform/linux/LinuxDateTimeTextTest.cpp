@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/linux/LinuxDateTimeText.h"
+#include "qt/DateTimeFormats.h"
 #include "BasicsEnv.h"
 #include "shared/DateTimeCases.h"
 
@@ -90,8 +91,8 @@ TEST(LinuxDateTimeText, CleansFormatsOfOtherLocalesAndReleases) {
     for (const Case& c : cases) {
         const QString raw = QString::fromUtf16(c.raw);
         SCOPED_TRACE(raw.toStdString());
-        EXPECT_EQ(CLinuxDateTimeText::WidenYear(raw), QString::fromUtf16(c.date));
-        EXPECT_EQ(CLinuxDateTimeText::DropTimeZone(raw), QString::fromUtf16(c.time));
+        EXPECT_EQ(WidenYear(raw), QString::fromUtf16(c.date));
+        EXPECT_EQ(DropTimeZone(raw), QString::fromUtf16(c.time));
     }
 }
 
