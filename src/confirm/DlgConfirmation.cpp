@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "confirm/ConfirmationCountdown.h"
+#include "qt/LocalText.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
@@ -150,7 +151,7 @@ void CDlgConfirmation::ArmTimer(qint64 elapsedMs) {
 }
 
 void CDlgConfirmation::ShowState() {
-    status_->setText(QString::fromLocal8Bit(countdown_->StatusText().c_str()));
+    status_->setText(FromLocal(countdown_->StatusText()));
     progress_->setValue(countdown_->Progress());
 }
 

@@ -19,6 +19,7 @@
 #include "frame/CommandTable.h"
 #include "frame/IKeyboardLocks.h"
 #include "frame/TrayIcon.h"
+#include "qt/LocalText.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
@@ -319,8 +320,8 @@ bool CMainFrame::RunConfirmationDialog(const std::string& name) {
 
 int CMainFrame::ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) {
     QMessageBox box;
-    box.setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
-    box.setText(QString::fromLocal8Bit(body.c_str()));
+    box.setWindowTitle(FromLocal(caption));
+    box.setText(FromLocal(body));
     switch (type & mb::kIconMask) {
     case mb::kIconHand: box.setIcon(QMessageBox::Critical); break;
     case mb::kIconQuestion: box.setIcon(QMessageBox::Question); break;

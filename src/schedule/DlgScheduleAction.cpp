@@ -29,6 +29,7 @@
 #include "engine/IClock.h"
 #include "frame/TrayIcon.h"
 #include "platform/linux/LinuxDateTimeText.h"
+#include "qt/LocalText.h"
 #include "schedule/ISoundPlayer.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
@@ -43,13 +44,6 @@ constexpr int kMaxHours = 23;
 constexpr int kMaxMinutes = 59;
 // Lands each tick just after the wall clock's second has turned.
 constexpr int kTickMarginMs = 2;
-
-QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
-
-std::string ToLocal(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 QDate ToQDate(const Moment& m) {
     const CivilTime t = m.ToCivil();

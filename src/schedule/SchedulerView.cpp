@@ -19,6 +19,7 @@
 #include "engine/IClock.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
+#include "qt/LocalText.h"
 #include "schedule/ScheduleImages.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/ScheduleRefresher.h"
@@ -31,8 +32,6 @@ namespace {
 
 constexpr const char* kDeleteQuestion = "Are you sure you wish to Delete the Selected Action?";
 constexpr const char* kDeleteAllQuestion = "Are you sure you wish to Delete all the Actions?";
-
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
 std::string Reason(const std::error_code& reason) {
     std::string text = reason.message();
@@ -281,7 +280,7 @@ void CSchedulerView::ReportLoad(const ScheduleLoadResult& load) {
         PostWarning(QStringLiteral("The scheduled actions could not be read from\n%1\n%2\n"
                                    "The file is left as it is: changes to the schedule are not saved to it "
                                    "while Quillmere runs.")
-                        .arg(Local(path), Local(Reason(load.error))));
+                        .arg(FromLocal(path), FromLocal(Reason(load.error))));
         return;
     }
     if (load.keptLines == 1)
@@ -322,7 +321,7 @@ bool CSchedulerView::SaveSchedule() {
         PostWarning(QStringLiteral("The scheduled actions could not be saved to\n%1\n%2\n"
                                    "They stay in this window, and saving is tried again at the next change "
                                    "and when Quillmere ends.")
-                        .arg(Local(file_.Path()), Local(Reason(why))));
+                        .arg(FromLocal(file_.Path()), FromLocal(Reason(why))));
     return false;
 }
 
