@@ -88,16 +88,6 @@ std::optional<int> CSchedulerApp::HandOffToRunningCopy(int argc, char** argv) {
     return 1;
 }
 
-std::string CSchedulerApp::JoinArguments(int argc, char** argv) {
-    std::string text;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            text += ' ';
-        text += argv[i];
-    }
-    return text;
-}
-
 bool CSchedulerApp::Startup() {
     // The log's size check has run already, first of all, in HandOffToRunningCopy.
     if (HandleCommandLine())
