@@ -8,18 +8,12 @@
 #include "engine/ActionCode.h"
 #include "schedule/Moment.h"
 #include "schedule/ScheduledAction.h"
+#include "schedule/TimingKind.h"
 
 namespace quillmere {
 
 class CAppSettings;
 class CScheduleList;
-
-// When a new entry falls due: the add/edit dialog's radio group, stored as
-// "SelectedActionType".
-enum class TimingKind : int { None = -1, After = 0, At = 1, Range = 2 };
-
-// A stored or handed-in number that is no kind reads as none.
-TimingKind TimingKindFromInt(int value);
 
 // Everything the user chose in the add/edit dialog, as plain data.
 struct ScheduleChoice {

@@ -48,7 +48,7 @@ CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock
         -> std::optional<ScheduleEntryRequest> {
         ScheduledAction entry;
         entry.code = request.code;
-        entry.enabled = request.timing.has_value();
+        entry.enabled = request.timing != TimingKind::None;
         if (entry.enabled) {
             // The row's own time; rebuilt from its remaining time, it could be a second off.
             const std::int64_t span = std::int64_t{request.days} * 86400 + std::int64_t{request.hours} * 3600 +

@@ -4,16 +4,9 @@
 
 #include "engine/ActionCode.h"
 #include "schedule/Moment.h"
+#include "schedule/TimingKind.h"
 
 namespace quillmere {
-
-// The add/edit dialog's timing kinds, as its radio group and "SelectedActionType" hold them.
-namespace schedule_timing {
-inline constexpr int kNone = -1;
-inline constexpr int kAfter = 0;
-inline constexpr int kAt = 1;
-inline constexpr int kRange = 2;
-}  // namespace schedule_timing
 
 // One entry the add/edit dialog asks the list to make. After and At give a span from the
 // moment the entry is added; a Range day gives the moment itself, so that a day's entry
@@ -37,7 +30,7 @@ struct ScheduleEditRequest {
     int hours = 0;
     int minutes = 0;
     int seconds = 0;
-    std::optional<int> timing;
+    TimingKind timing = TimingKind::None;
     // The row's time itself, for an enabled row with a readable time.
     std::optional<Moment> executeAt;
 };

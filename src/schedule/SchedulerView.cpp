@@ -374,7 +374,7 @@ ScheduleEditRequest CSchedulerView::EditRequestFor(int row) const {
     request.hours = parts.hours;
     request.minutes = parts.minutes;
     request.seconds = parts.seconds;
-    request.timing = parts.days > 0 ? schedule_timing::kAt : schedule_timing::kAfter;
+    request.timing = parts.days > 0 ? TimingKind::At : TimingKind::After;
     return request;
 }
 

@@ -526,7 +526,7 @@ TEST_F(DialogTest, TheViewsFunctionsGiveTheResultOrNothing) {
     inNinetySeconds.code = 10;
     inNinetySeconds.minutes = 1;
     inNinetySeconds.seconds = 30;
-    inNinetySeconds.timing = 0;
+    inNinetySeconds.timing = TimingKind::After;
     inNinetySeconds.executeAt = kNow.AddSeconds(90);
 
     // After: a span from when the view adds the entry.

@@ -292,7 +292,7 @@ TEST_F(ViewWorld, EditStartsFromTheRowAndMovesItToTheEnd) {
     EXPECT_EQ(restart.code, action::Restart);
     EXPECT_EQ((std::vector<int>{restart.days, restart.hours, restart.minutes, restart.seconds}),
               (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(restart.timing, std::optional<int>(schedule_timing::kAfter));
+    EXPECT_EQ(restart.timing, TimingKind::After);
     EXPECT_EQ(Codes(), (std::vector<ActionCode>{action::ShutDown, action::Restart, action::StandBy}));
     EXPECT_EQ(Selected(), 1);
 
@@ -300,13 +300,13 @@ TEST_F(ViewWorld, EditStartsFromTheRowAndMovesItToTheEnd) {
     view->Model().Select(0);
     editAnswers.push_back(std::nullopt);
     ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
-    EXPECT_EQ(editRequests.back().timing, std::optional<int>(schedule_timing::kAt));
+    EXPECT_EQ(editRequests.back().timing, TimingKind::At);
     EXPECT_EQ(editRequests.back().days, 1);
     view->Model().Select(2);
     editAnswers.push_back(std::nullopt);
     ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
     EXPECT_EQ(editRequests.back().code, action::StandBy);
-    EXPECT_EQ(editRequests.back().timing, std::nullopt);
+    EXPECT_EQ(editRequests.back().timing, TimingKind::None);
     EXPECT_EQ(editRequests.back().hours + editRequests.back().minutes + editRequests.back().seconds, 0);
 
     // OK: the first row goes to the end with its new time, selected and saved.
