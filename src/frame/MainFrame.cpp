@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -13,6 +12,7 @@
 #include <QToolBar>
 
 #include "confirm/DlgConfirmation.h"
+#include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
 #include "engine/MessageBoxTypes.h"
 #include "frame/CommandIds.h"
@@ -41,8 +41,7 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     : QMainWindow(parent),
       CAppEngine(services),
       CResizableState(services.settings),
-      keyboardLocks_(keyboardLocks),
-      wallClock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
+      keyboardLocks_(keyboardLocks) {
     setWindowTitle(Text(kAppTitle));
     setObjectName(QStringLiteral("MainFrame"));
     resize(640, 400);
@@ -257,12 +256,12 @@ void CMainFrame::RunUpdateRules(const QMenu& menu) {
     }
 }
 
-void CMainFrame::ArmClock() { clock_->start(CSecondTicker::DelayToNextTick(wallClock_())); }
+void CMainFrame::ArmClock() { clock_->start(CSecondTicker::DelayToNextTick(Services().clock.NowMilliseconds())); }
 
 void CMainFrame::OnClockTick() {
     if (closing_)
         return;
-    const bool due = ticker_.TakeTick(wallClock_());
+    const bool due = ticker_.TakeTick(Services().clock.NowMilliseconds());
     // Re-armed before the refresh: a refresh that opens a dialog keeps the clock going.
     ArmClock();
     if (!due)

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -539,7 +538,7 @@ void CDlgScheduleAction::OnTick() {
 }
 
 void CDlgScheduleAction::ArmTick() {
-    const qint64 toNextSecond = 1000 - QDateTime::currentMSecsSinceEpoch() % 1000;
+    const std::int64_t toNextSecond = 1000 - clock_.NowMilliseconds() % 1000;
     tick_.start(static_cast<int>(toNextSecond + kTickMarginMs));
 }
 

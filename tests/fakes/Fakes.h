@@ -3,6 +3,7 @@
 // Test doubles for the system interfaces. Standard C++ only, so the core tests run
 // unchanged in every build.
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -20,15 +21,29 @@
 
 namespace quillmere::test {
 
+// Seconds and milliseconds move together: the milliseconds start on a second's boundary,
+// and each whole second they pass moves the local time on by one.
 class FakeClock : public IClock {
 public:
     explicit FakeClock(Moment now = Moment::FromCivil(2010, 12, 17, 22, 1, 2)) : now_(now) {}
     Moment Now() const override { return now_; }
-    void Set(Moment now) { now_ = now; }
-    void Advance(long long seconds) { now_ = now_.AddSeconds(seconds); }
+    std::int64_t NowMilliseconds() const override { return ms_; }
+    // A jump of the wall clock, to the start of that second.
+    void Set(Moment now) {
+        ms_ = (ms_ / 1000 + (now.WholeSeconds() - now_.WholeSeconds())) * 1000;
+        now_ = now;
+    }
+    void Advance(long long seconds) { AdvanceMs(seconds * 1000); }
+    void AdvanceMs(std::int64_t ms) {
+        const std::int64_t second = ms_ / 1000;
+        ms_ += ms;
+        now_ = now_.AddSeconds(ms_ / 1000 - second);
+    }
 
 private:
     Moment now_;
+    // An arbitrary whole second, far from 0 so that no step takes it below.
+    std::int64_t ms_ = 1292623262000;
 };
 
 // An en_US-like text: M/d/yyyy h:mm:ss AP, the date alone at midnight.

@@ -120,12 +120,13 @@ TEST_F(MainFrameFixture, ShellCommandsOpenTheirTargets) {
 }
 
 TEST_F(MainFrameFixture, TheClockRefreshesOncePerWallClockSecond) {
-    std::int64_t now = 1766052000000;
-    frame->SetWallClock([&now] { return now; });
+    // The fake clock starts on a second's boundary.
+    std::int64_t last = 0;
     int refreshes = 0;
     frame->SetRefreshHandler([&refreshes] { ++refreshes; });
     for (std::int64_t at : {2, 700, 999, 1001, 1003, 3500, 3501, 4002}) {
-        now = 1766052000000 + at;
+        clock.AdvanceMs(at - last);
+        last = at;
         frame->OnClockTick();
     }
     EXPECT_EQ(refreshes, 4);  // seconds 0, 1, 3 and 4

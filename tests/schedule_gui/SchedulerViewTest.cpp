@@ -162,7 +162,7 @@ TEST_F(ViewWorld, TimeRemainingHiddenKeepsItsCellWritten) {
     EXPECT_EQ(Cell(0, kTimeRemaining), "1 Days 1 Hours 1 Minutes 1 Seconds ");
     // And through the frame's clock, as every second.
     clock.Advance(61);
-    frame->SetWallClock([] { return std::int64_t{5000}; });
+    frameClock.Advance(1);
     frame->OnClockTick();
     EXPECT_EQ(Cell(0, kTimeRemaining), "1 Days 1 Hours ");
 
@@ -466,7 +466,7 @@ TEST_F(ViewWorld, DestroyedWhileAFiredActionWaits) {
         EXPECT_FALSE(frame->RunCommand(id)) << id;
         EXPECT_FALSE(frame->CommandAction(id)->isEnabled()) << id;
     }
-    frame->SetWallClock([] { return std::int64_t{9000}; });
+    frameClock.Advance(1);
     frame->OnClockTick();
     EXPECT_EQ(fired.size(), 1u);
     EXPECT_EQ(addCalls, 0);

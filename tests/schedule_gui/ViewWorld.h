@@ -1,7 +1,8 @@
 #pragma once
 
 // A schedule view inside a real main frame on the offscreen platform, with the system
-// faked: a fixed clock, an en_US-like date-time text, settings in memory, the data folder
+// faked: a fixed clock (the frame's own, so that its one-second timer refreshes only
+// when a test moves it), an en_US-like date-time text, settings in memory, the data folder
 // in a temporary folder, a recording sound player and action runner, and the add/edit
 // dialog answered from a script.
 
@@ -90,10 +91,9 @@ private:
 
 struct ViewWorld : ::testing::Test, FakeServices {
     ViewWorld() {
-        frame = std::make_unique<CMainFrame>(services, nullptr);
+        frame = std::make_unique<CMainFrame>(frameServices, nullptr);
         // The frame's clock stays on one second: refreshes come only from the tests. The
         // tick taken here is that second's one.
-        frame->SetWallClock([] { return std::int64_t{0}; });
         frame->OnClockTick();
     }
     ~ViewWorld() override {
@@ -200,6 +200,8 @@ struct ViewWorld : ::testing::Test, FakeServices {
     }
 
     RecordingSound sound;
+    FakeClock frameClock;
+    EngineServices frameServices{frameClock, dateTime, power, desktop, errors, settings};
     // What the view is made with; none gives the standard file operations and the fake
     // en_US text.
     const IFileSystem* files = nullptr;
