@@ -53,7 +53,6 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     setOrganizationName(QString::fromLatin1(kAppTitle));
     setQuitOnLastWindowClosed(false);
     setWindowIcon(CTrayIcon::ProgramIcon());
-    CAppSettings::SetInstance(&settings_);
     settings_.SetPaths(services_->paths.get());
     engineServices_ = std::make_unique<EngineServices>(EngineServices{*services_->clock, *services_->dateTime,
                                                                       *services_->power, *services_->desktop,
@@ -63,7 +62,6 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
 CSchedulerApp::~CSchedulerApp() {
     frame_.reset();
     channel_.reset();
-    CAppSettings::SetInstance(nullptr);
 }
 
 std::optional<int> CSchedulerApp::HandOffToRunningCopy(int argc, char** argv) {

@@ -188,11 +188,11 @@ void CMainFrame::RegisterOwnCommands() {
     SetCommandHandler(cmd::kStoredActions,
                       [this, &settings] { Services().desktop.OpenFile(settings.GetScheduleFilePath()); });
     SetCommandHandler(cmd::kHomePage, [this, &settings] {
-        Services().desktop.OpenUrl(settings.ReadString(keys::kSettings, keys::kHomePage, keys::kDefaultHomePage));
+        Services().desktop.OpenUrl(settings.GetString(Setting::HomePage));
     });
     SetCommandHandler(cmd::kSendFeedback, [this, &settings] {
         Services().desktop.OpenUrl(
-            "mailto:" + settings.ReadString(keys::kSettings, keys::kFeedbackAddress, keys::kDefaultFeedbackAddress));
+            "mailto:" + settings.GetString(Setting::FeedbackAddress));
     });
     SetCommandHandler(
         cmd::kToggleToolbar, [this] { toolBar_->setVisible(!toolBar_->isVisible()); },

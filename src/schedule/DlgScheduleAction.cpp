@@ -121,8 +121,8 @@ CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent
     BuildControls();
 
     // The remembered choices.
-    wavFile_->setText(FromLocal(settings_.ReadString(keys::kSettings, keys::kWavFile, std::string())));
-    playWav_->setChecked(settings_.ReadInt(keys::kSettings, keys::kRunWav, 0) != 0);
+    wavFile_->setText(FromLocal(settings_.GetString(Setting::WavFile)));
+    playWav_->setChecked(settings_.GetInt(Setting::RunWav) != 0);
     const std::array<int, 7> skipDays = settings_.GetSkipDays();
     for (std::size_t i = 0; i < skip_.size(); ++i)
         skip_[i]->setChecked(skipDays[i] != 0);
@@ -516,7 +516,7 @@ void CDlgScheduleAction::OnBrowse() {
 
 void CDlgScheduleAction::OnPlay() {
     // What fires with the schedule is the stored file, not one browsed but not yet confirmed.
-    const std::string path = settings_.ReadString(keys::kSettings, keys::kWavFile, std::string());
+    const std::string path = settings_.GetString(Setting::WavFile);
     if (!path.empty())
         sound_.PlayFileAsync(path);
 }

@@ -159,8 +159,8 @@ ChoiceOutcome ConfirmChoice(const ScheduleChoice& choice, const Moment& now, CAp
             break;
     }
 
-    settings.WriteString(keys::kSettings, keys::kWavFile, choice.wavFile);
-    settings.WriteInt(keys::kSettings, keys::kRunWav, choice.playWav ? 1 : 0);
+    settings.SetString(Setting::WavFile, choice.wavFile);
+    settings.SetInt(Setting::RunWav, choice.playWav ? 1 : 0);
     std::array<int, 7> skip{};
     for (std::size_t i = 0; i < skip.size(); ++i)
         skip[i] = choice.skipDays[i] ? 1 : 0;

@@ -115,8 +115,8 @@ TEST_F(MainFrameFixture, ShellCommandsOpenTheirTargets) {
     frame->RunCommand(cmd::kHomePage);
     frame->RunCommand(cmd::kSendFeedback);
     EXPECT_EQ(desktop.opened, (std::vector<std::string>{settings.GetLogFilePath(), settings.GetScheduleFilePath(),
-                                                        keys::kDefaultHomePage,
-                                                        std::string("mailto:") + keys::kDefaultFeedbackAddress}));
+                                                        InfoOf(Setting::HomePage).text,
+                                                        std::string("mailto:") + InfoOf(Setting::FeedbackAddress).text}));
 }
 
 TEST_F(MainFrameFixture, TheClockRefreshesOncePerWallClockSecond) {
