@@ -20,6 +20,27 @@ struct ScheduleEntryRequest {
     std::optional<Moment> at;
 };
 
+// An entry due the span from when it is added.
+inline ScheduleEntryRequest SpanRequest(ActionCode code, const SpanParts& span) {
+    ScheduleEntryRequest request;
+    request.code = code;
+    // A span the dialog makes is at most 23:59 of After or the rest of an edited entry;
+    // its days fit an int.
+    request.days = static_cast<int>(span.days);
+    request.hours = span.hours;
+    request.minutes = span.minutes;
+    request.seconds = span.seconds;
+    return request;
+}
+
+// An entry due at the moment itself.
+inline ScheduleEntryRequest MomentRequest(ActionCode code, const Moment& at) {
+    ScheduleEntryRequest request;
+    request.code = code;
+    request.at = at;
+    return request;
+}
+
 // What the dialog starts from when it edits a row: the row's code and, for an enabled
 // row with a readable time, its remaining time from now with the timing kind that suits
 // it (At when a day or more is left, else After). A disabled row gives zero offsets and

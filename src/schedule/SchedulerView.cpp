@@ -20,6 +20,7 @@
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "qt/LocalText.h"
+#include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduleImages.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/ScheduleRefresher.h"
@@ -325,12 +326,6 @@ bool CSchedulerView::SaveSchedule() {
     return false;
 }
 
-int CSchedulerView::AddEntry(const ScheduleEntryRequest& entry) {
-    if (entry.at)
-        return list_.AddScheduledActionAt(entry.code, true, *entry.at);
-    return list_.AddScheduledAction(entry.code, entry.days, entry.hours, entry.minutes, entry.seconds, true);
-}
-
 void CSchedulerView::ShowRow(int row) {
     if (row < 0 || row >= model_->Count())
         return;
@@ -348,13 +343,9 @@ void CSchedulerView::NewAction() {
     const std::optional<std::vector<ScheduleEntryRequest>> entries = run(this, list_.Names());
     if (!alive || !entries)
         return;
-    int last = -1;
-    for (const ScheduleEntryRequest& entry : *entries) {
-        const int row = AddEntry(entry);
-        if (row >= 0)
-            last = row;
-    }
-    ShowRow(last);
+    // Rows are appended: the last one made is the list's last.
+    if (AddEntries(list_, *entries) > 0)
+        ShowRow(model_->Count() - 1);
     SaveSchedule();
 }
 
@@ -402,7 +393,7 @@ void CSchedulerView::EditAction() {
     }
     // The new entry goes in first: should it be refused, the old one stays. If the old
     // one fired while the dialog was open, the user's new entry is still made.
-    if (AddEntry(*entry) < 0)
+    if (AddEntry(list_, *entry) < 0)
         return;
     if (edited.isValid())
         model_->Remove(edited.row());

@@ -131,7 +131,6 @@ private:
     void SetUpView(QAbstractItemView& view);
     void ApplyDisplayStyle(int style);
     void ApplyTimeRemainingWidth();
-    int AddEntry(const ScheduleEntryRequest& entry);
     void ShowRow(int row);
     ScheduleEditRequest EditRequestFor(int row) const;
     void StopHoverSelection();
