@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -18,6 +17,7 @@
 #include "frame/CommandIds.h"
 #include "frame/CommandTable.h"
 #include "frame/IKeyboardLocks.h"
+#include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "qt/LocalText.h"
 #include "settings/AppSettings.h"
@@ -318,24 +318,24 @@ bool CMainFrame::RunConfirmationDialog(const std::string& name) {
 }
 
 int CMainFrame::ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) {
-    QMessageBox box;
-    box.setWindowTitle(FromLocal(caption));
-    box.setText(FromLocal(body));
+    MessageBoxRequest box;
+    box.title = FromLocal(caption);
+    box.text = FromLocal(body);
     switch (type & mb::kIconMask) {
-    case mb::kIconHand: box.setIcon(QMessageBox::Critical); break;
-    case mb::kIconQuestion: box.setIcon(QMessageBox::Question); break;
-    case mb::kIconWarning: box.setIcon(QMessageBox::Warning); break;
-    case mb::kIconInformation: box.setIcon(QMessageBox::Information); break;
+    case mb::kIconHand: box.icon = QMessageBox::Critical; break;
+    case mb::kIconQuestion: box.icon = QMessageBox::Question; break;
+    case mb::kIconWarning: box.icon = QMessageBox::Warning; break;
+    case mb::kIconInformation: box.icon = QMessageBox::Information; break;
     default: break;
     }
     // With no owner the box must still be seen while the main window hides in the tray.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.stayOnTop = true;
     if ((type & mb::kButtonMask) == mb::kYesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? mb::kIdYes : mb::kIdNo;
+        box.buttons = QMessageBox::Yes | QMessageBox::No;
+        return CMessageBox::Ask(box) == QMessageBox::Yes ? mb::kIdYes : mb::kIdNo;
     }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    box.buttons = QMessageBox::Ok;
+    CMessageBox::Ask(box);
     return mb::kIdOk;
 }
 

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -26,6 +25,7 @@
 #include <string>
 
 #include "engine/IClock.h"
+#include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "platform/linux/LinuxDateTimeText.h"
 #include "qt/LocalText.h"
@@ -522,7 +522,13 @@ void CDlgScheduleAction::OnPlay() {
 }
 
 void CDlgScheduleAction::ShowMessage(const QString& text) {
-    QMessageBox::information(this, QString::fromLatin1(kAppTitle), text);
+    MessageBoxRequest box;
+    box.owner = this;
+    box.title = QString::fromLatin1(kAppTitle);
+    box.text = text;
+    box.icon = QMessageBox::Information;
+    box.buttons = QMessageBox::Ok;
+    CMessageBox::Ask(box);
 }
 
 void CDlgScheduleAction::showEvent(QShowEvent* event) {

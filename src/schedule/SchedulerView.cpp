@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
-#include <QMessageBox>
 #include <QPalette>
 #include <QStackedWidget>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include "engine/IClock.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
+#include "frame/MessageBox.h"
 #include "qt/LocalText.h"
 #include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduleImages.h"
@@ -301,10 +301,14 @@ void CSchedulerView::PostWarning(const QString& text) {
 }
 
 void CSchedulerView::ShowWarning(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kAppTitle), text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("scheduleWarning"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    MessageBoxRequest box;
+    box.owner = this;
+    box.title = QString::fromLatin1(kAppTitle);
+    box.text = text;
+    box.icon = QMessageBox::Warning;
+    box.buttons = QMessageBox::Ok;
+    box.objectName = QStringLiteral("scheduleWarning");
+    CMessageBox::Tell(box);
 }
 
 bool CSchedulerView::SaveSchedule() {
@@ -402,16 +406,17 @@ void CSchedulerView::EditAction() {
 }
 
 bool CSchedulerView::AskYesNo(const QString& question) {
-    // On the heap: should the view go while the box is open, the box goes with it.
-    const QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QString::fromLatin1(kAppTitle), question,
-                                                      QMessageBox::Yes | QMessageBox::No, this);
-    box->setObjectName(QStringLiteral("scheduleQuestion"));
-    box->setDefaultButton(QMessageBox::Yes);
-    const int answer = box->exec();
-    if (!box)
-        return false;
-    delete box.data();
-    return answer == QMessageBox::Yes;
+    // Owned by the view: should the view go while the box is open, the box goes with it
+    // and the answer is No.
+    MessageBoxRequest box;
+    box.owner = this;
+    box.title = QString::fromLatin1(kAppTitle);
+    box.text = question;
+    box.icon = QMessageBox::Question;
+    box.buttons = QMessageBox::Yes | QMessageBox::No;
+    box.defaultButton = QMessageBox::Yes;
+    box.objectName = QStringLiteral("scheduleQuestion");
+    return CMessageBox::Ask(box) == QMessageBox::Yes;
 }
 
 void CSchedulerView::DeleteAction() {

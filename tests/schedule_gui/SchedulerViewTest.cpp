@@ -202,13 +202,17 @@ TEST_F(ViewWorld, DeleteQuestionsDecideAndTheFileFollowsAtOnce) {
         MakeView();
         view->Model().Select(1);
 
-        BoxAnswerer answerer({c.answer});
+        boxes.seen.clear();
+        boxes.Reply(c.answer);
         ASSERT_TRUE(frame->RunCommand(c.command));
-        ASSERT_EQ(answerer.seen.size(), 1u);
-        EXPECT_EQ(answerer.seen[0].title, QStringLiteral("Quillmere"));
-        EXPECT_EQ(answerer.seen[0].text, QString::fromLatin1(c.question));
-        EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Question);
-        EXPECT_EQ(answerer.seen[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        const std::vector<MessageBoxRequest> asked = boxes.Asked();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, QStringLiteral("Quillmere"));
+        EXPECT_EQ(asked[0].text, QString::fromLatin1(c.question));
+        EXPECT_EQ(asked[0].icon, QMessageBox::Question);
+        EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(asked[0].defaultButton, QMessageBox::Yes);
+        EXPECT_EQ(asked[0].owner, view.get());
         EXPECT_EQ(Codes(), c.left);
 
         std::string expected;
@@ -229,9 +233,10 @@ TEST_F(ViewWorld, DeleteArrivingWithoutASelectionAsksAndDeletesNothing) {
     const std::string before = FileBytes();
     // The command is disabled; only a direct call can get here.
     EXPECT_FALSE(frame->RunCommand(cmd::kDeleteAction));
-    BoxAnswerer answerer({QMessageBox::Yes});
+    boxes.seen.clear();
+    boxes.Reply(QMessageBox::Yes);
     view->DeleteAction();
-    EXPECT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(Codes(), std::vector<ActionCode>{action::ShutDown});
     EXPECT_EQ(FileBytes(), before);
 }
@@ -398,9 +403,10 @@ TEST_F(ViewWorld, PointerSelectsByRestingAndEditsByDoubleClick) {
     // leaves the selection, and so the answer, alone.
     QTest::mouseMove(report->viewport(), second);
     QTest::mouseMove(report->viewport(), first);
-    BoxAnswerer answerer({QMessageBox::Yes}, CSchedulerView::kHoverSelectMs + 300);
+    boxes.seen.clear();
+    boxes.Reply(QMessageBox::Yes, CSchedulerView::kHoverSelectMs + 300);
     ASSERT_TRUE(frame->RunCommand(cmd::kDeleteAction));
-    ASSERT_EQ(answerer.seen.size(), 1u);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(Codes(), std::vector<ActionCode>{action::ShutDown});
     EXPECT_EQ(Selected(), -1);
 
@@ -491,6 +497,8 @@ TEST_F(ViewWorld, DestroyedWhileItsQuestionOrItsDialogIsOpen) {
         SCOPED_TRACE(id);
         WriteFile(schedule);
         MakeView();
+        // The question is shown for real and nobody answers it.
+        boxes.Reply(QMessageBox::Yes, IMessageBoxScript::kNever);
         bool destroyed = false;
         QTimer killer;
         QObject::connect(&killer, &QTimer::timeout, [&] {
