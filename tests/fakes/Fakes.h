@@ -15,6 +15,7 @@
 #include "engine/IDesktopServices.h"
 #include "engine/IPowerSession.h"
 #include "engine/ISystemErrors.h"
+#include "schedule/ISoundPlayer.h"
 #include "settings/IDateTimeText.h"
 #include "settings/IPlatformPaths.h"
 #include "settings/ISettingsStore.h"
@@ -148,6 +149,23 @@ public:
     unsigned LastErrorCode() const override { return code; }
     std::string MessageFor(unsigned c) const override { return c == 0 ? "Success" : "Error " + std::to_string(c); }
     unsigned code = 0;
+};
+
+// Records the sounds started; given an event list, also adds "sound PATH" to it, so a test
+// can see what came before and after.
+class FakeSound : public ISoundPlayer {
+public:
+    FakeSound() = default;
+    explicit FakeSound(std::vector<std::string>& events) : events_(&events) {}
+    void PlayFileAsync(const std::string& path) override {
+        played.push_back(path);
+        if (events_)
+            events_->push_back("sound " + path);
+    }
+    std::vector<std::string> played;
+
+private:
+    std::vector<std::string>* events_ = nullptr;
 };
 
 }  // namespace quillmere::test

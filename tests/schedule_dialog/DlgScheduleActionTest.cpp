@@ -42,12 +42,6 @@ namespace {
 // Monday 20 December 2010, 10:00:00.
 const Moment kNow = Moment::FromCivil(2010, 12, 20, 10, 0, 0);
 
-class RecordingSound : public ISoundPlayer {
-public:
-    void PlayFileAsync(const std::string& path) override { played.push_back(path); }
-    std::vector<std::string> played;
-};
-
 // Answers its own message boxes and file-open dialog.
 class ScriptedDialog : public CDlgScheduleAction {
 public:
@@ -145,7 +139,7 @@ struct DialogTest : ::testing::Test {
     FakeDateTimeText dateTime;
     MemorySettingsStore store;
     CAppSettings settings;
-    RecordingSound sound;
+    FakeSound sound;
     CStringTable names = MakeScheduleNameTable();
 };
 

@@ -32,12 +32,6 @@
 
 namespace quillmere::test {
 
-class RecordingSound : public ISoundPlayer {
-public:
-    void PlayFileAsync(const std::string& path) override { played.push_back(path); }
-    std::vector<std::string> played;
-};
-
 struct ViewWorld : ::testing::Test, FakeServices {
     ViewWorld() {
         frame = std::make_unique<CMainFrame>(frameServices, nullptr);
@@ -148,7 +142,7 @@ struct ViewWorld : ::testing::Test, FakeServices {
         return frame->CommandAction(id)->isChecked();
     }
 
-    RecordingSound sound;
+    FakeSound sound;
     // The questions' answers; the file warnings are shown for real, and left open.
     ScriptedMessageBoxes boxes;
     FakeClock frameClock;
