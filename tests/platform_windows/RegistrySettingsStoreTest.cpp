@@ -90,7 +90,7 @@ struct RegistryStoreTest : ::testing::Test {
 
 TEST_F(RegistryStoreTest, FirstRunGivesTheDefaultsAndCreatesTheSectionKeyEmpty) {
     ASSERT_FALSE(KeyExists(kCompanyKey));
-    ExpectFirstRunDefaults(settings);
+    test::ExpectFirstRunDefaults(settings);
     // A missing entry gives the caller's own default.
     EXPECT_EQ(settings.ReadString(keys::kWindowState, keys::kWindowPlacement, "none"), "none");
     EXPECT_EQ(settings.ReadString(keys::kTip, keys::kTipTimeStamp, "none"), "none");
