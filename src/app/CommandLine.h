@@ -16,6 +16,9 @@ struct CommandLineRequest {
     int code = -1;
 };
 
+// The arguments after the program's name (argv[0]), joined by single spaces.
+std::string JoinArguments(int argc, const char* const* argv);
+
 // Removes every copy of the program's own path (case significant), every double quote,
 // and the white space at both ends.
 std::string ReduceCommandLine(const std::string& commandLine, const std::string& programPath);

@@ -48,7 +48,6 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     setOrganizationName(QString::fromLatin1(kAppTitle));
     setQuitOnLastWindowClosed(false);
     setWindowIcon(CTrayIcon::ProgramIcon());
-    CAppSettings::SetInstance(&settings_);
     settings_.SetPaths(services_->paths.get());
     engineServices_ = std::make_unique<EngineServices>(EngineServices{*services_->clock, *services_->dateTime,
                                                                       *services_->power, *services_->desktop,
@@ -59,7 +58,6 @@ CSchedulerApp::~CSchedulerApp() {
     frame_.reset();
     // The channel goes before the rest: once its lock is free, the next start may serve.
     services_->instance.reset();
-    CAppSettings::SetInstance(nullptr);
 }
 
 std::optional<int> CSchedulerApp::HandOffToRunningCopy(int argc, char** argv) {
@@ -80,16 +78,6 @@ std::optional<int> CSchedulerApp::HandOffToRunningCopy(int argc, char** argv) {
     case HandOff::Failed: break;
     }
     return 1;
-}
-
-std::string CSchedulerApp::JoinArguments(int argc, char** argv) {
-    std::string text;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            text += ' ';
-        text += argv[i];
-    }
-    return text;
 }
 
 bool CSchedulerApp::Startup() {

@@ -43,9 +43,6 @@ public:
     // instead of Qt's abort. The application object's constructor ends the watch.
     static void ExitCleanlyWithoutDisplay();
 
-    // The arguments after the program's name, joined by single spaces.
-    static std::string JoinArguments(int argc, char** argv);
-
     void OnShowRequest() override;
     void OnDailyActionsRequest() override;
     void OnRunActionRequest(unsigned code) override;

@@ -11,7 +11,7 @@ CConfirmationCountdown::CConfirmationCountdown(std::string actionName, int durat
 
 int CConfirmationCountdown::DurationFromSetting(int seconds) {
     if (seconds < 0 || seconds > kMaxDuration)
-        return keys::kDefaultConfirmationDuration;
+        return InfoOf(Setting::ConfirmationDuration).number;
     return seconds;
 }
 

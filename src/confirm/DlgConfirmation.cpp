@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "confirm/ConfirmationCountdown.h"
+#include "qt/LocalText.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
@@ -109,8 +110,7 @@ void CDlgConfirmation::hideEvent(QHideEvent* event) {
 }
 
 void CDlgConfirmation::StartCountdown() {
-    const int duration = CConfirmationCountdown::DurationFromSetting(settings_.ReadInt(
-        keys::kSettings, keys::kConfirmationDuration, keys::kDefaultConfirmationDuration));
+    const int duration = CConfirmationCountdown::DurationFromSetting(settings_.GetInt(Setting::ConfirmationDuration));
     countdown_ = std::make_unique<CConfirmationCountdown>(actionName_, duration);
 
     initialised_ = false;
@@ -150,7 +150,7 @@ void CDlgConfirmation::ArmTimer(qint64 elapsedMs) {
 }
 
 void CDlgConfirmation::ShowState() {
-    status_->setText(QString::fromLocal8Bit(countdown_->StatusText().c_str()));
+    status_->setText(FromLocal(countdown_->StatusText()));
     progress_->setValue(countdown_->Progress());
 }
 
@@ -158,7 +158,7 @@ void CDlgConfirmation::OnSecondsNextTimeChanged(int value) {
     // The running countdown keeps its length; the new one applies next time. A box
     // emptied while typing sends no change, so nothing is stored for it.
     if (initialised_)
-        settings_.WriteInt(keys::kSettings, keys::kConfirmationDuration, value);
+        settings_.SetInt(Setting::ConfirmationDuration, value);
 }
 
 }  // namespace quillmere

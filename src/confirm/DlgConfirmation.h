@@ -26,11 +26,9 @@ public:
     ~CDlgConfirmation() override;
 
     void SetActionName(const std::string& name);
-    const std::string& ActionName() const { return actionName_; }
 
     // The countdown in progress; null before the dialog has been shown.
     const CConfirmationCountdown* Countdown() const { return countdown_.get(); }
-    int TickMilliseconds() const { return tickMs_; }
 
     void done(int result) override;
 

@@ -2,23 +2,24 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
 #include "confirm/DlgConfirmation.h"
+#include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
 #include "engine/MessageBoxTypes.h"
 #include "frame/CommandIds.h"
 #include "frame/CommandTable.h"
 #include "frame/IKeyboardLocks.h"
+#include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
+#include "qt/LocalText.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
@@ -40,8 +41,7 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     : QMainWindow(parent),
       CAppEngine(services),
       CResizableState(services.settings),
-      keyboardLocks_(keyboardLocks),
-      wallClock_([] { return QDateTime::currentMSecsSinceEpoch(); }) {
+      keyboardLocks_(keyboardLocks) {
     setWindowTitle(Text(kAppTitle));
     setObjectName(QStringLiteral("MainFrame"));
     resize(640, 400);
@@ -188,11 +188,11 @@ void CMainFrame::RegisterOwnCommands() {
     SetCommandHandler(cmd::kStoredActions,
                       [this, &settings] { Services().desktop.OpenFile(settings.GetScheduleFilePath()); });
     SetCommandHandler(cmd::kHomePage, [this, &settings] {
-        Services().desktop.OpenUrl(settings.ReadString(keys::kSettings, keys::kHomePage, keys::kDefaultHomePage));
+        Services().desktop.OpenUrl(settings.GetString(Setting::HomePage));
     });
     SetCommandHandler(cmd::kSendFeedback, [this, &settings] {
         Services().desktop.OpenUrl(
-            "mailto:" + settings.ReadString(keys::kSettings, keys::kFeedbackAddress, keys::kDefaultFeedbackAddress));
+            "mailto:" + settings.GetString(Setting::FeedbackAddress));
     });
     SetCommandHandler(
         cmd::kToggleToolbar, [this] { toolBar_->setVisible(!toolBar_->isVisible()); },
@@ -256,12 +256,12 @@ void CMainFrame::RunUpdateRules(const QMenu& menu) {
     }
 }
 
-void CMainFrame::ArmClock() { clock_->start(CSecondTicker::DelayToNextTick(wallClock_())); }
+void CMainFrame::ArmClock() { clock_->start(CSecondTicker::DelayToNextTick(Services().clock.NowMilliseconds())); }
 
 void CMainFrame::OnClockTick() {
     if (closing_)
         return;
-    const bool due = ticker_.TakeTick(wallClock_());
+    const bool due = ticker_.TakeTick(Services().clock.NowMilliseconds());
     // Re-armed before the refresh: a refresh that opens a dialog keeps the clock going.
     ArmClock();
     if (!due)
@@ -318,24 +318,24 @@ bool CMainFrame::RunConfirmationDialog(const std::string& name) {
 }
 
 int CMainFrame::ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) {
-    QMessageBox box;
-    box.setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
-    box.setText(QString::fromLocal8Bit(body.c_str()));
+    MessageBoxRequest box;
+    box.title = FromLocal(caption);
+    box.text = FromLocal(body);
     switch (type & mb::kIconMask) {
-    case mb::kIconHand: box.setIcon(QMessageBox::Critical); break;
-    case mb::kIconQuestion: box.setIcon(QMessageBox::Question); break;
-    case mb::kIconWarning: box.setIcon(QMessageBox::Warning); break;
-    case mb::kIconInformation: box.setIcon(QMessageBox::Information); break;
+    case mb::kIconHand: box.icon = QMessageBox::Critical; break;
+    case mb::kIconQuestion: box.icon = QMessageBox::Question; break;
+    case mb::kIconWarning: box.icon = QMessageBox::Warning; break;
+    case mb::kIconInformation: box.icon = QMessageBox::Information; break;
     default: break;
     }
     // With no owner the box must still be seen while the main window hides in the tray.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.stayOnTop = true;
     if ((type & mb::kButtonMask) == mb::kYesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? mb::kIdYes : mb::kIdNo;
+        box.buttons = QMessageBox::Yes | QMessageBox::No;
+        return CMessageBox::Ask(box) == QMessageBox::Yes ? mb::kIdYes : mb::kIdNo;
     }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    box.buttons = QMessageBox::Ok;
+    CMessageBox::Ask(box);
     return mb::kIdOk;
 }
 

@@ -29,7 +29,6 @@ public:
     using Handler = std::function<void()>;
     // Sets an action's state (enabled, checked) before its menu opens and at idle.
     using UpdateRule = std::function<void(QAction&)>;
-    using WallClock = std::function<std::int64_t()>;
 
     CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks, QWidget* parent = nullptr);
     ~CMainFrame() override;
@@ -46,8 +45,6 @@ public:
     void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
     // Every tick of the clock runs this (the schedule's refresh).
     void SetRefreshHandler(Handler refresh) { refresh_ = std::move(refresh); }
-    // Tests take the wall clock into their own hands.
-    void SetWallClock(WallClock clock) { wallClock_ = std::move(clock); }
     // One tick, as the timer runs it: the refresh, at most once per wall-clock second.
     void OnClockTick();
 
@@ -100,7 +97,6 @@ private:
     QTimer* clock_ = nullptr;
     CTrayIcon* tray_ = nullptr;
     CSecondTicker ticker_;
-    WallClock wallClock_;
     Handler refresh_;
     Handler closingHandler_;
     bool closing_ = false;

@@ -36,7 +36,6 @@ public:
     bool IsAdded() const;
     QString Tip() const;
     QMenu* Menu() const { return menu_.get(); }
-    QAction* ShowAction() const { return show_; }
     QAction* ExitAction() const { return exit_; }
 
     // The program's icon in every size it comes in: main window, tray and dialogs.

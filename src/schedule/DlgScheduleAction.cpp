@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -14,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -27,8 +25,10 @@
 #include <string>
 
 #include "engine/IClock.h"
+#include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "qt/DateTimeFormats.h"
+#include "qt/LocalText.h"
 #include "schedule/ISoundPlayer.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
@@ -43,13 +43,6 @@ constexpr int kMaxHours = 23;
 constexpr int kMaxMinutes = 59;
 // Lands each tick just after the wall clock's second has turned.
 constexpr int kTickMarginMs = 2;
-
-QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
-
-std::string ToLocal(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 QDate ToQDate(const Moment& m) {
     const CivilTime t = m.ToCivil();
@@ -121,8 +114,8 @@ CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent
     BuildControls();
 
     // The remembered choices.
-    wavFile_->setText(FromLocal(settings_.ReadString(keys::kSettings, keys::kWavFile, std::string())));
-    playWav_->setChecked(settings_.ReadInt(keys::kSettings, keys::kRunWav, 0) != 0);
+    wavFile_->setText(FromLocal(settings_.GetString(Setting::WavFile)));
+    playWav_->setChecked(settings_.GetInt(Setting::RunWav) != 0);
     const std::array<int, 7> skipDays = settings_.GetSkipDays();
     for (std::size_t i = 0; i < skip_.size(); ++i)
         skip_[i]->setChecked(skipDays[i] != 0);
@@ -516,13 +509,19 @@ void CDlgScheduleAction::OnBrowse() {
 
 void CDlgScheduleAction::OnPlay() {
     // What fires with the schedule is the stored file, not one browsed but not yet confirmed.
-    const std::string path = settings_.ReadString(keys::kSettings, keys::kWavFile, std::string());
+    const std::string path = settings_.GetString(Setting::WavFile);
     if (!path.empty())
         sound_.PlayFileAsync(path);
 }
 
 void CDlgScheduleAction::ShowMessage(const QString& text) {
-    QMessageBox::information(this, QString::fromLatin1(kAppTitle), text);
+    MessageBoxRequest box;
+    box.owner = this;
+    box.title = QString::fromLatin1(kAppTitle);
+    box.text = text;
+    box.icon = QMessageBox::Information;
+    box.buttons = QMessageBox::Ok;
+    CMessageBox::Ask(box);
 }
 
 void CDlgScheduleAction::showEvent(QShowEvent* event) {
@@ -538,7 +537,7 @@ void CDlgScheduleAction::OnTick() {
 }
 
 void CDlgScheduleAction::ArmTick() {
-    const qint64 toNextSecond = 1000 - QDateTime::currentMSecsSinceEpoch() % 1000;
+    const std::int64_t toNextSecond = 1000 - clock_.NowMilliseconds() % 1000;
     tick_.start(static_cast<int>(toNextSecond + kTickMarginMs));
 }
 

@@ -73,9 +73,8 @@ public:
     void done(int result) override;
 
 protected:
-    // A refused choice: a message box with the application title and the information
-    // icon. Tests answer it themselves.
-    virtual void ShowMessage(const QString& text);
+    // A refused choice: a message box with the application title and the information icon.
+    void ShowMessage(const QString& text);
     // The file-open dialog for a .wav; none when cancelled.
     virtual std::optional<QString> ChooseSoundFile();
 

@@ -159,8 +159,8 @@ ChoiceOutcome ConfirmChoice(const ScheduleChoice& choice, const Moment& now, CAp
             break;
     }
 
-    settings.WriteString(keys::kSettings, keys::kWavFile, choice.wavFile);
-    settings.WriteInt(keys::kSettings, keys::kRunWav, choice.playWav ? 1 : 0);
+    settings.SetString(Setting::WavFile, choice.wavFile);
+    settings.SetInt(Setting::RunWav, choice.playWav ? 1 : 0);
     std::array<int, 7> skip{};
     for (std::size_t i = 0; i < skip.size(); ++i)
         skip[i] = choice.skipDays[i] ? 1 : 0;
@@ -204,19 +204,31 @@ ScheduledAction EditedEntry(const ScheduleEntries& entries, const Moment& now, c
     return entry;
 }
 
-int AddEntries(CScheduleList& list, const ScheduleEntries& entries) {
+std::vector<ScheduleEntryRequest> EntryRequests(const ScheduleEntries& entries) {
+    if (entries.kind == TimingKind::After)
+        return {SpanRequest(entries.code, entries.delay)};
+    std::vector<ScheduleEntryRequest> requests;
+    requests.reserve(entries.moments.size());
+    for (const Moment& at : entries.moments)
+        requests.push_back(MomentRequest(entries.code, at));
+    return requests;
+}
+
+int AddEntry(CScheduleList& list, const ScheduleEntryRequest& entry) {
+    if (entry.at)
+        return list.AddScheduledActionAt(entry.code, true, *entry.at);
+    return list.AddScheduledAction(entry.code, entry.days, entry.hours, entry.minutes, entry.seconds, true);
+}
+
+int AddEntries(CScheduleList& list, const std::vector<ScheduleEntryRequest>& entries) {
     int added = 0;
-    if (entries.kind == TimingKind::After) {
-        const SpanParts& d = entries.delay;
-        if (list.AddScheduledAction(entries.code, static_cast<int>(d.days), d.hours, d.minutes, d.seconds, true) >= 0)
-            ++added;
-        return added;
-    }
-    for (const Moment& at : entries.moments) {
-        if (list.AddScheduledActionAt(entries.code, true, at) >= 0)
+    for (const ScheduleEntryRequest& entry : entries) {
+        if (AddEntry(list, entry) >= 0)
             ++added;
     }
     return added;
 }
+
+int AddEntries(CScheduleList& list, const ScheduleEntries& entries) { return AddEntries(list, EntryRequests(entries)); }
 
 }  // namespace quillmere

@@ -7,19 +7,14 @@
 
 #include "engine/ActionCode.h"
 #include "base/Moment.h"
+#include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduledAction.h"
+#include "schedule/TimingKind.h"
 
 namespace quillmere {
 
 class CAppSettings;
 class CScheduleList;
-
-// When a new entry falls due: the add/edit dialog's radio group, stored as
-// "SelectedActionType".
-enum class TimingKind : int { None = -1, After = 0, At = 1, Range = 2 };
-
-// A stored or handed-in number that is no kind reads as none.
-TimingKind TimingKindFromInt(int value);
 
 // Everything the user chose in the add/edit dialog, as plain data.
 struct ScheduleChoice {
@@ -112,7 +107,15 @@ bool KeepsFormerTime(const ScheduleEntries& entries, const EditStart& start, con
 // former time (now for an entry that had none).
 ScheduledAction EditedEntry(const ScheduleEntries& entries, const Moment& now, const EditStart& start);
 
-// Adds confirmed entries to the schedule, enabled, in order; returns how many rows were made.
+// The rows that confirmed entries make: After one due its delay from when it is added,
+// At and Range one at each moment.
+std::vector<ScheduleEntryRequest> EntryRequests(const ScheduleEntries& entries);
+
+// Adds one entry, enabled; the row it made, or -1 when the list refused it.
+int AddEntry(CScheduleList& list, const ScheduleEntryRequest& entry);
+
+// Adds entries to the schedule, enabled, in order; returns how many rows were made.
+int AddEntries(CScheduleList& list, const std::vector<ScheduleEntryRequest>& entries);
 int AddEntries(CScheduleList& list, const ScheduleEntries& entries);
 
 }  // namespace quillmere

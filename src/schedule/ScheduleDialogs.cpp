@@ -4,27 +4,6 @@
 #include "schedule/DlgScheduleAction.h"
 
 namespace quillmere {
-namespace {
-
-ScheduleEntryRequest SpanRequest(ActionCode code, const SpanParts& span) {
-    ScheduleEntryRequest request;
-    request.code = code;
-    request.days = static_cast<int>(span.days);
-    request.hours = span.hours;
-    request.minutes = span.minutes;
-    request.seconds = span.seconds;
-    return request;
-}
-
-ScheduleEntryRequest MomentRequest(ActionCode code, const Moment& at) {
-    ScheduleEntryRequest request;
-    request.code = code;
-    request.at = at;
-    return request;
-}
-
-}  // namespace
-
 CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock& clock,
                                             const IDateTimeText& dateTime, ISoundPlayer& sound) {
     CSchedulerView::Dialogs dialogs;
@@ -33,22 +12,14 @@ CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock
         CDlgScheduleAction dialog({settings, clock, dateTime, sound, names}, parent);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        const ScheduleEntries& entries = dialog.Entries();
-        // After counts from the moment the view adds the entry; At and Range are moments.
-        if (entries.kind == TimingKind::After)
-            return std::vector<ScheduleEntryRequest>{SpanRequest(entries.code, entries.delay)};
-        std::vector<ScheduleEntryRequest> requests;
-        requests.reserve(entries.moments.size());
-        for (const Moment& at : entries.moments)
-            requests.push_back(MomentRequest(entries.code, at));
-        return requests;
+        return EntryRequests(dialog.Entries());
     };
     dialogs.edit = [&settings, &clock, &dateTime, &sound](QWidget* parent, const CStringTable& names,
                                                           const ScheduleEditRequest& request)
         -> std::optional<ScheduleEntryRequest> {
         ScheduledAction entry;
         entry.code = request.code;
-        entry.enabled = request.timing.has_value();
+        entry.enabled = request.timing != TimingKind::None;
         if (entry.enabled) {
             // The row's own time; rebuilt from its remaining time, it could be a second off.
             const std::int64_t span = std::int64_t{request.days} * 86400 + std::int64_t{request.hours} * 3600 +

@@ -4,16 +4,9 @@
 
 #include "engine/ActionCode.h"
 #include "base/Moment.h"
+#include "schedule/TimingKind.h"
 
 namespace quillmere {
-
-// The add/edit dialog's timing kinds, as its radio group and "SelectedActionType" hold them.
-namespace schedule_timing {
-inline constexpr int kNone = -1;
-inline constexpr int kAfter = 0;
-inline constexpr int kAt = 1;
-inline constexpr int kRange = 2;
-}  // namespace schedule_timing
 
 // One entry the add/edit dialog asks the list to make. After and At give a span from the
 // moment the entry is added; a Range day gives the moment itself, so that a day's entry
@@ -27,6 +20,27 @@ struct ScheduleEntryRequest {
     std::optional<Moment> at;
 };
 
+// An entry due the span from when it is added.
+inline ScheduleEntryRequest SpanRequest(ActionCode code, const SpanParts& span) {
+    ScheduleEntryRequest request;
+    request.code = code;
+    // A span the dialog makes is at most 23:59 of After or the rest of an edited entry;
+    // its days fit an int.
+    request.days = static_cast<int>(span.days);
+    request.hours = span.hours;
+    request.minutes = span.minutes;
+    request.seconds = span.seconds;
+    return request;
+}
+
+// An entry due at the moment itself.
+inline ScheduleEntryRequest MomentRequest(ActionCode code, const Moment& at) {
+    ScheduleEntryRequest request;
+    request.code = code;
+    request.at = at;
+    return request;
+}
+
 // What the dialog starts from when it edits a row: the row's code and, for an enabled
 // row with a readable time, its remaining time from now with the timing kind that suits
 // it (At when a day or more is left, else After). A disabled row gives zero offsets and
@@ -37,7 +51,7 @@ struct ScheduleEditRequest {
     int hours = 0;
     int minutes = 0;
     int seconds = 0;
-    std::optional<int> timing;
+    TimingKind timing = TimingKind::None;
     // The row's time itself, for an enabled row with a readable time.
     std::optional<Moment> executeAt;
 };

@@ -2,16 +2,10 @@
 
 #include <QItemSelectionModel>
 
+#include "qt/LocalText.h"
 #include "schedule/ScheduleImages.h"
 
 namespace quillmere {
-namespace {
-
-QString FromLocal(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 CScheduleModel::CScheduleModel(QObject* parent)
     : QAbstractTableModel(parent),

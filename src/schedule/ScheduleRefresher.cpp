@@ -148,9 +148,9 @@ std::optional<Moment> CScheduleRefresher::ExecutionTime(int row) {
 
 void CScheduleRefresher::PlaySound() {
     // Read afresh at every firing: the add/edit dialog may have changed them.
-    if (settings_.ReadInt(keys::kSettings, keys::kRunWav, 0) == 0)
+    if (settings_.GetInt(Setting::RunWav) == 0)
         return;
-    const std::string file = settings_.ReadString(keys::kSettings, keys::kWavFile, std::string());
+    const std::string file = settings_.GetString(Setting::WavFile);
     if (!file.empty())
         sound_.PlayFileAsync(file);
 }

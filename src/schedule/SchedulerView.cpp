@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
-#include <QMessageBox>
 #include <QPalette>
 #include <QStackedWidget>
 #include <QTimer>
@@ -19,6 +18,9 @@
 #include "engine/IClock.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
+#include "frame/MessageBox.h"
+#include "qt/LocalText.h"
+#include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduleImages.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/ScheduleRefresher.h"
@@ -31,8 +33,6 @@ namespace {
 
 constexpr const char* kDeleteQuestion = "Are you sure you wish to Delete the Selected Action?";
 constexpr const char* kDeleteAllQuestion = "Are you sure you wish to Delete all the Actions?";
-
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
 std::string Reason(const std::error_code& reason) {
     std::string text = reason.message();
@@ -281,7 +281,7 @@ void CSchedulerView::ReportLoad(const ScheduleLoadResult& load) {
         PostWarning(QStringLiteral("The scheduled actions could not be read from\n%1\n%2\n"
                                    "The file is left as it is: changes to the schedule are not saved to it "
                                    "while Quillmere runs.")
-                        .arg(Local(path), Local(Reason(load.error))));
+                        .arg(FromLocal(path), FromLocal(Reason(load.error))));
         return;
     }
     if (load.keptLines == 1)
@@ -301,10 +301,14 @@ void CSchedulerView::PostWarning(const QString& text) {
 }
 
 void CSchedulerView::ShowWarning(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kAppTitle), text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("scheduleWarning"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    MessageBoxRequest box;
+    box.owner = this;
+    box.title = QString::fromLatin1(kAppTitle);
+    box.text = text;
+    box.icon = QMessageBox::Warning;
+    box.buttons = QMessageBox::Ok;
+    box.objectName = QStringLiteral("scheduleWarning");
+    CMessageBox::Tell(box);
 }
 
 bool CSchedulerView::SaveSchedule() {
@@ -322,14 +326,8 @@ bool CSchedulerView::SaveSchedule() {
         PostWarning(QStringLiteral("The scheduled actions could not be saved to\n%1\n%2\n"
                                    "They stay in this window, and saving is tried again at the next change "
                                    "and when Quillmere ends.")
-                        .arg(Local(file_.Path()), Local(Reason(why))));
+                        .arg(FromLocal(file_.Path()), FromLocal(Reason(why))));
     return false;
-}
-
-int CSchedulerView::AddEntry(const ScheduleEntryRequest& entry) {
-    if (entry.at)
-        return list_.AddScheduledActionAt(entry.code, true, *entry.at);
-    return list_.AddScheduledAction(entry.code, entry.days, entry.hours, entry.minutes, entry.seconds, true);
 }
 
 void CSchedulerView::ShowRow(int row) {
@@ -349,13 +347,9 @@ void CSchedulerView::NewAction() {
     const std::optional<std::vector<ScheduleEntryRequest>> entries = run(this, list_.Names());
     if (!alive || !entries)
         return;
-    int last = -1;
-    for (const ScheduleEntryRequest& entry : *entries) {
-        const int row = AddEntry(entry);
-        if (row >= 0)
-            last = row;
-    }
-    ShowRow(last);
+    // Rows are appended: the last one made is the list's last.
+    if (AddEntries(list_, *entries) > 0)
+        ShowRow(model_->Count() - 1);
     SaveSchedule();
 }
 
@@ -375,7 +369,7 @@ ScheduleEditRequest CSchedulerView::EditRequestFor(int row) const {
     request.hours = parts.hours;
     request.minutes = parts.minutes;
     request.seconds = parts.seconds;
-    request.timing = parts.days > 0 ? schedule_timing::kAt : schedule_timing::kAfter;
+    request.timing = parts.days > 0 ? TimingKind::At : TimingKind::After;
     return request;
 }
 
@@ -403,7 +397,7 @@ void CSchedulerView::EditAction() {
     }
     // The new entry goes in first: should it be refused, the old one stays. If the old
     // one fired while the dialog was open, the user's new entry is still made.
-    if (AddEntry(*entry) < 0)
+    if (AddEntry(list_, *entry) < 0)
         return;
     if (edited.isValid())
         model_->Remove(edited.row());
@@ -412,16 +406,17 @@ void CSchedulerView::EditAction() {
 }
 
 bool CSchedulerView::AskYesNo(const QString& question) {
-    // On the heap: should the view go while the box is open, the box goes with it.
-    const QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QString::fromLatin1(kAppTitle), question,
-                                                      QMessageBox::Yes | QMessageBox::No, this);
-    box->setObjectName(QStringLiteral("scheduleQuestion"));
-    box->setDefaultButton(QMessageBox::Yes);
-    const int answer = box->exec();
-    if (!box)
-        return false;
-    delete box.data();
-    return answer == QMessageBox::Yes;
+    // Owned by the view: should the view go while the box is open, the box goes with it
+    // and the answer is No.
+    MessageBoxRequest box;
+    box.owner = this;
+    box.title = QString::fromLatin1(kAppTitle);
+    box.text = question;
+    box.icon = QMessageBox::Question;
+    box.buttons = QMessageBox::Yes | QMessageBox::No;
+    box.defaultButton = QMessageBox::Yes;
+    box.objectName = QStringLiteral("scheduleQuestion");
+    return CMessageBox::Ask(box) == QMessageBox::Yes;
 }
 
 void CSchedulerView::DeleteAction() {

@@ -119,10 +119,10 @@ public:
 protected:
     // The Yes/No question of Delete and Delete all: a box of the view's own, so nothing
     // reaches the action log. True for Yes.
-    virtual bool AskYesNo(const QString& question);
+    bool AskYesNo(const QString& question);
     // A file problem, in a box of the view's own that waits for nobody: the clock, the
     // entries and the program's end go on while it is open.
-    virtual void ShowWarning(const QString& text);
+    void ShowWarning(const QString& text);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -131,7 +131,6 @@ private:
     void SetUpView(QAbstractItemView& view);
     void ApplyDisplayStyle(int style);
     void ApplyTimeRemainingWidth();
-    int AddEntry(const ScheduleEntryRequest& entry);
     void ShowRow(int row);
     ScheduleEditRequest EditRequestFor(int row) const;
     void StopHoverSelection();

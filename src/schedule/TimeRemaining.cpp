@@ -14,12 +14,6 @@ void AppendPart(std::string& text, std::int64_t value, const char* word) {
 
 }  // namespace
 
-std::string TimeRemainingText(const SpanParts& parts) {
-    std::string text;
-    FormatTimeRemaining(parts, text);
-    return text;
-}
-
 void FormatTimeRemaining(const SpanParts& parts, std::string& text) {
     text.clear();
     if (parts.days > 0)

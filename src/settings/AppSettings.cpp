@@ -6,12 +6,9 @@
 #include "settings/AppTitle.h"
 #include "settings/IPlatformPaths.h"
 #include "settings/ISettingsStore.h"
-#include "settings/SettingsKeys.h"
 
 namespace quillmere {
 namespace {
-
-CAppSettings* g_instance = nullptr;
 
 // The names the user picks for a daily action, keyed by the decimal code. The order of
 // entry fixes the order in which the table enumerates them.
@@ -40,18 +37,7 @@ CAppSettings::CAppSettings() {
         actionNames_.Set(code, name);
 }
 
-CAppSettings::~CAppSettings() {
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-CAppSettings& CAppSettings::Instance() {
-    // A program that forgot to install its settings still gets defaults, never a crash.
-    static CAppSettings fallback;
-    return g_instance ? *g_instance : fallback;
-}
-
-void CAppSettings::SetInstance(CAppSettings* settings) { g_instance = settings; }
+CAppSettings::~CAppSettings() = default;
 
 int CAppSettings::ReadInt(const std::string& section, const std::string& entry, int defaultValue) const {
     return store_ ? store_->ReadInt(section, entry, defaultValue) : defaultValue;
@@ -70,35 +56,55 @@ bool CAppSettings::WriteString(const std::string& section, const std::string& en
     return store_ && store_->WriteString(section, entry, value);
 }
 
-int CAppSettings::GetDisplay() const { return ReadInt(keys::kSettings, keys::kDisplay, 0); }
-void CAppSettings::SetDisplay(int style) { WriteInt(keys::kSettings, keys::kDisplay, style); }
-int CAppSettings::GetDisplayConfirmation() const { return ReadInt(keys::kSettings, keys::kDisplayConfirmation, 1); }
-void CAppSettings::SetDisplayConfirmation(int on) { WriteInt(keys::kSettings, keys::kDisplayConfirmation, on); }
-int CAppSettings::GetSelectedAction() const { return ReadInt(keys::kSettings, keys::kSelectedAction, -1); }
-void CAppSettings::SetSelectedAction(int position) { WriteInt(keys::kSettings, keys::kSelectedAction, position); }
-int CAppSettings::GetSelectedActionType() const { return ReadInt(keys::kSettings, keys::kSelectedActionType, -1); }
-void CAppSettings::SetSelectedActionType(int type) { WriteInt(keys::kSettings, keys::kSelectedActionType, type); }
-int CAppSettings::GetDisplayTimeRemaining() const { return ReadInt(keys::kSettings, keys::kDisplayTimeRemaining, 1); }
-void CAppSettings::SetDisplayTimeRemaining(int on) { WriteInt(keys::kSettings, keys::kDisplayTimeRemaining, on); }
-int CAppSettings::GetResumeOption() const { return ReadInt(keys::kSettings, keys::kResumeOption, 0); }
-void CAppSettings::SetResumeOption(int option) { WriteInt(keys::kSettings, keys::kResumeOption, option); }
-int CAppSettings::GetResumeHours() const { return ReadInt(keys::kSettings, keys::kResumeHours, 0); }
-void CAppSettings::SetResumeHours(int hours) { WriteInt(keys::kSettings, keys::kResumeHours, hours); }
-int CAppSettings::GetResumeMins() const { return ReadInt(keys::kSettings, keys::kResumeMins, 1); }
-void CAppSettings::SetResumeMins(int minutes) { WriteInt(keys::kSettings, keys::kResumeMins, minutes); }
-int CAppSettings::GetRememberLocation() const { return ReadInt(keys::kSettings, keys::kRememberLocation, 0); }
-void CAppSettings::SetRememberLocation(int on) { WriteInt(keys::kSettings, keys::kRememberLocation, on); }
+int CAppSettings::GetInt(Setting id) const {
+    const SettingInfo& info = InfoOf(id);
+    return ReadInt(info.section, info.entry, info.number);
+}
+
+bool CAppSettings::SetInt(Setting id, int value) {
+    const SettingInfo& info = InfoOf(id);
+    return WriteInt(info.section, info.entry, value);
+}
+
+std::string CAppSettings::GetString(Setting id) const {
+    const SettingInfo& info = InfoOf(id);
+    return ReadString(info.section, info.entry, info.text ? info.text : "");
+}
+
+bool CAppSettings::SetString(Setting id, const std::string& value) {
+    const SettingInfo& info = InfoOf(id);
+    return WriteString(info.section, info.entry, value);
+}
+
+int CAppSettings::GetDisplay() const { return GetInt(Setting::Display); }
+void CAppSettings::SetDisplay(int style) { SetInt(Setting::Display, style); }
+int CAppSettings::GetDisplayConfirmation() const { return GetInt(Setting::DisplayConfirmation); }
+void CAppSettings::SetDisplayConfirmation(int on) { SetInt(Setting::DisplayConfirmation, on); }
+int CAppSettings::GetSelectedAction() const { return GetInt(Setting::SelectedAction); }
+void CAppSettings::SetSelectedAction(int position) { SetInt(Setting::SelectedAction, position); }
+int CAppSettings::GetSelectedActionType() const { return GetInt(Setting::SelectedActionType); }
+void CAppSettings::SetSelectedActionType(int type) { SetInt(Setting::SelectedActionType, type); }
+int CAppSettings::GetDisplayTimeRemaining() const { return GetInt(Setting::DisplayTimeRemaining); }
+void CAppSettings::SetDisplayTimeRemaining(int on) { SetInt(Setting::DisplayTimeRemaining, on); }
+int CAppSettings::GetResumeOption() const { return GetInt(Setting::ResumeOption); }
+void CAppSettings::SetResumeOption(int option) { SetInt(Setting::ResumeOption, option); }
+int CAppSettings::GetResumeHours() const { return GetInt(Setting::ResumeHours); }
+void CAppSettings::SetResumeHours(int hours) { SetInt(Setting::ResumeHours, hours); }
+int CAppSettings::GetResumeMins() const { return GetInt(Setting::ResumeMins); }
+void CAppSettings::SetResumeMins(int minutes) { SetInt(Setting::ResumeMins, minutes); }
+int CAppSettings::GetRememberLocation() const { return GetInt(Setting::RememberLocation); }
+void CAppSettings::SetRememberLocation(int on) { SetInt(Setting::RememberLocation, on); }
 
 std::array<int, 7> CAppSettings::GetSkipDays() const {
     std::array<int, 7> days{};
     for (std::size_t i = 0; i < days.size(); ++i)
-        days[i] = ReadInt(keys::kSettings, keys::kSkipDays[i], 0);
+        days[i] = GetInt(SkipDay(i));
     return days;
 }
 
 void CAppSettings::SetSkipDays(const std::array<int, 7>& days) {
     for (std::size_t i = 0; i < days.size(); ++i)
-        WriteInt(keys::kSettings, keys::kSkipDays[i], days[i]);
+        SetInt(SkipDay(i), days[i]);
 }
 
 char CAppSettings::Separator() const { return paths_ ? paths_->Separator() : '/'; }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "settings/SettingsKeys.h"
 #include "settings/StringTable.h"
 
 namespace quillmere {
@@ -19,11 +20,6 @@ public:
     CAppSettings(const CAppSettings&) = delete;
     CAppSettings& operator=(const CAppSettings&) = delete;
 
-    // The program-wide accessor. The application object installs its settings object;
-    // tests install their own.
-    static CAppSettings& Instance();
-    static void SetInstance(CAppSettings* settings);
-
     // Start-up sets the store's root before any setting is read. Without a store, reads
     // give their defaults and writes fail.
     void SetStore(ISettingsStore* store) { store_ = store; }
@@ -34,6 +30,12 @@ public:
     std::string ReadString(const std::string& section, const std::string& entry,
                            const std::string& defaultValue = std::string()) const;
     bool WriteString(const std::string& section, const std::string& entry, const std::string& value);
+
+    // A setting of the table by name: its section, entry and default come from there.
+    int GetInt(Setting id) const;
+    bool SetInt(Setting id, int value);
+    std::string GetString(Setting id) const;
+    bool SetString(Setting id, const std::string& value);
 
     int GetDisplay() const;
     void SetDisplay(int style);

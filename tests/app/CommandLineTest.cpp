@@ -79,6 +79,15 @@ TEST(CommandLine, ReductionAndReading) {
     }
 }
 
+TEST(CommandLine, ArgumentsAreJoinedBySingleSpacesWithoutTheProgram) {
+    const char* program[] = {"quillmere"};
+    EXPECT_EQ(JoinArguments(1, program), "");
+    EXPECT_EQ(JoinArguments(0, nullptr), "");
+    // Each argument as it came: an empty one still takes its space, inner spaces stay.
+    const char* several[] = {"quillmere", "1010", "", "two words", ":silent"};
+    EXPECT_EQ(JoinArguments(5, several), "1010  two words :silent");
+}
+
 TEST(CommandLine, EveryCopyOfTheProgramPathIsRemoved) {
     EXPECT_EQ(ReduceCommandLine(kProgram + kProgram + " 3 " + kProgram, kProgram), "3");
     EXPECT_EQ(ReduceCommandLine("\"\" \t\r\n\v\f 4 \f", kProgram), "4");

@@ -3,6 +3,7 @@
 // Test doubles for the system interfaces. Standard C++ only, so the core tests run
 // unchanged in every build.
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -14,21 +15,36 @@
 #include "engine/IDesktopServices.h"
 #include "engine/IPowerSession.h"
 #include "engine/ISystemErrors.h"
+#include "schedule/ISoundPlayer.h"
 #include "settings/IDateTimeText.h"
 #include "settings/IPlatformPaths.h"
 #include "settings/ISettingsStore.h"
 
 namespace quillmere::test {
 
+// Seconds and milliseconds move together: the milliseconds start on a second's boundary,
+// and each whole second they pass moves the local time on by one.
 class FakeClock : public IClock {
 public:
     explicit FakeClock(Moment now = Moment::FromCivil(2010, 12, 17, 22, 1, 2)) : now_(now) {}
     Moment Now() const override { return now_; }
-    void Set(Moment now) { now_ = now; }
-    void Advance(long long seconds) { now_ = now_.AddSeconds(seconds); }
+    std::int64_t NowMilliseconds() const override { return ms_; }
+    // A jump of the wall clock, to the start of that second.
+    void Set(Moment now) {
+        ms_ = (ms_ / 1000 + (now.WholeSeconds() - now_.WholeSeconds())) * 1000;
+        now_ = now;
+    }
+    void Advance(long long seconds) { AdvanceMs(seconds * 1000); }
+    void AdvanceMs(std::int64_t ms) {
+        const std::int64_t second = ms_ / 1000;
+        ms_ += ms;
+        now_ = now_.AddSeconds(ms_ / 1000 - second);
+    }
 
 private:
     Moment now_;
+    // An arbitrary whole second, far from 0 so that no step takes it below.
+    std::int64_t ms_ = 1292623262000;
 };
 
 // An en_US-like text: M/d/yyyy h:mm:ss AP, the date alone at midnight.
@@ -133,6 +149,23 @@ public:
     unsigned LastErrorCode() const override { return code; }
     std::string MessageFor(unsigned c) const override { return c == 0 ? "Success" : "Error " + std::to_string(c); }
     unsigned code = 0;
+};
+
+// Records the sounds started; given an event list, also adds "sound PATH" to it, so a test
+// can see what came before and after.
+class FakeSound : public ISoundPlayer {
+public:
+    FakeSound() = default;
+    explicit FakeSound(std::vector<std::string>& events) : events_(&events) {}
+    void PlayFileAsync(const std::string& path) override {
+        played.push_back(path);
+        if (events_)
+            events_->push_back("sound " + path);
+    }
+    std::vector<std::string> played;
+
+private:
+    std::vector<std::string>* events_ = nullptr;
 };
 
 }  // namespace quillmere::test

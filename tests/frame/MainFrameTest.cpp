@@ -8,7 +8,9 @@
 #include <QToolBar>
 #include <deque>
 
+#include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
+#include "fakes/ScriptedMessageBoxes.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "settings/AppSettings.h"
@@ -115,17 +117,18 @@ TEST_F(MainFrameFixture, ShellCommandsOpenTheirTargets) {
     frame->RunCommand(cmd::kHomePage);
     frame->RunCommand(cmd::kSendFeedback);
     EXPECT_EQ(desktop.opened, (std::vector<std::string>{settings.GetLogFilePath(), settings.GetScheduleFilePath(),
-                                                        keys::kDefaultHomePage,
-                                                        std::string("mailto:") + keys::kDefaultFeedbackAddress}));
+                                                        InfoOf(Setting::HomePage).text,
+                                                        std::string("mailto:") + InfoOf(Setting::FeedbackAddress).text}));
 }
 
 TEST_F(MainFrameFixture, TheClockRefreshesOncePerWallClockSecond) {
-    std::int64_t now = 1766052000000;
-    frame->SetWallClock([&now] { return now; });
+    // The fake clock starts on a second's boundary.
+    std::int64_t last = 0;
     int refreshes = 0;
     frame->SetRefreshHandler([&refreshes] { ++refreshes; });
     for (std::int64_t at : {2, 700, 999, 1001, 1003, 3500, 3501, 4002}) {
-        now = 1766052000000 + at;
+        clock.AdvanceMs(at - last);
+        last = at;
         frame->OnClockTick();
     }
     EXPECT_EQ(refreshes, 4);  // seconds 0, 1, 3 and 4
@@ -178,5 +181,42 @@ TEST_F(MainFrameFixture, ShowingTheWindowBringsItBackFromMinimized) {
         EXPECT_TRUE(frame->isVisible());
         EXPECT_FALSE(frame->isMinimized());
         EXPECT_EQ(frame->isMaximized(), c.state.testFlag(Qt::WindowMaximized));
+    }
+}
+
+// The engine's boxes have no owner and stay on top, seen while the window hides in the
+// tray; the type's icon and buttons become the box's, its answer the button's id.
+TEST_F(MainFrameFixture, EngineMessagesBecomeTopMostBoxesOfTheirType) {
+    struct Case {
+        unsigned type;
+        QMessageBox::StandardButton reply;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        int result;
+    };
+    const Case cases[] = {
+        {mb::kOk | mb::kIconHand, QMessageBox::Ok, QMessageBox::Critical, QMessageBox::Ok, mb::kIdOk},
+        {mb::kYesNo | mb::kIconQuestion, QMessageBox::Yes, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+         mb::kIdYes},
+        {mb::kYesNo | mb::kIconWarning, QMessageBox::No, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+         mb::kIdNo},
+        {mb::kOk | mb::kIconInformation, QMessageBox::Ok, QMessageBox::Information, QMessageBox::Ok, mb::kIdOk},
+        {mb::kOk, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok, mb::kIdOk},
+    };
+    CMainFrame plain(services, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ScriptedMessageBoxes boxes;
+        boxes.Reply(c.reply);
+        EXPECT_EQ(plain.ShowMessage("Shortcut failed", c.type, false), c.result);
+        const std::vector<MessageBoxRequest> asked = boxes.Asked();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].owner, nullptr);
+        EXPECT_TRUE(asked[0].stayOnTop);
+        EXPECT_EQ(asked[0].title, QStringLiteral("Quillmere"));
+        EXPECT_EQ(asked[0].text, QStringLiteral("Shortcut failed"));
+        EXPECT_EQ(asked[0].icon, c.icon);
+        EXPECT_EQ(asked[0].buttons, c.buttons);
+        EXPECT_EQ(asked[0].defaultButton, QMessageBox::NoButton);
     }
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fakes/Fakes.h"
+#include "fakes/ScriptedMessageBoxes.h"
 #include "schedule/DlgScheduleAction.h"
 #include "schedule/ISoundPlayer.h"
 #include "schedule/PlainScheduleRows.h"
@@ -41,22 +42,30 @@ namespace {
 // Monday 20 December 2010, 10:00:00.
 const Moment kNow = Moment::FromCivil(2010, 12, 20, 10, 0, 0);
 
-class RecordingSound : public ISoundPlayer {
-public:
-    void PlayFileAsync(const std::string& path) override { played.push_back(path); }
-    std::vector<std::string> played;
-};
-
 // Answers its own message boxes and file-open dialog.
 class ScriptedDialog : public CDlgScheduleAction {
 public:
     using CDlgScheduleAction::CDlgScheduleAction;
-    std::vector<QString> messages;
     std::optional<QString> browseAnswer;
 
+    // The refusals shown so far, each in the dialog's own information box.
+    std::vector<QString> Messages() const {
+        for (const ScriptedMessageBoxes::Seen& box : boxes_.seen) {
+            EXPECT_TRUE(box.modal);
+            EXPECT_EQ(box.request.owner, this);
+            EXPECT_EQ(box.request.title, QStringLiteral("Quillmere"));
+            EXPECT_EQ(box.request.icon, QMessageBox::Information);
+            EXPECT_EQ(box.request.buttons, QMessageBox::Ok);
+            EXPECT_EQ(box.request.defaultButton, QMessageBox::NoButton);
+        }
+        return boxes_.AskedTexts();
+    }
+
 protected:
-    void ShowMessage(const QString& text) override { messages.push_back(text); }
     std::optional<QString> ChooseSoundFile() override { return browseAnswer; }
+
+private:
+    ScriptedMessageBoxes boxes_;
 };
 
 // The dialog's controls by name.
@@ -130,7 +139,7 @@ struct DialogTest : ::testing::Test {
     FakeDateTimeText dateTime;
     MemorySettingsStore store;
     CAppSettings settings;
-    RecordingSound sound;
+    FakeSound sound;
     CStringTable names = MakeScheduleNameTable();
 };
 
@@ -169,8 +178,8 @@ TEST_F(DialogTest, FirstUseChoosesNothingAndAsksForTheActionThenForWhen) {
     EXPECT_EQ(c.Get<QLineEdit>("wavFile")->text(), "");
 
     c.Ok();
-    ASSERT_EQ(dialog.messages.size(), 1u);
-    EXPECT_EQ(dialog.messages[0], "Please Select an Action To continue.");
+    ASSERT_EQ(dialog.Messages().size(), 1u);
+    EXPECT_EQ(dialog.Messages()[0], "Please Select an Action To continue.");
     EXPECT_EQ(dialog.focusWidget(), c.List());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(store.ints.empty());
@@ -179,8 +188,8 @@ TEST_F(DialogTest, FirstUseChoosesNothingAndAsksForTheActionThenForWhen) {
 
     c.List()->setCurrentRow(2);
     c.Ok();
-    ASSERT_EQ(dialog.messages.size(), 2u);
-    EXPECT_EQ(dialog.messages[1], "Please Select When to do the Action to continue.");
+    ASSERT_EQ(dialog.Messages().size(), 2u);
+    EXPECT_EQ(dialog.Messages()[1], "Please Select When to do the Action to continue.");
     EXPECT_TRUE(dialog.isVisible());
     // The action got as far as the settings; the rest did not.
     EXPECT_EQ(StoredInt(keys::kSelectedAction), 2);
@@ -281,7 +290,7 @@ TEST_F(DialogTest, AddingTurnsEachChoiceIntoEntriesOrRefusesIt) {
         dialog.show();
         k.choose(c);
         c.Ok();
-        EXPECT_EQ(dialog.messages, k.messages);
+        EXPECT_EQ(dialog.Messages(), k.messages);
         EXPECT_EQ(StoredInt(keys::kSelectedAction), 5);
         if (!k.messages.empty()) {
             EXPECT_TRUE(dialog.isVisible());
@@ -341,8 +350,8 @@ TEST_F(DialogTest, BadDelayNumbersAreRefusedBeforeAnyOtherCheck) {
         c.Hours()->setText(QLatin1String(k.hours));
         c.Minutes()->setText(QLatin1String(k.minutes));
         c.Ok();
-        ASSERT_EQ(dialog.messages.size(), 1u);
-        EXPECT_EQ(dialog.messages[0], k.message);
+        ASSERT_EQ(dialog.Messages().size(), 1u);
+        EXPECT_EQ(dialog.Messages()[0], k.message);
         EXPECT_EQ(dialog.focusWidget(), c.Get<QLineEdit>(k.focus));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(store.ints.empty());
@@ -377,7 +386,7 @@ TEST_F(DialogTest, ReopeningShowsTheLastChoices) {
         c.Get<QPushButton>("browse")->click();
         c.Get<QCheckBox>("playWav")->setChecked(true);
         c.Ok();
-        ASSERT_TRUE(dialog.messages.empty());
+        ASSERT_TRUE(dialog.Messages().empty());
     }
     EXPECT_EQ(StoredInt(keys::kSelectedAction), 4);
     EXPECT_EQ(StoredInt(keys::kSelectedActionType), 2);
@@ -411,8 +420,8 @@ TEST_F(DialogTest, StoredChoicesOutOfRangeChooseNothing) {
     EXPECT_EQ(c.SelectedRow(), -1);
     EXPECT_TRUE(EnabledTimingControls(dialog).empty());
     c.Ok();
-    ASSERT_EQ(dialog.messages.size(), 1u);
-    EXPECT_EQ(dialog.messages[0], "Please Select an Action To continue.");
+    ASSERT_EQ(dialog.Messages().size(), 1u);
+    EXPECT_EQ(dialog.Messages()[0], "Please Select an Action To continue.");
 }
 
 TEST_F(DialogTest, EditingShowsTheEntryAndGivesItsReplacement) {
@@ -498,7 +507,7 @@ TEST_F(DialogTest, EditingShowsTheEntryAndGivesItsReplacement) {
 
         k.change(c);
         c.Ok();
-        ASSERT_TRUE(dialog.messages.empty()) << dialog.messages.front().toStdString();
+        ASSERT_TRUE(dialog.Messages().empty()) << dialog.Messages().front().toStdString();
         const ScheduledAction& r = dialog.EditedRecord();
         EXPECT_EQ(r.code, c.List()->item(c.SelectedRow())->data(Qt::UserRole).toInt());
         EXPECT_TRUE(r.enabled);
@@ -526,7 +535,7 @@ TEST_F(DialogTest, TheViewsFunctionsGiveTheResultOrNothing) {
     inNinetySeconds.code = 10;
     inNinetySeconds.minutes = 1;
     inNinetySeconds.seconds = 30;
-    inNinetySeconds.timing = 0;
+    inNinetySeconds.timing = TimingKind::After;
     inNinetySeconds.executeAt = kNow.AddSeconds(90);
 
     // After: a span from when the view adds the entry.

@@ -58,10 +58,8 @@ TEST_F(ViewWorld, ASaveThatFailsIsToldOnceAndTriedAgainAtEachChangeAndAtTheEnd) 
 
     // Room again: the next change saves everything; a new failure is a new notice.
     disk.writeError.clear();
-    {
-        BoxAnswerer answerer({QMessageBox::Yes});
-        ASSERT_TRUE(frame->RunCommand(cmd::kDeleteAction));
-    }
+    boxes.Reply(QMessageBox::Yes);
+    ASSERT_TRUE(frame->RunCommand(cmd::kDeleteAction));
     EXPECT_EQ(FileBytes(), Line(action::Restart, TimeIn(3600)));
     disk.writeError = std::make_error_code(std::errc::read_only_file_system);
     ASSERT_TRUE(frame->RunCommand(cmd::kNewScheduledAction));

@@ -17,15 +17,6 @@
 
 namespace quillmere::test {
 
-class FakeSound : public ISoundPlayer {
-public:
-    explicit FakeSound(std::vector<std::string>& events) : events_(events) {}
-    void PlayFileAsync(const std::string& path) override { events_.push_back("sound " + path); }
-
-private:
-    std::vector<std::string>& events_;
-};
-
 struct ScheduleWorld {
     ScheduleWorld() {
         settings.SetStore(&store);

@@ -162,7 +162,7 @@ TEST_F(ViewWorld, TimeRemainingHiddenKeepsItsCellWritten) {
     EXPECT_EQ(Cell(0, kTimeRemaining), "1 Days 1 Hours 1 Minutes 1 Seconds ");
     // And through the frame's clock, as every second.
     clock.Advance(61);
-    frame->SetWallClock([] { return std::int64_t{5000}; });
+    frameClock.Advance(1);
     frame->OnClockTick();
     EXPECT_EQ(Cell(0, kTimeRemaining), "1 Days 1 Hours ");
 
@@ -202,13 +202,17 @@ TEST_F(ViewWorld, DeleteQuestionsDecideAndTheFileFollowsAtOnce) {
         MakeView();
         view->Model().Select(1);
 
-        BoxAnswerer answerer({c.answer});
+        boxes.seen.clear();
+        boxes.Reply(c.answer);
         ASSERT_TRUE(frame->RunCommand(c.command));
-        ASSERT_EQ(answerer.seen.size(), 1u);
-        EXPECT_EQ(answerer.seen[0].title, QStringLiteral("Quillmere"));
-        EXPECT_EQ(answerer.seen[0].text, QString::fromLatin1(c.question));
-        EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Question);
-        EXPECT_EQ(answerer.seen[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        const std::vector<MessageBoxRequest> asked = boxes.Asked();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, QStringLiteral("Quillmere"));
+        EXPECT_EQ(asked[0].text, QString::fromLatin1(c.question));
+        EXPECT_EQ(asked[0].icon, QMessageBox::Question);
+        EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(asked[0].defaultButton, QMessageBox::Yes);
+        EXPECT_EQ(asked[0].owner, view.get());
         EXPECT_EQ(Codes(), c.left);
 
         std::string expected;
@@ -229,9 +233,10 @@ TEST_F(ViewWorld, DeleteArrivingWithoutASelectionAsksAndDeletesNothing) {
     const std::string before = FileBytes();
     // The command is disabled; only a direct call can get here.
     EXPECT_FALSE(frame->RunCommand(cmd::kDeleteAction));
-    BoxAnswerer answerer({QMessageBox::Yes});
+    boxes.seen.clear();
+    boxes.Reply(QMessageBox::Yes);
     view->DeleteAction();
-    EXPECT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(Codes(), std::vector<ActionCode>{action::ShutDown});
     EXPECT_EQ(FileBytes(), before);
 }
@@ -292,7 +297,7 @@ TEST_F(ViewWorld, EditStartsFromTheRowAndMovesItToTheEnd) {
     EXPECT_EQ(restart.code, action::Restart);
     EXPECT_EQ((std::vector<int>{restart.days, restart.hours, restart.minutes, restart.seconds}),
               (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(restart.timing, std::optional<int>(schedule_timing::kAfter));
+    EXPECT_EQ(restart.timing, TimingKind::After);
     EXPECT_EQ(Codes(), (std::vector<ActionCode>{action::ShutDown, action::Restart, action::StandBy}));
     EXPECT_EQ(Selected(), 1);
 
@@ -300,13 +305,13 @@ TEST_F(ViewWorld, EditStartsFromTheRowAndMovesItToTheEnd) {
     view->Model().Select(0);
     editAnswers.push_back(std::nullopt);
     ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
-    EXPECT_EQ(editRequests.back().timing, std::optional<int>(schedule_timing::kAt));
+    EXPECT_EQ(editRequests.back().timing, TimingKind::At);
     EXPECT_EQ(editRequests.back().days, 1);
     view->Model().Select(2);
     editAnswers.push_back(std::nullopt);
     ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
     EXPECT_EQ(editRequests.back().code, action::StandBy);
-    EXPECT_EQ(editRequests.back().timing, std::nullopt);
+    EXPECT_EQ(editRequests.back().timing, TimingKind::None);
     EXPECT_EQ(editRequests.back().hours + editRequests.back().minutes + editRequests.back().seconds, 0);
 
     // OK: the first row goes to the end with its new time, selected and saved.
@@ -398,9 +403,10 @@ TEST_F(ViewWorld, PointerSelectsByRestingAndEditsByDoubleClick) {
     // leaves the selection, and so the answer, alone.
     QTest::mouseMove(report->viewport(), second);
     QTest::mouseMove(report->viewport(), first);
-    BoxAnswerer answerer({QMessageBox::Yes}, CSchedulerView::kHoverSelectMs + 300);
+    boxes.seen.clear();
+    boxes.Reply(QMessageBox::Yes, CSchedulerView::kHoverSelectMs + 300);
     ASSERT_TRUE(frame->RunCommand(cmd::kDeleteAction));
-    ASSERT_EQ(answerer.seen.size(), 1u);
+    ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(Codes(), std::vector<ActionCode>{action::ShutDown});
     EXPECT_EQ(Selected(), -1);
 
@@ -466,7 +472,7 @@ TEST_F(ViewWorld, DestroyedWhileAFiredActionWaits) {
         EXPECT_FALSE(frame->RunCommand(id)) << id;
         EXPECT_FALSE(frame->CommandAction(id)->isEnabled()) << id;
     }
-    frame->SetWallClock([] { return std::int64_t{9000}; });
+    frameClock.Advance(1);
     frame->OnClockTick();
     EXPECT_EQ(fired.size(), 1u);
     EXPECT_EQ(addCalls, 0);
@@ -491,6 +497,8 @@ TEST_F(ViewWorld, DestroyedWhileItsQuestionOrItsDialogIsOpen) {
         SCOPED_TRACE(id);
         WriteFile(schedule);
         MakeView();
+        // The question is shown for real and nobody answers it.
+        boxes.Reply(QMessageBox::Yes, IMessageBoxScript::kNever);
         bool destroyed = false;
         QTimer killer;
         QObject::connect(&killer, &QTimer::timeout, [&] {

@@ -1,14 +1,14 @@
 #pragma once
 
 // A schedule view inside a real main frame on the offscreen platform, with the system
-// faked: a fixed clock, an en_US-like date-time text, settings in memory, the data folder
+// faked: a fixed clock (the frame's own, so that its one-second timer refreshes only
+// when a test moves it), an en_US-like date-time text, settings in memory, the data folder
 // in a temporary folder, a recording sound player and action runner, and the add/edit
-// dialog answered from a script.
+// dialog and the message boxes answered from a script.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +22,7 @@
 
 #include "engine/AppEngine.h"
 #include "fakes/FakeServices.h"
+#include "fakes/ScriptedMessageBoxes.h"
 #include "frame/MainFrame.h"
 #include "schedule/ISoundPlayer.h"
 #include "schedule/ScheduleModel.h"
@@ -31,69 +32,11 @@
 
 namespace quillmere::test {
 
-class RecordingSound : public ISoundPlayer {
-public:
-    void PlayFileAsync(const std::string& path) override { played.push_back(path); }
-    std::vector<std::string> played;
-};
-
-// Answers the message boxes that open from now on, one answer each, and records what
-// each box showed. A box beyond the answers is closed with No, and recorded too.
-class BoxAnswerer : public QObject {
-public:
-    struct Seen {
-        QString title;
-        QString text;
-        QMessageBox::Icon icon;
-        QMessageBox::StandardButtons buttons;
-    };
-
-    // Each box is answered once it has been open for the delay.
-    explicit BoxAnswerer(std::deque<QMessageBox::StandardButton> answers, int delayMs = 0)
-        : answers_(std::move(answers)), delayMs_(delayMs) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
-        timer_.start();
-    }
-
-    std::vector<Seen> seen;
-
-private:
-    void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        if (box != open_) {
-            open_ = box;
-            opened_.start();
-        }
-        if (opened_.elapsed() < delayMs_)
-            return;
-        seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
-        QMessageBox::StandardButton answer = QMessageBox::No;
-        if (!answers_.empty()) {
-            answer = answers_.front();
-            answers_.pop_front();
-        }
-        if (QAbstractButton* button = box->button(answer))
-            button->click();
-        else
-            box->reject();
-    }
-
-    std::deque<QMessageBox::StandardButton> answers_;
-    int delayMs_ = 0;
-    QPointer<QMessageBox> open_;
-    QElapsedTimer opened_;
-    QTimer timer_;
-};
-
 struct ViewWorld : ::testing::Test, FakeServices {
     ViewWorld() {
-        frame = std::make_unique<CMainFrame>(services, nullptr);
+        frame = std::make_unique<CMainFrame>(frameServices, nullptr);
         // The frame's clock stays on one second: refreshes come only from the tests. The
         // tick taken here is that second's one.
-        frame->SetWallClock([] { return std::int64_t{0}; });
         frame->OnClockTick();
     }
     ~ViewWorld() override {
@@ -199,7 +142,11 @@ struct ViewWorld : ::testing::Test, FakeServices {
         return frame->CommandAction(id)->isChecked();
     }
 
-    RecordingSound sound;
+    FakeSound sound;
+    // The questions' answers; the file warnings are shown for real, and left open.
+    ScriptedMessageBoxes boxes;
+    FakeClock frameClock;
+    EngineServices frameServices{frameClock, dateTime, power, desktop, errors, settings};
     // What the view is made with; none gives the standard file operations and the fake
     // en_US text.
     const IFileSystem* files = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/Fakes.h"
+#include "fakes/FirstRunSettings.h"
 #include "fakes/TempFolder.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
@@ -23,6 +24,8 @@ struct SettingsFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(SettingsFixture, FirstRunDefaults) {
+    ExpectFirstRunDefaults(settings);
+    // The values the program has always used.
     EXPECT_EQ(settings.GetDisplay(), 0);
     EXPECT_EQ(settings.GetDisplayConfirmation(), 1);
     EXPECT_EQ(settings.GetSelectedAction(), -1);
@@ -33,10 +36,28 @@ TEST_F(SettingsFixture, FirstRunDefaults) {
     EXPECT_EQ(settings.GetResumeMins(), 1);
     EXPECT_EQ(settings.GetRememberLocation(), 0);
     EXPECT_EQ(settings.GetSkipDays(), (std::array<int, 7>{0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(settings.ReadInt(keys::kSettings, keys::kConfirmationDuration, keys::kDefaultConfirmationDuration), 15);
-    EXPECT_EQ(settings.ReadString(keys::kWindowState, keys::kWindowPlacement), "");
+    EXPECT_EQ(settings.GetInt(Setting::ConfirmationDuration), 15);
+    EXPECT_EQ(settings.GetInt(Setting::RunWav), 0);
+    EXPECT_EQ(settings.GetString(Setting::WavFile), "");
+    EXPECT_EQ(settings.GetString(Setting::WindowPlacement), "");
+    EXPECT_EQ(settings.GetInt(Setting::TipStartUp), 0);
+    EXPECT_EQ(settings.GetInt(Setting::TipFilePos), 0);
+    EXPECT_EQ(settings.GetString(Setting::TipTimeStamp), "");
+    EXPECT_EQ(settings.GetString(Setting::HomePage), "https://quillmere.example.org/");
+    EXPECT_EQ(settings.GetString(Setting::FeedbackAddress), "feedback@quillmere.example.org");
     // Reading stores nothing.
     EXPECT_TRUE(store.ints.empty());
+    EXPECT_TRUE(store.strings.empty());
+}
+
+TEST_F(SettingsFixture, TableSettingsUseTheirStoredSectionAndEntry) {
+    EXPECT_TRUE(settings.SetInt(Setting::ConfirmationDuration, 30));
+    EXPECT_TRUE(settings.SetString(Setting::WindowPlacement, "0 1 2 3 4 5"));
+    EXPECT_TRUE(settings.SetInt(Setting::TipFilePos, 7));
+    EXPECT_EQ((store.ints[{"Settings", "CDlgConfirmationDuration"}]), 30);
+    EXPECT_EQ((store.strings[{"Window State", "WindowPlacement"}]), "0 1 2 3 4 5");
+    EXPECT_EQ((store.ints[{"Tip", "FilePos"}]), 7);
+    EXPECT_EQ(settings.GetInt(Setting::ConfirmationDuration), 30);
 }
 
 TEST_F(SettingsFixture, TypedAccessorsWriteTheirOwnKeys) {

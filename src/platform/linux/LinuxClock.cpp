@@ -21,4 +21,10 @@ Moment CLinuxClock::Now() const {
                              civil.tm_sec);
 }
 
+std::int64_t CLinuxClock::NowMilliseconds() const {
+    struct timespec precise {};
+    clock_gettime(CLOCK_REALTIME, &precise);
+    return std::int64_t{precise.tv_sec} * 1000 + precise.tv_nsec / 1000000;
+}
+
 }  // namespace quillmere

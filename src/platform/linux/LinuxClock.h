@@ -8,6 +8,7 @@ namespace quillmere {
 class CLinuxClock : public IClock {
 public:
     Moment Now() const override;
+    std::int64_t NowMilliseconds() const override;
 };
 
 }  // namespace quillmere

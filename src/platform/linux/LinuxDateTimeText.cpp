@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "qt/DateTimeFormats.h"
+#include "qt/LocalText.h"
 
 namespace quillmere {
 namespace {
@@ -31,11 +32,6 @@ Moment ToMoment(const QDate& date, const QTime& time) {
     return Moment::FromCivil(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
 }
 
-std::string ToLocal8Bit(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 }  // namespace
 
 CLinuxDateTimeText::CLinuxDateTimeText() : CLinuxDateTimeText(QLocale::system()) {}
@@ -55,19 +51,19 @@ std::string CLinuxDateTimeText::FormatDateTime(const Moment& moment) const {
     QString text = locale_.toString(date, dateFormat_);
     if (!moment.IsMidnight())
         text += QLatin1Char(' ') + locale_.toString(QTime(t.hour, t.minute, t.second), timeFormat_);
-    return ToLocal8Bit(text);
+    return ToLocal(text);
 }
 
 std::string CLinuxDateTimeText::FormatTime(const Moment& moment) const {
     const CivilTime t = moment.ToCivil();
-    return ToLocal8Bit(locale_.toString(QTime(t.hour, t.minute, t.second), timeFormat_));
+    return ToLocal(locale_.toString(QTime(t.hour, t.minute, t.second), timeFormat_));
 }
 
 std::optional<Moment> CLinuxDateTimeText::Parse(const std::string& text) const {
     if (text.size() > kMaxTextBytes)
         return std::nullopt;
     // The length is passed so that an embedded NUL reaches the parser and fails there.
-    const QString input = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    const QString input = FromLocal(text);
     if (input.contains(QChar(0)))
         return std::nullopt;
     const QString trimmed = input.trimmed();

@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "qt/LocalText.h"
+
 namespace quillmere {
 
 void CQtDesktopServices::OpenFile(const std::string& path) {
-    const QString file = QString::fromLocal8Bit(path.c_str());
+    const QString file = FromLocal(path.c_str());
     // A missing file is not handed on: there is nothing to show and no message to give.
     if (!QFileInfo::exists(file))
         return;
@@ -15,7 +17,7 @@ void CQtDesktopServices::OpenFile(const std::string& path) {
 }
 
 void CQtDesktopServices::OpenUrl(const std::string& url) {
-    QDesktopServices::openUrl(QUrl(QString::fromLocal8Bit(url.c_str())));
+    QDesktopServices::openUrl(QUrl(FromLocal(url.c_str())));
 }
 
 }  // namespace quillmere

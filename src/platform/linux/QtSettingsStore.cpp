@@ -8,17 +8,13 @@
 #include <optional>
 
 #include "platform/linux/LinuxPaths.h"
+#include "qt/LocalText.h"
 
 namespace quillmere {
 namespace {
 
 // Texts are cut at a NUL, as a string value of the registry is.
-QString FromLocal8Bit(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
-
-std::string ToLocal8Bit(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+QString FromLocal8Bit(const std::string& text) { return FromLocal(text.c_str()); }
 
 // Empty when the section or entry has no name: QSettings would fold the key into another.
 QString Key(const std::string& section, const std::string& entry) {
@@ -87,8 +83,8 @@ std::string CQtSettingsStore::ReadString(const std::string& section, const std::
     // QSettings writes a text with commas in quotes, but reads an unquoted one (a hand
     // edit such as WindowPlacement=120,80,920,680,1,0) as a list.
     if (value->typeId() == QMetaType::QStringList)
-        return ToLocal8Bit(value->toStringList().join(QLatin1Char(',')));
-    return ToLocal8Bit(value->toString());
+        return ToLocal(value->toStringList().join(QLatin1Char(',')));
+    return ToLocal(value->toString());
 }
 
 bool CQtSettingsStore::WriteString(const std::string& section, const std::string& entry, const std::string& value) {

@@ -6,6 +6,8 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include "qt/LocalText.h"
+
 namespace quillmere {
 
 CQtSoundPlayer::CQtSoundPlayer() = default;
@@ -15,7 +17,7 @@ CQtSoundPlayer::~CQtSoundPlayer() = default;
 void CQtSoundPlayer::PlayFileAsync(const std::string& path) {
     if (path.empty())
         return;
-    const QFileInfo file(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+    const QFileInfo file(FromLocal(path));
     if (!file.isFile() || !file.isReadable())
         return;
     // Asked each time: a sound server or a headset can come and go while the program runs.

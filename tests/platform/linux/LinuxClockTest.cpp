@@ -16,6 +16,12 @@ long long OffsetFromUtc(const CLinuxClock& clock) {
     return local.WholeSeconds() - epoch.WholeSeconds() - static_cast<long long>(now);
 }
 
+// The same between the local time and the clock's own milliseconds, which stay UTC.
+long long OffsetFromMilliseconds(const CLinuxClock& clock) {
+    const long long utc = clock.NowMilliseconds() / 1000;
+    return clock.Now().WholeSeconds() - Moment::FromCivil(1970, 1, 1).WholeSeconds() - utc;
+}
+
 // The clock is the local civil time of the zone in force at each call, so a change of
 // zone while the program runs shows at once.
 TEST(LinuxClock, FollowsTheTimeZoneInForce) {
@@ -28,6 +34,7 @@ TEST(LinuxClock, FollowsTheTimeZoneInForce) {
         SCOPED_TRACE(c.tz);
         const ScopedEnv tz("TZ", QString::fromLatin1(c.tz));
         EXPECT_NEAR(static_cast<double>(OffsetFromUtc(clock)), static_cast<double>(c.offset), 2.0);
+        EXPECT_NEAR(static_cast<double>(OffsetFromMilliseconds(clock)), static_cast<double>(c.offset), 2.0);
     }
 }
 

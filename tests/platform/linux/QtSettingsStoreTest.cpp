@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "confirm/ConfirmationCountdown.h"
+#include "fakes/FirstRunSettings.h"
 #include "platform/linux/QtSettingsStore.h"
 #include "BasicsEnv.h"
 #include "settings/AppSettings.h"
@@ -140,7 +141,7 @@ TEST_F(QtSettingsStoreTest, HandEditedCountdownLengthsOutOfRangeCountTheDefault)
         CAppSettings settings;
         settings.SetStore(&store);
         const int stored =
-            settings.ReadInt(keys::kSettings, keys::kConfirmationDuration, keys::kDefaultConfirmationDuration);
+            settings.GetInt(Setting::ConfirmationDuration);
         EXPECT_EQ(CConfirmationCountdown::DurationFromSetting(stored), seconds);
         file.remove();
     }
@@ -300,20 +301,7 @@ TEST_F(QtSettingsStoreTest, SavingKeepsASymlinkedFileAndItsMode) {
 TEST_F(QtSettingsStoreTest, GivesFirstRunDefaultsThroughCAppSettings) {
     CAppSettings settings;
     settings.SetStore(&store_);
-    EXPECT_EQ(settings.GetDisplay(), 0);
-    EXPECT_EQ(settings.GetDisplayConfirmation(), 1);
-    EXPECT_EQ(settings.GetSelectedAction(), -1);
-    EXPECT_EQ(settings.GetSelectedActionType(), -1);
-    EXPECT_EQ(settings.GetDisplayTimeRemaining(), 1);
-    EXPECT_EQ(settings.GetResumeOption(), 0);
-    EXPECT_EQ(settings.GetResumeHours(), 0);
-    EXPECT_EQ(settings.GetResumeMins(), 1);
-    EXPECT_EQ(settings.GetRememberLocation(), 0);
-    EXPECT_EQ(settings.GetSkipDays(), (std::array<int, 7>{}));
-    EXPECT_EQ(settings.ReadInt(keys::kSettings, keys::kConfirmationDuration, keys::kDefaultConfirmationDuration), 15);
-    EXPECT_EQ(settings.ReadString(keys::kSettings, keys::kWavFile), "");
-    EXPECT_EQ(settings.ReadInt(keys::kSettings, keys::kRunWav, 0), 0);
-    EXPECT_EQ(settings.ReadString(keys::kWindowState, keys::kWindowPlacement), "");
+    ExpectFirstRunDefaults(settings);
     EXPECT_FALSE(QFile::exists(FilePath())) << "reading wrote the file";
 
     settings.SetSelectedAction(3);

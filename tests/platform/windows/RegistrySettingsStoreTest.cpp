@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/FirstRunSettings.h"
 #include "platform/windows/RegistrySettingsStore.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
@@ -89,17 +90,8 @@ struct RegistryStoreTest : ::testing::Test {
 
 TEST_F(RegistryStoreTest, FirstRunGivesTheDefaultsAndCreatesTheSectionKeyEmpty) {
     ASSERT_FALSE(KeyExists(kCompanyKey));
-    EXPECT_EQ(settings.GetDisplay(), 0);
-    EXPECT_EQ(settings.GetDisplayConfirmation(), 1);
-    EXPECT_EQ(settings.GetSelectedAction(), -1);
-    EXPECT_EQ(settings.GetSelectedActionType(), -1);
-    EXPECT_EQ(settings.GetDisplayTimeRemaining(), 1);
-    EXPECT_EQ(settings.GetResumeMins(), 1);
-    EXPECT_EQ(settings.GetRememberLocation(), 0);
-    EXPECT_EQ(settings.GetSkipDays(), (std::array<int, 7>{0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(settings.ReadInt(keys::kSettings, keys::kConfirmationDuration, keys::kDefaultConfirmationDuration), 15);
-    EXPECT_EQ(settings.ReadInt(keys::kSettings, keys::kRunWav, 0), 0);
-    EXPECT_EQ(settings.ReadString(keys::kSettings, keys::kWavFile), "");
+    test::ExpectFirstRunDefaults(settings);
+    // A missing entry gives the caller's own default.
     EXPECT_EQ(settings.ReadString(keys::kWindowState, keys::kWindowPlacement, "none"), "none");
     EXPECT_EQ(settings.ReadString(keys::kTip, keys::kTipTimeStamp, "none"), "none");
 

@@ -44,6 +44,12 @@ TEST(WindowsClock, NowIsTheLocalTimeOfTheCLibraryInWholeSeconds) {
     EXPECT_DOUBLE_EQ(now.days, Moment::FromWholeSeconds(now.WholeSeconds()).days);
 }
 
+TEST(WindowsClock, MillisecondsCountFromTheUnixEpochInUtc) {
+    const std::time_t before = std::time(nullptr);
+    const long long seconds = CWindowsClock().NowMilliseconds() / 1000;
+    EXPECT_NEAR(static_cast<double>(seconds - static_cast<long long>(before)), 0.0, 2.0);
+}
+
 TEST(WindowsPaths, FoldersAndFilePathsUseBackslashes) {
     CWindowsPaths paths;
     CAppSettings settings;
