@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDBusArgument>
-#include <QVariant>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDateTime>
@@ -14,6 +13,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QThread>
+#include <QVariant>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -29,9 +29,9 @@ namespace {
 
 // How many Suspend calls the mock has logged so far.
 int SuspendCount(QDBusConnection& bus, const MockPeer& logind) {
-    QDBusMessage call = QDBusMessage::createMethodCall(logind.BusName(), logind.ObjectPath(),
-                                                       QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                       QStringLiteral("GetMethodCalls"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(logind.BusName(), logind.ObjectPath(),
+                                       QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("GetMethodCalls"));
     call << QStringLiteral("Suspend");
     const QDBusMessage reply = bus.call(call);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())

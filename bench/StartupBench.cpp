@@ -6,9 +6,9 @@
 //   build/bin/startup_bench [--runs N] [--idle-seconds S]
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QDir>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>

@@ -2,20 +2,20 @@
 
 #include "app/AboutDlg.h"
 
-#include <QPointer>
-#include <QTimer>
-#include <cstdio>
-#include <cstdlib>
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
-#include "frame/MainFrame.h"
-#include "platform/PlatformServices.h"
 #include "frame/CommandIds.h"
+#include "frame/MainFrame.h"
 #include "frame/TrayIcon.h"
+#include "platform/PlatformServices.h"
 #include "schedule/ScheduleDialogs.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/SchedulerView.h"
 #include "settings/AppTitle.h"
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 namespace quillmere {
 namespace {
@@ -49,9 +49,9 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);
     setWindowIcon(CTrayIcon::ProgramIcon());
     settings_.SetPaths(services_->paths.get());
-    engineServices_ = std::make_unique<EngineServices>(EngineServices{*services_->clock, *services_->dateTime,
-                                                                      *services_->power, *services_->desktop,
-                                                                      *services_->errors, settings_});
+    engineServices_ =
+        std::make_unique<EngineServices>(EngineServices{*services_->clock, *services_->dateTime, *services_->power,
+                                                        *services_->desktop, *services_->errors, settings_});
 }
 
 CSchedulerApp::~CSchedulerApp() {
@@ -102,8 +102,8 @@ bool CSchedulerApp::Startup() {
     // quit(): it asks the windows to close first and gives up when one refuses, and the
     // main window always refuses (it hides to the tray).
     connect(frame_.get(), &CMainFrame::exitRequested, this, [] { QCoreApplication::exit(0); });
-    connect(this, &QGuiApplication::commitDataRequest, frame_.get(), [this] { frame_->Exit(); },
-            Qt::DirectConnection);
+    connect(
+        this, &QGuiApplication::commitDataRequest, frame_.get(), [this] { frame_->Exit(); }, Qt::DirectConnection);
     if (!request_.startHidden)
         frame_->show();
 

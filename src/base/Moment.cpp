@@ -40,9 +40,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-Moment Moment::FromCivil(const CivilTime& t) {
-    return FromCivil(t.year, t.month, t.day, t.hour, t.minute, t.second);
-}
+Moment Moment::FromCivil(const CivilTime& t) { return FromCivil(t.year, t.month, t.day, t.hour, t.minute, t.second); }
 
 Moment Moment::FromCivil(int year, int month, int day, int hour, int minute, int second) {
     const std::int64_t dayNumber =

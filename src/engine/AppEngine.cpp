@@ -2,8 +2,8 @@
 
 #include "engine/IDesktopServices.h"
 #include "engine/ISystemErrors.h"
-#include "hotkeys/HotKeyRoutes.h"
 #include "engine/MessageBoxTypes.h"
+#include "hotkeys/HotKeyRoutes.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 
@@ -113,9 +113,7 @@ void CAppEngine::LogAction(const std::string& name, const char* state) const {
 void CAppEngine::PowerAction(PowerKind kind, bool force) {
     switch (kind) {
     case PowerKind::StandBy:
-    case PowerKind::Hibernate:
-        SuspendRequest(kind);
-        return;
+    case PowerKind::Hibernate: SuspendRequest(kind); return;
     case PowerKind::ShutDown:
         ExitAction(kind, force, EngineActionName(force ? action::ShutDownBrute : action::ShutDown));
         return;

@@ -68,8 +68,8 @@ std::vector<CommandInfo> BuildMainMenu() {
         {kLogOffBrute, kAction, "Log Off Current User(Brute)", "",
          "Log Off Current User Now (Any UnSaved Data Might be Lost)", ""},
         {kRestart, kAction, "Restart Computer", "", "Restart Computer Now", ""},
-        {kRestartBrute, kAction, "Restart Computer (Brute)", "", "Restart Computer Now (Any UnSaved Data Might be Lost)",
-         ""},
+        {kRestartBrute, kAction, "Restart Computer (Brute)", "",
+         "Restart Computer Now (Any UnSaved Data Might be Lost)", ""},
         Separator(kAction),
         {kCloseIEWindows, kAction, "&Close All IE Windows", "Ctrl+W", "Close All IE Windows Now", ""},
         {kCloseBrowsers, kAction, "Close Firefox && IE", "", "", ""},
@@ -118,8 +118,17 @@ const std::vector<const char*>& CCommandTable::Popups() {
 
 const std::vector<int>& CCommandTable::ToolbarButtons() {
     using namespace cmd;
-    static const std::vector<int> buttons = {kNewScheduledAction, kDailyActions, 0, kDesktopShortcut, 0,
-                                             kHibernateAndResume, 0, kEditAction, kDeleteAction, 0, kAbout};
+    static const std::vector<int> buttons = {kNewScheduledAction,
+                                             kDailyActions,
+                                             0,
+                                             kDesktopShortcut,
+                                             0,
+                                             kHibernateAndResume,
+                                             0,
+                                             kEditAction,
+                                             kDeleteAction,
+                                             0,
+                                             kAbout};
     return buttons;
 }
 

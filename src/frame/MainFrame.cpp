@@ -38,10 +38,7 @@ QString MenuKeyText(const char* text) { return Text(text).section(QLatin1Char('\
 }  // namespace
 
 CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks, QWidget* parent)
-    : QMainWindow(parent),
-      CAppEngine(services),
-      CResizableState(services.settings),
-      keyboardLocks_(keyboardLocks) {
+    : QMainWindow(parent), CAppEngine(services), CResizableState(services.settings), keyboardLocks_(keyboardLocks) {
     setWindowTitle(Text(kAppTitle));
     setObjectName(QStringLiteral("MainFrame"));
     resize(640, 400);
@@ -157,10 +154,10 @@ void CMainFrame::RegisterOwnCommands() {
     SetCommandHandler(cmd::kExit, [this] { Exit(); });
 
     const std::pair<int, ActionCode> actionCommands[] = {
-        {cmd::kShutDown, action::ShutDown},   {cmd::kShutDownBrute, action::ShutDownBrute},
-        {cmd::kLogOff, action::LogOff},       {cmd::kLogOffBrute, action::LogOffBrute},
-        {cmd::kRestart, action::Restart},     {cmd::kRestartBrute, action::RestartBrute},
-        {cmd::kStandBy, action::StandBy},     {cmd::kHibernate, action::Hibernate},
+        {cmd::kShutDown, action::ShutDown}, {cmd::kShutDownBrute, action::ShutDownBrute},
+        {cmd::kLogOff, action::LogOff},     {cmd::kLogOffBrute, action::LogOffBrute},
+        {cmd::kRestart, action::Restart},   {cmd::kRestartBrute, action::RestartBrute},
+        {cmd::kStandBy, action::StandBy},   {cmd::kHibernate, action::Hibernate},
     };
     for (const auto& [id, code] : actionCommands)
         SetCommandHandler(id, [this, code = code] { RunAction(code); });
@@ -179,20 +176,17 @@ void CMainFrame::RegisterOwnCommands() {
             SetConfirmationSwitch(on);
         });
     SetCommandHandler(
-        cmd::kRememberLocation,
-        [&settings] { settings.SetRememberLocation(settings.GetRememberLocation() ? 0 : 1); },
+        cmd::kRememberLocation, [&settings] { settings.SetRememberLocation(settings.GetRememberLocation() ? 0 : 1); },
         [&settings](QAction& action) {
             action.setCheckable(true);
             action.setChecked(settings.GetRememberLocation() != 0);
         });
     SetCommandHandler(cmd::kStoredActions,
                       [this, &settings] { Services().desktop.OpenFile(settings.GetScheduleFilePath()); });
-    SetCommandHandler(cmd::kHomePage, [this, &settings] {
-        Services().desktop.OpenUrl(settings.GetString(Setting::HomePage));
-    });
+    SetCommandHandler(cmd::kHomePage,
+                      [this, &settings] { Services().desktop.OpenUrl(settings.GetString(Setting::HomePage)); });
     SetCommandHandler(cmd::kSendFeedback, [this, &settings] {
-        Services().desktop.OpenUrl(
-            "mailto:" + settings.GetString(Setting::FeedbackAddress));
+        Services().desktop.OpenUrl("mailto:" + settings.GetString(Setting::FeedbackAddress));
     });
     SetCommandHandler(
         cmd::kToggleToolbar, [this] { toolBar_->setVisible(!toolBar_->isVisible()); },

@@ -35,8 +35,7 @@ bool ReadInt(const std::string& text, std::size_t& pos, int& value) {
 
 std::string CWindowPlacementText::Format(const Values& v) {
     char text[6 * 12 + 1];
-    std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,%d", v.left, v.top, v.right, v.bottom, v.showCommand,
-                  v.flags);
+    std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,%d", v.left, v.top, v.right, v.bottom, v.showCommand, v.flags);
     return text;
 }
 

@@ -40,8 +40,7 @@ QString EditUnquoted(const QString& format, Edit edit) {
 // A two-digit year reads back as 19xx: every "yy" outside quotes becomes "yyyy".
 inline QString WidenYear(const QString& format) {
     static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
-    return detail::EditUnquoted(format,
-                                [](QString run) { return run.replace(twoDigitYear, QStringLiteral("yyyy")); });
+    return detail::EditUnquoted(format, [](QString run) { return run.replace(twoDigitYear, QStringLiteral("yyyy")); });
 }
 
 // The time-zone token reads back at the wrong offset (and a local QDateTime would be
@@ -49,8 +48,7 @@ inline QString WidenYear(const QString& format) {
 inline QString DropTimeZone(const QString& format) {
     // "h:mm:ss AP t", "t HH:mm:ss", "H:mm:ss (t)", "Bh:mm:ss [t]", "h:mm:ss AP, t".
     static const QRegularExpression zone(QStringLiteral("[\\s,]*(?:\\(t+\\)|\\[t+\\]|t+)[\\s,]*"));
-    return detail::EditUnquoted(format, [](QString run) { return run.replace(zone, QStringLiteral(" ")); })
-        .trimmed();
+    return detail::EditUnquoted(format, [](QString run) { return run.replace(zone, QStringLiteral(" ")); }).trimmed();
 }
 
 // The pickers read as the date-time texts do: a four-digit year, seconds, no time zone.

@@ -147,9 +147,8 @@ void CDlgScheduleAction::BuildControls() {
     actionList_->setObjectName(QStringLiteral("actionList"));
     actionList_->setSelectionMode(QAbstractItemView::SingleSelection);
     actionList_->setSortingEnabled(false);
-    actionList_->setMinimumWidth(actionList_->fontMetrics().horizontalAdvance(
-                                     QStringLiteral("15)\tLog Off Current User (Brute)")) +
-                                 48);
+    actionList_->setMinimumWidth(
+        actionList_->fontMetrics().horizontalAdvance(QStringLiteral("15)\tLog Off Current User (Brute)")) + 48);
     auto* actionGroup = new QGroupBox(QStringLiteral("&Select Action"), this);
     auto* actionLayout = new QVBoxLayout(actionGroup);
     actionLayout->addWidget(actionList_);
@@ -350,13 +349,13 @@ void CDlgScheduleAction::ApplyEnablingRules() {
                        static_cast<QWidget*>(minutesLabel_), static_cast<QWidget*>(minutes_), minutesSpin_})
         w->setEnabled(after);
     const bool at = kind == TimingKind::At;
-    for (QWidget* w : {static_cast<QWidget*>(dateLabel_), static_cast<QWidget*>(atDate_),
-                       static_cast<QWidget*>(atTime_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(dateLabel_), static_cast<QWidget*>(atDate_), static_cast<QWidget*>(atTime_)})
         w->setEnabled(at);
     const bool range = kind == TimingKind::Range;
-    for (QWidget* w : {static_cast<QWidget*>(fromLabel_), static_cast<QWidget*>(rangeFrom_),
-                       static_cast<QWidget*>(toLabel_), static_cast<QWidget*>(rangeTo_),
-                       static_cast<QWidget*>(rangeAtLabel_), static_cast<QWidget*>(rangeTime_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(fromLabel_), static_cast<QWidget*>(rangeFrom_), static_cast<QWidget*>(toLabel_),
+          static_cast<QWidget*>(rangeTo_), static_cast<QWidget*>(rangeAtLabel_), static_cast<QWidget*>(rangeTime_)})
         w->setEnabled(range);
     for (QCheckBox* box : skip_)
         box->setEnabled(range);

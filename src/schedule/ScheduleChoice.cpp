@@ -19,29 +19,20 @@ std::int64_t SecondOfDay(const Moment& m) { return m.WholeSeconds() - m.DateOnly
 
 TimingKind TimingKindFromInt(int value) {
     switch (value) {
-        case 0:
-            return TimingKind::After;
-        case 1:
-            return TimingKind::At;
-        case 2:
-            return TimingKind::Range;
-        default:
-            return TimingKind::None;
+    case 0: return TimingKind::After;
+    case 1: return TimingKind::At;
+    case 2: return TimingKind::Range;
+    default: return TimingKind::None;
     }
 }
 
 std::string ChoiceMessage(ChoiceProblem problem) {
     switch (problem) {
-        case ChoiceProblem::NoAction:
-            return "Please Select an Action To continue.";
-        case ChoiceProblem::NoTiming:
-            return "Please Select When to do the Action to continue.";
-        case ChoiceProblem::PastTime:
-            return "Please selected Date/Time in Future to Continue.";
-        case ChoiceProblem::BadRange:
-            return "Please Select Valid Date Range to Continue.";
-        case ChoiceProblem::None:
-            break;
+    case ChoiceProblem::NoAction: return "Please Select an Action To continue.";
+    case ChoiceProblem::NoTiming: return "Please Select When to do the Action to continue.";
+    case ChoiceProblem::PastTime: return "Please selected Date/Time in Future to Continue.";
+    case ChoiceProblem::BadRange: return "Please Select Valid Date Range to Continue.";
+    case ChoiceProblem::None: break;
     }
     return std::string();
 }
@@ -123,40 +114,39 @@ ChoiceOutcome ConfirmChoice(const ScheduleChoice& choice, const Moment& now, CAp
     entries.code = choice.code;
     entries.kind = choice.kind;
     switch (choice.kind) {
-        case TimingKind::After:
-            entries.delay.hours = choice.hours;
-            entries.delay.minutes = choice.minutes;
-            entries.delay.seconds = choice.seconds;
-            break;
-        case TimingKind::At: {
-            const Moment target = CombineDateAndTime(choice.atDate, choice.atTime);
-            // Now itself is still in time.
-            if (now.WholeSeconds() > target.WholeSeconds()) {
+    case TimingKind::After:
+        entries.delay.hours = choice.hours;
+        entries.delay.minutes = choice.minutes;
+        entries.delay.seconds = choice.seconds;
+        break;
+    case TimingKind::At: {
+        const Moment target = CombineDateAndTime(choice.atDate, choice.atTime);
+        // Now itself is still in time.
+        if (now.WholeSeconds() > target.WholeSeconds()) {
+            outcome.problem = ChoiceProblem::PastTime;
+            return outcome;
+        }
+        entries.moments.push_back(target);
+        break;
+    }
+    case TimingKind::Range:
+        if (choice.rangeFrom.DateOnly().WholeSeconds() > choice.rangeTo.DateOnly().WholeSeconds()) {
+            outcome.problem = ChoiceProblem::BadRange;
+            return outcome;
+        }
+        entries.moments = ExpandRange(choice.rangeFrom, choice.rangeTo, choice.rangeTime, choice.skipDays);
+        if (!entries.moments.empty()) {
+            // Days whose time has passed are left out; now itself is still in time, as for At.
+            const auto passed = [&now](const Moment& m) { return m.WholeSeconds() < now.WholeSeconds(); };
+            entries.moments.erase(std::remove_if(entries.moments.begin(), entries.moments.end(), passed),
+                                  entries.moments.end());
+            if (entries.moments.empty()) {
                 outcome.problem = ChoiceProblem::PastTime;
                 return outcome;
             }
-            entries.moments.push_back(target);
-            break;
         }
-        case TimingKind::Range:
-            if (choice.rangeFrom.DateOnly().WholeSeconds() > choice.rangeTo.DateOnly().WholeSeconds()) {
-                outcome.problem = ChoiceProblem::BadRange;
-                return outcome;
-            }
-            entries.moments = ExpandRange(choice.rangeFrom, choice.rangeTo, choice.rangeTime, choice.skipDays);
-            if (!entries.moments.empty()) {
-                // Days whose time has passed are left out; now itself is still in time, as for At.
-                const auto passed = [&now](const Moment& m) { return m.WholeSeconds() < now.WholeSeconds(); };
-                entries.moments.erase(std::remove_if(entries.moments.begin(), entries.moments.end(), passed),
-                                      entries.moments.end());
-                if (entries.moments.empty()) {
-                    outcome.problem = ChoiceProblem::PastTime;
-                    return outcome;
-                }
-            }
-            break;
-        case TimingKind::None:
-            break;
+        break;
+    case TimingKind::None: break;
     }
 
     settings.SetString(Setting::WavFile, choice.wavFile);
@@ -183,23 +173,19 @@ ScheduledAction EditedEntry(const ScheduleEntries& entries, const Moment& now, c
     entry.code = entries.code;
     entry.enabled = true;
     switch (entries.kind) {
-        case TimingKind::After: {
-            if (KeepsFormerTime(entries, start, now)) {
-                entry.executeAt = *formerTime;
-                break;
-            }
-            const SpanParts& d = entries.delay;
-            entry.executeAt = now.AddSeconds(d.days * kSecondsPerDayInt + std::int64_t{d.hours} * 3600 +
-                                             std::int64_t{d.minutes} * 60 + d.seconds);
+    case TimingKind::After: {
+        if (KeepsFormerTime(entries, start, now)) {
+            entry.executeAt = *formerTime;
             break;
         }
-        case TimingKind::At:
-            entry.executeAt = entries.moments.empty() ? now : entries.moments.front();
-            break;
-        case TimingKind::Range:
-        case TimingKind::None:
-            entry.executeAt = formerTime ? *formerTime : now;
-            break;
+        const SpanParts& d = entries.delay;
+        entry.executeAt = now.AddSeconds(d.days * kSecondsPerDayInt + std::int64_t{d.hours} * 3600 +
+                                         std::int64_t{d.minutes} * 60 + d.seconds);
+        break;
+    }
+    case TimingKind::At: entry.executeAt = entries.moments.empty() ? now : entries.moments.front(); break;
+    case TimingKind::Range:
+    case TimingKind::None: entry.executeAt = formerTime ? *formerTime : now; break;
     }
     return entry;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ActionCode.h"
 #include "base/Moment.h"
+#include "engine/ActionCode.h"
 #include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduledAction.h"
 #include "schedule/TimingKind.h"

@@ -4,19 +4,19 @@
 #include "schedule/DlgScheduleAction.h"
 
 namespace quillmere {
-CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock& clock,
-                                            const IDateTimeText& dateTime, ISoundPlayer& sound) {
+CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock& clock, const IDateTimeText& dateTime,
+                                            ISoundPlayer& sound) {
     CSchedulerView::Dialogs dialogs;
-    dialogs.add = [&settings, &clock, &dateTime, &sound](QWidget* parent, const CStringTable& names)
-        -> std::optional<std::vector<ScheduleEntryRequest>> {
+    dialogs.add = [&settings, &clock, &dateTime, &sound](
+                      QWidget* parent, const CStringTable& names) -> std::optional<std::vector<ScheduleEntryRequest>> {
         CDlgScheduleAction dialog({settings, clock, dateTime, sound, names}, parent);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return EntryRequests(dialog.Entries());
     };
-    dialogs.edit = [&settings, &clock, &dateTime, &sound](QWidget* parent, const CStringTable& names,
-                                                          const ScheduleEditRequest& request)
-        -> std::optional<ScheduleEntryRequest> {
+    dialogs.edit = [&settings, &clock, &dateTime, &sound](
+                       QWidget* parent, const CStringTable& names,
+                       const ScheduleEditRequest& request) -> std::optional<ScheduleEntryRequest> {
         ScheduledAction entry;
         entry.code = request.code;
         entry.enabled = request.timing != TimingKind::None;

@@ -11,7 +11,7 @@ class ISoundPlayer;
 
 // The view's add and edit functions, each running CDlgScheduleAction modally with these
 // collaborators and the names the view hands it. The references outlive the functions.
-CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock& clock,
-                                            const IDateTimeText& dateTime, ISoundPlayer& sound);
+CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock& clock, const IDateTimeText& dateTime,
+                                            ISoundPlayer& sound);
 
 }  // namespace quillmere

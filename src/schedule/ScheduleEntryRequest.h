@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "engine/ActionCode.h"
 #include "base/Moment.h"
+#include "engine/ActionCode.h"
 #include "schedule/TimingKind.h"
 
 namespace quillmere {

@@ -156,8 +156,8 @@ ScheduleLoadResult CScheduleFile::LoadSchedule(CScheduleList& list) {
         }
         for (ScheduleFileLine& line : SplitLines(bytes)) {
             // Only what could not be read at all is kept; a passed entry is dropped.
-            if (!line.record || list.AddStoredEntry(line.record->code, line.record->enabled,
-                                                    line.record->timeText) == CScheduleList::StoredEntry::Unreadable)
+            if (!line.record || list.AddStoredEntry(line.record->code, line.record->enabled, line.record->timeText) ==
+                                    CScheduleList::StoredEntry::Unreadable)
                 kept_.push_back(std::move(line.text));
         }
         result.state = ScheduleLoadResult::State::Read;

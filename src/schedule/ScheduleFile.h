@@ -34,13 +34,13 @@ struct ScheduleFileLine {
 // What a load found.
 struct ScheduleLoadResult {
     enum class State {
-        NoFile,   // nothing there yet: an empty schedule
+        NoFile,  // nothing there yet: an empty schedule
         Read,
         NotRead,  // there but not readable, or not a regular file: left alone for good
     };
     State state = State::NoFile;
-    std::error_code error;       // why, when not read
-    std::size_t keptLines = 0;   // lines that did not read, kept for the next save
+    std::error_code error;      // why, when not read
+    std::size_t keptLines = 0;  // lines that did not read, kept for the next save
 };
 
 // "Actions.txt": one line per enabled row, "<code> <1|0> <date-time text>" ending in the

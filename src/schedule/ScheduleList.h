@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/Moment.h"
 #include "engine/ActionCode.h"
 #include "schedule/IScheduleRows.h"
-#include "base/Moment.h"
 #include "schedule/ScheduledAction.h"
 #include "settings/StringTable.h"
 

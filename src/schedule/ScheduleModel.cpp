@@ -8,9 +8,7 @@
 namespace quillmere {
 
 CScheduleModel::CScheduleModel(QObject* parent)
-    : QAbstractTableModel(parent),
-      selection_(new QItemSelectionModel(this, this)),
-      icon_(CScheduleImages::Icon(0)) {}
+    : QAbstractTableModel(parent), selection_(new QItemSelectionModel(this, this)), icon_(CScheduleImages::Icon(0)) {}
 
 CScheduleModel::~CScheduleModel() = default;
 

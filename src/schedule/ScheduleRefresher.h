@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ActionCode.h"
 #include "base/Moment.h"
+#include "engine/ActionCode.h"
 
 namespace quillmere {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/ActionCode.h"
 #include "base/Moment.h"
+#include "engine/ActionCode.h"
 
 namespace quillmere {
 

@@ -139,8 +139,7 @@ void CSchedulerView::BuildViews() {
 
     connect(model_.get(), &QAbstractItemModel::rowsInserted, this, &CSchedulerView::UpdateFrameCommands);
     connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, &CSchedulerView::UpdateFrameCommands);
-    connect(model_->Selection(), &QItemSelectionModel::selectionChanged, this,
-            &CSchedulerView::UpdateFrameCommands);
+    connect(model_->Selection(), &QItemSelectionModel::selectionChanged, this, &CSchedulerView::UpdateFrameCommands);
 }
 
 void CSchedulerView::SetUpView(QAbstractItemView& view) {

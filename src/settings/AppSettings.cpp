@@ -136,9 +136,7 @@ std::string CAppSettings::FilePath(const std::string& folder, const std::string&
     return CollapseDoubledSeparators(folder + Separator() + name, Separator());
 }
 
-std::string CAppSettings::GetLogFilePath() const {
-    return FilePath(GetDataFolder(), std::string(kAppTitle) + ".txt");
-}
+std::string CAppSettings::GetLogFilePath() const { return FilePath(GetDataFolder(), std::string(kAppTitle) + ".txt"); }
 
 std::string CAppSettings::GetScheduleFilePath() const { return FilePath(GetDataFolder(), "Actions.txt"); }
 

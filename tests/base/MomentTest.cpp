@@ -43,16 +43,10 @@ TEST(Span, PartsRoundToTheSecondWithTheSpanSign) {
     };
     const double second = 1.0 / 86400.0;
     const Case cases[] = {
-        {90061 * second, {1, 1, 1, 1}},
-        {2.0 / 24.0, {0, 2, 0, 0}},
-        {30 * second, {0, 0, 0, 30}},
-        {1 * second, {0, 0, 0, 1}},
-        {0.0, {0, 0, 0, 0}},
-        {0.49 * second, {0, 0, 0, 0}},
+        {90061 * second, {1, 1, 1, 1}}, {2.0 / 24.0, {0, 2, 0, 0}},    {30 * second, {0, 0, 0, 30}},
+        {1 * second, {0, 0, 0, 1}},     {0.0, {0, 0, 0, 0}},           {0.49 * second, {0, 0, 0, 0}},
         {0.5 * second, {0, 0, 0, 1}},  // halves away from zero
-        {-0.5 * second, {0, 0, 0, -1}},
-        {-60 * second, {0, 0, -1, 0}},
-        {-90061 * second, {-1, -1, -1, -1}},
+        {-0.5 * second, {0, 0, 0, -1}}, {-60 * second, {0, 0, -1, 0}}, {-90061 * second, {-1, -1, -1, -1}},
         {59.6 * second, {0, 0, 1, 0}},
     };
     for (const Case& c : cases) {

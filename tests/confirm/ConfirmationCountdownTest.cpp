@@ -66,8 +66,7 @@ TEST(ConfirmationCountdown, HandEditedDurationsOutOfRangeReadAsTheDefault) {
     const struct {
         int stored;
         int used;
-    } cases[] = {{INT_MIN, 15}, {-5, 15}, {-1, 15}, {0, 0},       {1, 1},
-                 {30, 30},      {3600, 3600}, {3601, 15}, {INT_MAX, 15}};
+    } cases[] = {{INT_MIN, 15}, {-5, 15}, {-1, 15}, {0, 0}, {1, 1}, {30, 30}, {3600, 3600}, {3601, 15}, {INT_MAX, 15}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(CConfirmationCountdown::DurationFromSetting(c.stored), c.used);

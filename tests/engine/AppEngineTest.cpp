@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "fakes/FakeServices.h"
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
+#include "fakes/FakeServices.h"
 #include "settings/AppSettings.h"
 
 using namespace quillmere;
@@ -47,7 +47,6 @@ protected:
 };
 
 struct EngineFixture : ::testing::Test, FakeServices {
-
     std::string Log() const { return TempFolder::Read(settings.GetLogFilePath()); }
     // The log's lines without their date-time prefix.
     std::vector<std::string> LogMessages() const {
@@ -188,21 +187,45 @@ TEST_F(EngineFixture, PowerRoutinesLogTheirStepsAndMakeTheRequest) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {2, 1, PowerKind::ShutDown, true,
+        {2,
+         1,
+         PowerKind::ShutDown,
+         true,
          {"Action\tShutDown Computer (Brute)\tInitiated", "Action\tShutDown Computer (Brute)\tContinuing"}},
-        {4, 1, PowerKind::LogOff, true,
+        {4,
+         1,
+         PowerKind::LogOff,
+         true,
          {"Action\tLogOff Current User (Brute)\tInitiated", "Action\tLogOff Current User (Brute)\tContinuing"}},
-        {1, 0, PowerKind::ShutDown, false,
+        {1,
+         0,
+         PowerKind::ShutDown,
+         false,
          {"Action\tShutDown Computer\tInitiated", "Action\tShutDown Computer\tContinuing"}},
-        {3, 0, PowerKind::LogOff, false,
+        {3,
+         0,
+         PowerKind::LogOff,
+         false,
          {"Action\tLogOff Current User\tInitiated", "Action\tLogOff Current User\tContinuing"}},
-        {5, 0, PowerKind::Restart, false,
+        {5,
+         0,
+         PowerKind::Restart,
+         false,
          {"Action\tRestart Computer\tInitiated", "Action\tRestart Computer\tContinuing"}},
-        {6, 0, PowerKind::Restart, true,
+        {6,
+         0,
+         PowerKind::Restart,
+         true,
          {"Action\tRestart Computer (Brute)\tInitiated", "Action\tRestart Computer (Brute)\tContinuing"}},
-        {10, 0, PowerKind::StandBy, false,
+        {10,
+         0,
+         PowerKind::StandBy,
+         false,
          {"Action\tStand By Computer\tInitiated", "Action\tStand By Computer\tCompleted"}},
-        {11, 1, PowerKind::Hibernate, false,
+        {11,
+         1,
+         PowerKind::Hibernate,
+         false,
          {"Action\tHibernate Computer\tInitiated", "Action\tHibernate Computer\tCompleted"}},
     };
     for (const Case& c : cases) {

@@ -116,9 +116,10 @@ TEST_F(MainFrameFixture, ShellCommandsOpenTheirTargets) {
     frame->RunCommand(cmd::kStoredActions);
     frame->RunCommand(cmd::kHomePage);
     frame->RunCommand(cmd::kSendFeedback);
-    EXPECT_EQ(desktop.opened, (std::vector<std::string>{settings.GetLogFilePath(), settings.GetScheduleFilePath(),
-                                                        InfoOf(Setting::HomePage).text,
-                                                        std::string("mailto:") + InfoOf(Setting::FeedbackAddress).text}));
+    EXPECT_EQ(desktop.opened,
+              (std::vector<std::string>{settings.GetLogFilePath(), settings.GetScheduleFilePath(),
+                                        InfoOf(Setting::HomePage).text,
+                                        std::string("mailto:") + InfoOf(Setting::FeedbackAddress).text}));
 }
 
 TEST_F(MainFrameFixture, TheClockRefreshesOncePerWallClockSecond) {

@@ -128,8 +128,7 @@ TEST_F(ResizableStateTest, RectangleOnNoScreenIsBroughtBack) {
 
 TEST_F(ResizableStateTest, AnOversizedRectangleIsCutToTheScreensAndSavedSo) {
     // The two screens of the test main together span -800..1024 across and 0..768 down.
-    const char* texts[] = {"0,0,30000,30000,1,0", "-30000,-30000,30000,30000,3,0",
-                           "0,0,2147483647,2147483647,1,0"};
+    const char* texts[] = {"0,0,30000,30000,1,0", "-30000,-30000,30000,30000,3,0", "0,0,2147483647,2147483647,1,0"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         auto window = NewWindow();

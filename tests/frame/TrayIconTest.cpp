@@ -116,8 +116,8 @@ protected:
 
     void StartTray() {
         tray_ = &test::g_environment->StartProcess({"trayer", "--edge", "top", "--align", "left", "--widthtype",
-                                                    "pixel", "--width", "200", "--heighttype", "pixel",
-                                                    "--height", "32", "--SetDockType", "false"});
+                                                    "pixel", "--width", "200", "--heighttype", "pixel", "--height",
+                                                    "32", "--SetDockType", "false"});
         ASSERT_TRUE(WaitFor([] { return !PanelDescendants().empty(); })) << tray_->LogText().toStdString();
     }
     // Returns once this process has seen the tray go, so that the next test starts clean.

@@ -51,7 +51,8 @@ ChildProcess::ChildProcess(const QStringList& argv, const QString& logPath, int 
 
     const int logFd = ::open(QFile::encodeName(logPath).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (logFd < 0)
-        throw Failure("ChildProcess: cannot open the log " + logPath + ": " + QString::fromLocal8Bit(std::strerror(errno)));
+        throw Failure("ChildProcess: cannot open the log " + logPath + ": " +
+                      QString::fromLocal8Bit(std::strerror(errno)));
     const int nullFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     const pid_t parent = ::getpid();
 
@@ -106,7 +107,7 @@ QString ChildProcess::LogText() const {
 bool ChildProcess::HasEnded() {
     if (reaped_)
         return true;
-    siginfo_t info {};
+    siginfo_t info{};
     if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
         return errno == ECHILD;
     return info.si_pid == pid_;

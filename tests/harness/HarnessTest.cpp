@@ -133,8 +133,8 @@ TEST(Harness, MockCallsReadBackAsText) {
     EXPECT_EQ(answer.arguments().value(0).toString(), QStringLiteral("forty-two"));
     QDBusConnection::disconnectFromBus(QStringLiteral("harness-client"));
 
-    EXPECT_EQ(peer.CallStrings(), (std::vector<std::string> {"Take(text, true, 7, -3, /a/b)", "Answer()"}));
-    EXPECT_EQ(peer.CallStrings("Answer"), std::vector<std::string> {"Answer()"});
+    EXPECT_EQ(peer.CallStrings(), (std::vector<std::string>{"Take(text, true, 7, -3, /a/b)", "Answer()"}));
+    EXPECT_EQ(peer.CallStrings("Answer"), std::vector<std::string>{"Answer()"});
     peer.ClearCalls();
     EXPECT_TRUE(peer.Calls().empty());
 }

@@ -22,9 +22,9 @@ constexpr int kMockCallTimeoutMs = 10000;
 
 // One blocking call on a connection of its own, closed again at once: the shared
 // QDBusConnection::systemBus()/sessionBus() would keep the first bus of the process.
-QDBusMessage CallOnBus(const QString& address, const QString& service, const QString& path,
-                       const QString& interface, const QString& method, const QVariantList& args) {
-    static std::atomic<int> serial {0};
+QDBusMessage CallOnBus(const QString& address, const QString& service, const QString& path, const QString& interface,
+                       const QString& method, const QVariantList& args) {
+    static std::atomic<int> serial{0};
     const QString name = QStringLiteral("quillmere-testenv-%1").arg(++serial);
     QDBusMessage reply;
     {

@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStartTimeoutMs = 20000;
 constexpr const char* kPython = "/usr/bin/python3";
 
-std::atomic<bool> g_active {false};
+std::atomic<bool> g_active{false};
 
 std::runtime_error Failure(const QString& text) { return std::runtime_error(text.toStdString()); }
 
@@ -55,7 +55,7 @@ QString ReadLine(int fd, int timeoutMs, ChildProcess& child) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     QByteArray line;
     while (Clock::now() < deadline) {
-        pollfd p {fd, POLLIN, 0};
+        pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, 50);
         if (ready > 0) {
             char c = 0;
@@ -74,7 +74,7 @@ bool CanConnectUnix(const QByteArray& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
@@ -84,7 +84,7 @@ bool CanConnectUnix(const QByteArray& path) {
 
 // Polls the bus until the name has an owner, on a connection of its own.
 bool WaitForName(const QString& address, const QString& name, ChildProcess& owner) {
-    static std::atomic<int> serial {0};
+    static std::atomic<int> serial{0};
     const QString connectionName = QStringLiteral("quillmere-testenv-wait-%1").arg(++serial);
     bool owned = false;
     {
@@ -129,9 +129,9 @@ TestEnvironment::TestEnvironment() : dir_(QDir::tempPath() + QStringLiteral("/qu
         const QString dead = QStringLiteral("unix:path=") + Root() + QStringLiteral("/no-bus-here");
         SetVariable("DBUS_SYSTEM_BUS_ADDRESS", dead);
         SetVariable("DBUS_SESSION_BUS_ADDRESS", dead);
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_ID", "XDG_CURRENT_DESKTOP",
-                                 "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "DBUS_STARTER_ADDRESS",
-                                 "DBUS_STARTER_BUS_TYPE"})
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_ID", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
+              "DESKTOP_SESSION", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE"})
             UnsetVariable(name);
     } catch (...) {
         RestoreVariables();
@@ -207,7 +207,7 @@ void TestEnvironment::StartXvfb() {
     std::unique_ptr<ChildProcess> child;
     try {
         child = std::make_unique<ChildProcess>(
-            QStringList {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+            QStringList{"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
             NewLogPath(QStringLiteral("Xvfb")), fds[1]);
     } catch (...) {
         ::close(fds[0]);
@@ -240,21 +240,20 @@ QString TestEnvironment::StartBus(const char* type) {
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Failure("cannot write " + config);
-    file.write(QStringLiteral(
-                   "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                   "<busconfig>\n"
-                   "  <type>%1</type>\n"
-                   "  <keep_umask/>\n"
-                   "  <listen>unix:dir=%2</listen>\n"
-                   "  <auth>EXTERNAL</auth>\n"
-                   "  <policy context=\"default\">\n"
-                   "    <allow user=\"*\"/>\n"
-                   "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                   "    <allow eavesdrop=\"true\"/>\n"
-                   "    <allow own=\"*\"/>\n"
-                   "  </policy>\n"
-                   "</busconfig>\n")
+    file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                              "<busconfig>\n"
+                              "  <type>%1</type>\n"
+                              "  <keep_umask/>\n"
+                              "  <listen>unix:dir=%2</listen>\n"
+                              "  <auth>EXTERNAL</auth>\n"
+                              "  <policy context=\"default\">\n"
+                              "    <allow user=\"*\"/>\n"
+                              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                              "    <allow eavesdrop=\"true\"/>\n"
+                              "    <allow own=\"*\"/>\n"
+                              "  </policy>\n"
+                              "</busconfig>\n")
                    .arg(QLatin1String(type), Root())
                    .toUtf8());
     file.close();
@@ -265,7 +264,7 @@ QString TestEnvironment::StartBus(const char* type) {
     std::unique_ptr<ChildProcess> child;
     try {
         child = std::make_unique<ChildProcess>(
-            QStringList {"dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=3"},
+            QStringList{"dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=3"},
             NewLogPath(QStringLiteral("dbus-%1").arg(QLatin1String(type))), fds[1]);
     } catch (...) {
         ::close(fds[0]);
@@ -304,12 +303,12 @@ QString TestEnvironment::AddressOf(Bus bus) const {
     return address;
 }
 
-MockPeer TestEnvironment::StartMock(Bus bus, const QStringList& args, const QString& busName,
-                                    const QString& objectPath, const QString& interface) {
+MockPeer TestEnvironment::StartMock(Bus bus, const QStringList& args, const QString& busName, const QString& objectPath,
+                                    const QString& interface) {
     const QString address = AddressOf(bus);
     if (::access(kPython, X_OK) != 0)
         throw Failure(QStringLiteral("%1 is missing; python-dbusmock needs it").arg(QLatin1String(kPython)));
-    QStringList argv {kPython, "-m", "dbusmock", bus == Bus::System ? "--system" : "--session"};
+    QStringList argv{kPython, "-m", "dbusmock", bus == Bus::System ? "--system" : "--session"};
     argv += args;
     auto child = std::make_unique<ChildProcess>(argv, NewLogPath("dbusmock-" + busName));
     ChildProcess& started = *child;
@@ -328,9 +327,9 @@ MockPeer TestEnvironment::StartLogind(const QString& parametersJson) {
 MockPeer TestEnvironment::StartTemplate(Bus bus, const QString& templateName, const QString& busName,
                                         const QString& objectPath, const QString& interface,
                                         const QString& parametersJson) {
-    QStringList args {"-t", templateName};
+    QStringList args{"-t", templateName};
     if (!parametersJson.isEmpty())
-        args += QStringList {"-p", parametersJson};
+        args += QStringList{"-p", parametersJson};
     return StartMock(bus, args, busName, objectPath, interface);
 }
 

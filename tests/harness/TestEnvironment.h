@@ -101,7 +101,7 @@ public:
     QString RuntimeDir() const;
     QString TempDir() const;
     QString SysfsRoot() const;
-    QString Display() const { return display_; }                   // empty before StartXvfb
+    QString Display() const { return display_; }                    // empty before StartXvfb
     QString SystemBusAddress() const { return systemBusAddress_; }  // empty before StartSystemBus
     QString SessionBusAddress() const { return sessionBusAddress_; }
 

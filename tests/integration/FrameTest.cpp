@@ -100,9 +100,9 @@ TEST_F(Frame, TheTrayMenuExitsTheProgram) {
 TEST_F(Frame, ClosedWhileAnActionWaitsInItsCountdown) {
     MockPeer logind = env.StartLogind();
     ChildProcess& copy = program.Start({QStringLiteral("1")});
-    ASSERT_TRUE(ProgramUnderTest::WaitFor(
-        [&] { return !program.FindWindows(QStringLiteral("Quillmere - Action Confirmation")).isEmpty(); }))
-        << copy.LogText().toStdString();
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        return !program.FindWindows(QStringLiteral("Quillmere - Action Confirmation")).isEmpty();
+    })) << copy.LogText().toStdString();
     ::kill(copy.Pid(), SIGTERM);
     const auto exit = copy.WaitForExit(10000);
     ASSERT_TRUE(exit.has_value());

@@ -32,8 +32,8 @@ TEST(PowerWait, ASilentLogindFreezesNothingAndAnExitStillEndsTheProgram) {
     logind.AddMethod(QString(), "Suspend", "b", "", "import time; time.sleep(60)");
     // The due entry logs off through the session manager, which needs no question to the
     // (busy) logind first; it does not answer either.
-    MockPeer gnome = env.StartSessionObject("org.gnome.SessionManager", "/org/gnome/SessionManager",
-                                            "org.gnome.SessionManager");
+    MockPeer gnome =
+        env.StartSessionObject("org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager");
     gnome.AddMethod(QString(), "Logout", "u", "", "import time; time.sleep(60)");
     const QDateTime due = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 6);
     QDir().mkpath(program.DataFolder());
@@ -44,8 +44,9 @@ TEST(PowerWait, ASilentLogindFreezesNothingAndAnExitStillEndsTheProgram) {
 
     // Stand by at once, without a countdown; the switch stays off for the due entry too.
     ChildProcess& copy = program.Start({QStringLiteral("1010")});
-    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.CountLogLines("Action\tStand By Computer\tInitiated"); }))
-        << copy.LogText().toStdString();
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        return program.CountLogLines("Action\tStand By Computer\tInitiated");
+    })) << copy.LogText().toStdString();
 
     ChildProcess& second = program.Start({});
     const auto secondExit = second.WaitForExit(10000);

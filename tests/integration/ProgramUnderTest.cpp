@@ -56,9 +56,9 @@ std::vector<std::string> ProgramUnderTest::LogMessages() const {
         std::string::size_type cut = 0;
         for (int words = 0; words < 3; ++words) {
             const auto space = line.find(' ', cut);
-            if (space == std::string::npos || (words > 0 && !(std::isdigit(static_cast<unsigned char>(line[cut])) ||
-                                                               line.compare(cut, 2, "AM") == 0 ||
-                                                               line.compare(cut, 2, "PM") == 0)))
+            if (space == std::string::npos ||
+                (words > 0 && !(std::isdigit(static_cast<unsigned char>(line[cut])) ||
+                                line.compare(cut, 2, "AM") == 0 || line.compare(cut, 2, "PM") == 0)))
                 break;
             cut = space + 1;
         }

@@ -40,8 +40,10 @@ struct StartUp : ::testing::Test {
 TEST_F(StartUp, StandsByHiddenWithoutADialogAndKeepsRunning) {
     MockPeer logind = env.StartLogind();
     ChildProcess& copy = program.Start({QStringLiteral("1010")});
-    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.CountLogLines("Action\tStand By Computer\tCompleted"); }))
-        << program.Log() << copy.LogText().toStdString();
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        return program.CountLogLines("Action\tStand By Computer\tCompleted");
+    })) << program.Log()
+        << copy.LogText().toStdString();
     EXPECT_EQ(logind.CallStrings("Suspend"), Lines{"Suspend(true)"});
     EXPECT_EQ(program.LogMessages(), (Lines{"Quillmere Starting...", "Action\tStand By Computer\tInitiated",
                                             "Action\tStand By Computer\tCompleted"}));
@@ -75,8 +77,9 @@ TEST_F(StartUp, TheCountdownCanBeStoppedOrRunOut) {
         return !dialogs.isEmpty();
     })) << copy.LogText().toStdString();
     program.SendKey(dialogs.first(), QStringLiteral("Escape"));
-    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.CountLogLines("Action\tStand By Computer\tCancelled"); }))
-        << program.Log();
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        return program.CountLogLines("Action\tStand By Computer\tCancelled");
+    })) << program.Log();
     EXPECT_TRUE(logind.CallStrings("Suspend").empty());
 
     // The same routine again from a second start; this time nobody answers.
@@ -92,8 +95,9 @@ TEST_F(StartUp, AKilledCopyDoesNotStopTheNextStart) {
     ::kill(killed.Pid(), SIGKILL);
     ASSERT_TRUE(killed.WaitForExit(5000).has_value());
     ChildProcess& next = program.Start({QStringLiteral("1010")});
-    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.CountLogLines("Action\tStand By Computer\tCompleted"); }))
-        << next.LogText().toStdString();
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        return program.CountLogLines("Action\tStand By Computer\tCompleted");
+    })) << next.LogText().toStdString();
     EXPECT_TRUE(next.IsRunning());
 }
 
@@ -126,14 +130,15 @@ TEST_F(StartUp, ASecondStartFailsWhenTheRunningCopyIsKilledMidRequest) {
     program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 600);
     ChildProcess& first = program.StartAndWait({QStringLiteral(":silent")});
     ChildProcess& second = program.Start({QStringLiteral("10")});
-    ASSERT_TRUE(ProgramUnderTest::WaitFor(
-        [&] { return !program.FindWindows(QStringLiteral("Quillmere - Action Confirmation")).isEmpty(); }))
-        << first.LogText().toStdString();
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        return !program.FindWindows(QStringLiteral("Quillmere - Action Confirmation")).isEmpty();
+    })) << first.LogText().toStdString();
     ::kill(first.Pid(), SIGKILL);
     const auto exit = second.WaitForExit(20000);
     ASSERT_TRUE(exit.has_value());
     EXPECT_NE(*exit, 0);
-    EXPECT_TRUE(second.LogText().contains(QStringLiteral("the running copy ended before it had carried out the request")))
+    EXPECT_TRUE(
+        second.LogText().contains(QStringLiteral("the running copy ended before it had carried out the request")))
         << second.LogText().toStdString();
     EXPECT_TRUE(logind.CallStrings("Suspend").empty());
 }
@@ -143,9 +148,9 @@ TEST_F(StartUp, ASecondStartWaitsOutALongCountdownButNotAStoppedCopy) {
     program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 600);
     ChildProcess& first = program.StartAndWait({QStringLiteral(":silent")});
     ChildProcess& second = program.Start({QStringLiteral("10")});
-    ASSERT_TRUE(ProgramUnderTest::WaitFor(
-        [&] { return !program.FindWindows(QStringLiteral("Quillmere - Action Confirmation")).isEmpty(); }))
-        << first.LogText().toStdString();
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        return !program.FindWindows(QStringLiteral("Quillmere - Action Confirmation")).isEmpty();
+    })) << first.LogText().toStdString();
     // Longer than the silence a second start accepts: the counting copy keeps it waiting.
     EXPECT_FALSE(second.WaitForExit(15000).has_value()) << second.LogText().toStdString();
 
@@ -211,8 +216,9 @@ TEST_F(StartUp, ARuntimeFolderOpenToOthersIsNotTrusted) {
     env.SetVariable("XDG_RUNTIME_DIR", open.path());
 
     ChildProcess& copy = program.Start({QStringLiteral("1010")});
-    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.CountLogLines("Action\tStand By Computer\tCompleted"); }))
-        << copy.LogText().toStdString();
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        return program.CountLogLines("Action\tStand By Computer\tCompleted");
+    })) << copy.LogText().toStdString();
     EXPECT_EQ(logind.CallStrings("Suspend"), Lines{"Suspend(true)"});
     EXPECT_FALSE(other.LogText().contains(QStringLiteral("got"))) << other.LogText().toStdString();
     EXPECT_TRUE(copy.IsRunning());

@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimeEdit>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -97,12 +97,12 @@ struct Controls {
     QDialog& dialog;
 };
 
-const std::vector<const char*> kAfterControls = {"hoursLabel", "hours", "hoursSpin", "minutesLabel", "minutes",
-                                                 "minutesSpin"};
+const std::vector<const char*> kAfterControls = {"hoursLabel",   "hours",   "hoursSpin",
+                                                 "minutesLabel", "minutes", "minutesSpin"};
 const std::vector<const char*> kAtControls = {"dateLabel", "atDate", "atTime"};
 const std::vector<const char*> kRangeControls = {
-    "fromLabel",  "rangeFrom",  "toLabel",     "rangeTo",       "rangeAtLabel", "rangeTime",   "skipSunday",
-    "skipMonday", "skipTuesday", "skipWednesday", "skipThursday", "skipFriday", "skipSaturday"};
+    "fromLabel",  "rangeFrom",   "toLabel",       "rangeTo",      "rangeAtLabel", "rangeTime",   "skipSunday",
+    "skipMonday", "skipTuesday", "skipWednesday", "skipThursday", "skipFriday",   "skipSaturday"};
 
 std::set<std::string> EnabledTimingControls(const QDialog& dialog) {
     std::set<std::string> enabled;
@@ -258,28 +258,63 @@ TEST_F(DialogTest, AddingTurnsEachChoiceIntoEntriesOrRefusesIt) {
     const Case cases[] = {
         {"After 0:00 is due at once", after("0", "0"), {}, TimingKind::After, SpanParts(), {}},
         {"After 5:07", after(" 5", "+7 "), {}, TimingKind::After, fiveSeven, {}},
-        {"At a minute ago", at(monday, QTime(9, 59, 0)), {"Please selected Date/Time in Future to Continue."},
-         TimingKind::None, SpanParts(), {}},
+        {"At a minute ago",
+         at(monday, QTime(9, 59, 0)),
+         {"Please selected Date/Time in Future to Continue."},
+         TimingKind::None,
+         SpanParts(),
+         {}},
         {"At now", at(monday, QTime(10, 0, 0)), {}, TimingKind::At, SpanParts(), {kNow}},
-        {"At tomorrow", at(monday.addDays(1), QTime(7, 5, 9)), {}, TimingKind::At, SpanParts(),
+        {"At tomorrow",
+         at(monday.addDays(1), QTime(7, 5, 9)),
+         {},
+         TimingKind::At,
+         SpanParts(),
          {Moment::FromCivil(2010, 12, 21, 7, 5, 9)}},
         {"Range Monday to Sunday skipping Saturday and Sunday",
-         range(monday, monday.addDays(6), {6, 0}, QTime(10, 30, 0)), {}, TimingKind::Range, SpanParts(),
+         range(monday, monday.addDays(6), {6, 0}, QTime(10, 30, 0)),
+         {},
+         TimingKind::Range,
+         SpanParts(),
          {at1030(20), at1030(21), at1030(22), at1030(23), at1030(24)}},
         // Today's time has passed: an entry for it would fire the moment OK is pressed.
-        {"Range from today at a time already past", range(monday, monday.addDays(2), {}), {}, TimingKind::Range,
-         SpanParts(), {at830(21), at830(22)}},
-        {"Range of today only at a time already past", range(monday, monday, {}),
-         {"Please selected Date/Time in Future to Continue."}, TimingKind::None, SpanParts(), {}},
-        {"Range of today only at now", range(monday, monday, {}, QTime(10, 0, 0)), {}, TimingKind::Range,
-         SpanParts(), {kNow}},
-        {"Range From after To", range(monday.addDays(1), monday, {}),
-         {"Please Select Valid Date Range to Continue."}, TimingKind::None, SpanParts(), {}},
-        {"Range of one day", range(monday.addDays(2), monday.addDays(2), {}), {}, TimingKind::Range, SpanParts(),
+        {"Range from today at a time already past",
+         range(monday, monday.addDays(2), {}),
+         {},
+         TimingKind::Range,
+         SpanParts(),
+         {at830(21), at830(22)}},
+        {"Range of today only at a time already past",
+         range(monday, monday, {}),
+         {"Please selected Date/Time in Future to Continue."},
+         TimingKind::None,
+         SpanParts(),
+         {}},
+        {"Range of today only at now",
+         range(monday, monday, {}, QTime(10, 0, 0)),
+         {},
+         TimingKind::Range,
+         SpanParts(),
+         {kNow}},
+        {"Range From after To",
+         range(monday.addDays(1), monday, {}),
+         {"Please Select Valid Date Range to Continue."},
+         TimingKind::None,
+         SpanParts(),
+         {}},
+        {"Range of one day",
+         range(monday.addDays(2), monday.addDays(2), {}),
+         {},
+         TimingKind::Range,
+         SpanParts(),
          {at830(22)}},
         {"Range of one skipped day", range(monday, monday, {1}), {}, TimingKind::Range, SpanParts(), {}},
-        {"Range from a later day", range(monday.addDays(3), monday.addDays(4), {}), {}, TimingKind::Range,
-         SpanParts(), {at830(23), at830(24)}},
+        {"Range from a later day",
+         range(monday.addDays(3), monday.addDays(4), {}),
+         {},
+         TimingKind::Range,
+         SpanParts(),
+         {at830(23), at830(24)}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -317,8 +352,7 @@ TEST_F(DialogTest, AddingTurnsEachChoiceIntoEntriesOrRefusesIt) {
         if (k.kind == TimingKind::After) {
             const ScheduledAction row = list.ReadRecord(0);
             ASSERT_TRUE(row.executeAt);
-            EXPECT_EQ(row.executeAt->WholeSeconds() - kNow.WholeSeconds(),
-                      k.delay.hours * 3600 + k.delay.minutes * 60);
+            EXPECT_EQ(row.executeAt->WholeSeconds() - kNow.WholeSeconds(), k.delay.hours * 3600 + k.delay.minutes * 60);
         }
     }
 }
@@ -464,8 +498,8 @@ TEST_F(DialogTest, EditingShowsTheEntryAndGivesItsReplacement) {
          },
          "after", "2", "3", std::nullopt, kNow.AddSeconds(3600 + 4)},
         // A Range has no single time to give an edited entry: it keeps its own.
-        {"switched to Range", entry(5, 3 * 3600), -1, [](const Controls& c) { c.Kind("range")->click(); }, "after",
-         "3", "0", std::nullopt, kNow.AddSeconds(3 * 3600)},
+        {"switched to Range", entry(5, 3 * 3600), -1, [](const Controls& c) { c.Kind("range")->click(); }, "after", "3",
+         "0", std::nullopt, kNow.AddSeconds(3 * 3600)},
         // OK with nothing changed, ten minutes after opening: the entry keeps its time.
         {"After left as it was", entry(5, twoThreeFour), -1, tenMinutesLater, "after", "2", "3", std::nullopt,
          kNow.AddSeconds(twoThreeFour)},
@@ -478,8 +512,8 @@ TEST_F(DialogTest, EditingShowsTheEntryAndGivesItsReplacement) {
          },
          "after", "2", "3", std::nullopt, kNow.AddSeconds(600 + 3600 + 3 * 60 + 4)},
         // Its time passed while the dialog was open, so it has fired: not again at once.
-        {"After left as it was past its time", entry(5, 60), -1, tenMinutesLater, "after", "0", "1",
-         std::nullopt, kNow.AddSeconds(600 + 60)},
+        {"After left as it was past its time", entry(5, 60), -1, tenMinutesLater, "after", "0", "1", std::nullopt,
+         kNow.AddSeconds(600 + 60)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

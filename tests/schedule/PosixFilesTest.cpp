@@ -55,8 +55,8 @@ TEST(PosixFiles, AFifoInPlaceOfTheScheduleOrTheLogBlocksNothing) {
         const CPosixFileSystem posix;
         FakeClock clock;
         FakeDateTimeText dateTime;
-        for (const IFileSystem* files : {static_cast<const IFileSystem*>(nullptr),
-                                         static_cast<const IFileSystem*>(&posix)}) {
+        for (const IFileSystem* files :
+             {static_cast<const IFileSystem*>(nullptr), static_cast<const IFileSystem*>(&posix)}) {
             CPlainScheduleRows rows;
             CScheduleList list(rows, clock, dateTime);
             CScheduleFile file(schedule, files);

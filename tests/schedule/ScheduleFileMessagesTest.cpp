@@ -97,7 +97,8 @@ TEST_F(ViewWorld, AScheduleOfAnotherLocaleIsKeptAndReadAgainUnderItsOwn) {
     const auto in = [this](const IDateTimeText& text, long long seconds) {
         return text.FormatDateTime(clock.Now().AddSeconds(seconds));
     };
-    const std::string englishLines = Line(action::Restart, in(english, 3600)) + Line(action::StandBy, in(english, 7200));
+    const std::string englishLines =
+        Line(action::Restart, in(english, 3600)) + Line(action::StandBy, in(english, 7200));
     WriteFile(englishLines);
 
     viewDateTime = &german;

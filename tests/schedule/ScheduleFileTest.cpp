@@ -66,8 +66,8 @@ struct SavedFileTest : ::testing::TestWithParam<NamedFileSystem>, ScheduleWorld 
     static bool KeepsModes(const std::string& at) {
         std::error_code ec;
         fs::permissions(at, fs::perms::owner_read | fs::perms::owner_write, ec);
-        return !ec && (fs::status(at).permissions() & fs::perms::all) ==
-                          (fs::perms::owner_read | fs::perms::owner_write);
+        return !ec &&
+               (fs::status(at).permissions() & fs::perms::all) == (fs::perms::owner_read | fs::perms::owner_write);
     }
 };
 
@@ -94,7 +94,7 @@ TEST_F(ScheduleFileTest, SavedAndLoadedInTheSameSecondGivesTheSameRows) {
     AddIn(1, action::ShutDown);
     AddIn(90061, action::HibernateAndResume);
     list.AddScheduledAction(action::HangUpModem, 0, 0, 1, 0, false);  // disabled: not written
-    AddIn(3600 + 58 * 60 + 58, action::CloseBrowsers);                 // midnight: the date alone
+    AddIn(3600 + 58 * 60 + 58, action::CloseBrowsers);                // midnight: the date alone
     AddIn(40, action::ShutDown);
     refresher.RefreshSchedule();  // the time remaining cells are not part of the file
     ASSERT_TRUE(file.SaveSchedule(rows));
@@ -120,16 +120,16 @@ TEST_F(ScheduleFileTest, SavedAndLoadedInTheSameSecondGivesTheSameRows) {
 
 TEST_F(ScheduleFileTest, LoadingDropsPassedEntriesAndCodesWithoutAName) {
     TempFolder::Write(file.Path(),
-                      "5 1 12/17/2010 10:01:02 PM\r\r\n"   // due now: kept
-                      "1 1 12/17/2010 10:01:01 PM\r\r\n"   // one second ago: dropped
-                      "10 1 12/18/2010\r\r\n"              // midnight
-                      "16 1 12/18/2010 1:00:00 AM\r\r\n"   // cannot be scheduled
-                      "0 1 12/18/2010 1:00:00 AM\r\r\n"    // nor can 0
-                      "-3 1 12/18/2010 1:00:00 AM\r\r\n"   // nor -3
-                      "11 0 12/19/2010 1:00:00 AM\r\r\n"   // disabled: no time in the row
-                      "11 0 12/16/2010 1:00:00 AM\r\r\n"   // disabled and passed: dropped
-                      "12 1 yesterday\r\r\n"               // unreadable time: kept as it is
-                      "13 7 12/20/2010 9:00:00 AM\r\r\n"); // any non-zero is enabled
+                      "5 1 12/17/2010 10:01:02 PM\r\r\n"    // due now: kept
+                      "1 1 12/17/2010 10:01:01 PM\r\r\n"    // one second ago: dropped
+                      "10 1 12/18/2010\r\r\n"               // midnight
+                      "16 1 12/18/2010 1:00:00 AM\r\r\n"    // cannot be scheduled
+                      "0 1 12/18/2010 1:00:00 AM\r\r\n"     // nor can 0
+                      "-3 1 12/18/2010 1:00:00 AM\r\r\n"    // nor -3
+                      "11 0 12/19/2010 1:00:00 AM\r\r\n"    // disabled: no time in the row
+                      "11 0 12/16/2010 1:00:00 AM\r\r\n"    // disabled and passed: dropped
+                      "12 1 yesterday\r\r\n"                // unreadable time: kept as it is
+                      "13 7 12/20/2010 9:00:00 AM\r\r\n");  // any non-zero is enabled
     file.LoadSchedule(list);
 
     ASSERT_EQ(rows.Count(), 4);
@@ -251,13 +251,13 @@ TEST_F(ScheduleFileTest, CellTextsTheReaderCouldNotGiveBackAreNotWritten) {
 // own lines, and every line it cannot read goes back to the file unchanged, after the rows.
 TEST_F(ScheduleFileTest, LinesOfAnotherLocaleAreKeptAndWrittenBackAfterTheRows) {
     TempFolder::Write(file.Path(),
-                      "5 1 12/18/2010 1:00:00 AM\r\r\n"     // en_US
-                      "11 1 18.12.2010 03:00:00\r\r\n"      // de_DE
-                      "10 0 12/19/2010 2:00:00 PM\r\r\n"    // en_US, disabled
-                      "1 1 17.12.2010 22:01:01\r\r\n"       // de_DE, passed: dropped
-                      "16 1 12/18/2010 1:00:00 AM\r\r\n"    // cannot be scheduled: dropped
-                      "not a record\r\r\n"                  // no locale reads it
-                      "12 1 1/2/2011 9:00:00 AM\r\n");      // en_US, hand-edited line end
+                      "5 1 12/18/2010 1:00:00 AM\r\r\n"   // en_US
+                      "11 1 18.12.2010 03:00:00\r\r\n"    // de_DE
+                      "10 0 12/19/2010 2:00:00 PM\r\r\n"  // en_US, disabled
+                      "1 1 17.12.2010 22:01:01\r\r\n"     // de_DE, passed: dropped
+                      "16 1 12/18/2010 1:00:00 AM\r\r\n"  // cannot be scheduled: dropped
+                      "not a record\r\r\n"                // no locale reads it
+                      "12 1 1/2/2011 9:00:00 AM\r\n");    // en_US, hand-edited line end
     DayFirstDateTimeText german;
     CPlainScheduleRows germanRows;
     CScheduleList germanList(germanRows, clock, german);
@@ -293,7 +293,9 @@ TEST_F(ScheduleFileTest, LinesOfAnotherLocaleAreKeptAndWrittenBackAfterTheRows) 
 }
 
 TEST_F(ScheduleFileTest, AByteOrderMarkDoesNotCostTheFirstLine) {
-    TempFolder::Write(file.Path(), "\xEF\xBB\xBF" "5 1 12/18/2010 1:00:00 AM\r\n10 1 12/18/2010 2:00:00 AM\r\n");
+    TempFolder::Write(file.Path(),
+                      "\xEF\xBB\xBF"
+                      "5 1 12/18/2010 1:00:00 AM\r\n10 1 12/18/2010 2:00:00 AM\r\n");
     const ScheduleLoadResult load = file.LoadSchedule(list);
     EXPECT_EQ(load.keptLines, 0u);
     EXPECT_EQ(Codes(), (std::vector<ActionCode>{action::Restart, action::StandBy}));
@@ -301,8 +303,12 @@ TEST_F(ScheduleFileTest, AByteOrderMarkDoesNotCostTheFirstLine) {
     EXPECT_EQ(Bytes(), "5 1 12/18/2010 1:00:00 AM\r\r\n10 1 12/18/2010 2:00:00 AM\r\r\n");
     // Only at the very start: elsewhere it is part of a line that does not read.
     EXPECT_EQ(CScheduleFile::ParseRecords("\xEF\xBB\xBF"), std::vector<ScheduleFileRecord>{});
-    EXPECT_EQ(CScheduleFile::SplitLines("5 1 t\n\xEF\xBB\xBF" "6 1 t").size(), 2u);
-    EXPECT_EQ(CScheduleFile::ParseRecords("5 1 t\n\xEF\xBB\xBF" "6 1 t"),
+    EXPECT_EQ(CScheduleFile::SplitLines("5 1 t\n\xEF\xBB\xBF"
+                                        "6 1 t")
+                  .size(),
+              2u);
+    EXPECT_EQ(CScheduleFile::ParseRecords("5 1 t\n\xEF\xBB\xBF"
+                                          "6 1 t"),
               (std::vector<ScheduleFileRecord>{{5, true, "t"}}));
 }
 

@@ -19,15 +19,17 @@ TEST(TimeRemaining, TextsAndFiringByDistance) {
         long long seconds;
         const char* text;  // after the first refresh; nullptr when the entry fires at once
     };
-    const Case cases[] = {
-        {90061, "1 Days 1 Hours 1 Minutes 1 Seconds "},
-        {7200, "2 Hours "},
-        {30, "30 Seconds "},
-        {1, "1 Seconds "},
-        {2 * 86400 + 59, "2 Days 59 Seconds "},
-        {0, nullptr},
-        {-60, nullptr},  // woken late: fires at the first refresh
-    };
+    const Case
+        cases[] =
+            {
+                {90061, "1 Days 1 Hours 1 Minutes 1 Seconds "},
+                {7200, "2 Hours "},
+                {30, "30 Seconds "},
+                {1, "1 Seconds "},
+                {2 * 86400 + 59, "2 Days 59 Seconds "},
+                {0, nullptr},
+                {-60, nullptr},  // woken late: fires at the first refresh
+            };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
         ScheduleWorld w;

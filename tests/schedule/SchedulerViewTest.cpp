@@ -185,19 +185,25 @@ TEST_F(ViewWorld, DeleteQuestionsDecideAndTheFileFollowsAtOnce) {
         std::vector<ActionCode> left;
     };
     const Case cases[] = {
-        {cmd::kDeleteAction, "Are you sure you wish to Delete the Selected Action?", QMessageBox::No,
+        {cmd::kDeleteAction,
+         "Are you sure you wish to Delete the Selected Action?",
+         QMessageBox::No,
          {action::ShutDown, action::Restart, action::StandBy}},
-        {cmd::kDeleteAction, "Are you sure you wish to Delete the Selected Action?", QMessageBox::Yes,
+        {cmd::kDeleteAction,
+         "Are you sure you wish to Delete the Selected Action?",
+         QMessageBox::Yes,
          {action::ShutDown, action::StandBy}},
-        {cmd::kDeleteAll, "Are you sure you wish to Delete all the Actions?", QMessageBox::No,
+        {cmd::kDeleteAll,
+         "Are you sure you wish to Delete all the Actions?",
+         QMessageBox::No,
          {action::ShutDown, action::Restart, action::StandBy}},
         {cmd::kDeleteAll, "Are you sure you wish to Delete all the Actions?", QMessageBox::Yes, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question + std::string(c.answer == QMessageBox::Yes ? " Yes" : " No"));
         view.reset();
-        const std::string before =
-            Line(action::ShutDown, TimeIn(60)) + Line(action::Restart, TimeIn(120)) + Line(action::StandBy, TimeIn(180));
+        const std::string before = Line(action::ShutDown, TimeIn(60)) + Line(action::Restart, TimeIn(120)) +
+                                   Line(action::StandBy, TimeIn(180));
         WriteFile(before);
         MakeView();
         view->Model().Select(1);
@@ -245,9 +251,8 @@ TEST_F(ViewWorld, NewAddsTheDialogsEntriesSelectsTheLastAndSaves) {
     MakeView();
     const Moment monday = Moment::FromCivil(2010, 12, 20, 9, 0, 0);
     addAnswers.push_back(std::vector<ScheduleEntryRequest>{After(action::StandBy, 2, 0)});
-    addAnswers.push_back(std::vector<ScheduleEntryRequest>{AtMoment(action::ShutDown, monday),
-                                                           AtMoment(action::ShutDown, monday.AddSeconds(86400)),
-                                                           After(99, 1, 0)});
+    addAnswers.push_back(std::vector<ScheduleEntryRequest>{
+        AtMoment(action::ShutDown, monday), AtMoment(action::ShutDown, monday.AddSeconds(86400)), After(99, 1, 0)});
     addAnswers.push_back(std::nullopt);
 
     ASSERT_TRUE(frame->RunCommand(cmd::kNewScheduledAction));
@@ -267,8 +272,9 @@ TEST_F(ViewWorld, NewAddsTheDialogsEntriesSelectsTheLastAndSaves) {
     EXPECT_EQ(Cell(1, kExecuteAt), "12/20/2010 9:00:00 AM");
     EXPECT_EQ(Cell(2, kExecuteAt), "12/21/2010 9:00:00 AM");
     EXPECT_EQ(Selected(), 2);
-    EXPECT_EQ(FileBytes(), "10 1 12/18/2010 12:01:02 AM\r\r\n1 1 12/20/2010 9:00:00 AM\r\r\n"
-                           "1 1 12/21/2010 9:00:00 AM\r\r\n");
+    EXPECT_EQ(FileBytes(),
+              "10 1 12/18/2010 12:01:02 AM\r\r\n1 1 12/20/2010 9:00:00 AM\r\r\n"
+              "1 1 12/21/2010 9:00:00 AM\r\r\n");
     EXPECT_TRUE(Enabled(cmd::kDeleteAll));
 
     // Cancel changes nothing, and writes nothing.
@@ -280,8 +286,8 @@ TEST_F(ViewWorld, NewAddsTheDialogsEntriesSelectsTheLastAndSaves) {
 }
 
 TEST_F(ViewWorld, EditStartsFromTheRowAndMovesItToTheEnd) {
-    WriteFile(Line(action::ShutDown, TimeIn(90061)) + Line(action::Restart, TimeIn(3723)) +
-              "10 0 " + TimeIn(30) + "\r\r\n");
+    WriteFile(Line(action::ShutDown, TimeIn(90061)) + Line(action::Restart, TimeIn(3723)) + "10 0 " + TimeIn(30) +
+              "\r\r\n");
     MakeView();
     ASSERT_EQ(Codes(), (std::vector<ActionCode>{action::ShutDown, action::Restart, action::StandBy}));
     ASSERT_EQ(Cell(2, kState), "Disabled");

@@ -72,8 +72,7 @@ struct ViewWorld : ::testing::Test, FakeServices {
             return answer;
         };
         view = std::make_unique<CSchedulerView>(
-            nullptr,
-            CSchedulerView::Services{clock, viewDateTime ? *viewDateTime : dateTime, settings, sound, files},
+            nullptr, CSchedulerView::Services{clock, viewDateTime ? *viewDateTime : dateTime, settings, sound, files},
             [this](ActionCode code) {
                 fired.push_back(code);
                 if (onRun)

@@ -32,15 +32,15 @@ TEST(StringTable, ScheduleNamesEnumerateInTheDialogOrder) {
     CStringTable table;
     for (int code = 1; code <= 15; ++code)
         table.Set(std::to_string(code), "name " + std::to_string(code));
-    const std::vector<std::string> expected = {"11", "3", "12", "4", "13", "5", "14", "6",
-                                               "15", "7", "8", "9", "1", "10", "2"};
+    const std::vector<std::string> expected = {"11", "3", "12", "4", "13", "5",  "14", "6",
+                                               "15", "7", "8",  "9", "1",  "10", "2"};
     EXPECT_EQ(Keys(table), expected);
 }
 
 TEST(StringTable, ActionNameTableEnumeratesInTheDailyDialogOrder) {
     const CAppSettings settings;
-    const std::vector<std::string> expected = {"11", "3", "4", "5", "14", "6", "15", "7",
-                                               "16", "17", "9", "18", "1", "10", "2"};
+    const std::vector<std::string> expected = {"11", "3",  "4", "5",  "14", "6",  "15", "7",
+                                               "16", "17", "9", "18", "1",  "10", "2"};
     EXPECT_EQ(Keys(settings.ActionNameTable()), expected);
     EXPECT_EQ(settings.ActionNameTable().Lookup("3").value_or(""), "LogOff");
     EXPECT_EQ(settings.ActionNameTable().Lookup("18").value_or(""), "Resume Computer");
@@ -50,7 +50,8 @@ TEST(StringTable, NewKeysGoToTheFrontAndReplacementKeepsThePlace) {
     // Find a second key that shares the bucket of "1".
     std::string other;
     for (int k = 2; other.empty(); ++k) {
-        if (CStringTable::Hash(std::to_string(k)) % CStringTable::kBuckets == CStringTable::Hash("1") % CStringTable::kBuckets)
+        if (CStringTable::Hash(std::to_string(k)) % CStringTable::kBuckets ==
+            CStringTable::Hash("1") % CStringTable::kBuckets)
             other = std::to_string(k);
     }
     CStringTable table;

@@ -12,7 +12,7 @@ namespace quillmere {
 namespace {
 
 QString NextConnectionName() {
-    static std::atomic<int> serial {0};
+    static std::atomic<int> serial{0};
     return QStringLiteral("quillmere-bus-%1").arg(++serial);
 }
 
@@ -61,10 +61,9 @@ std::optional<QDBusMessage> CBusConnection::Call(const QDBusMessage& call, int t
 std::optional<bool> CBusConnection::HasOwner(const QString& name, int timeoutMs) {
     if (!IsConnected())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                       QStringLiteral("/org/freedesktop/DBus"),
-                                                       QStringLiteral("org.freedesktop.DBus"),
-                                                       QStringLiteral("NameHasOwner"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     call << name;
     const std::optional<QDBusMessage> reply = Call(call, timeoutMs);
     if (!reply)

@@ -44,16 +44,40 @@ struct SessionManager {
 // save their work first. The first whose name is owned on the session bus is used.
 const std::vector<SessionManager>& SessionManagers() {
     static const std::vector<SessionManager> table = {
-        {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", false,
-         {"logoutAndShutdown", {}}, {"logoutAndReboot", {}}, {"logout", {}}, {nullptr, {}}},
+        {"org.kde.Shutdown",
+         "/Shutdown",
+         "org.kde.Shutdown",
+         false,
+         {"logoutAndShutdown", {}},
+         {"logoutAndReboot", {}},
+         {"logout", {}},
+         {nullptr, {}}},
         // Shutdown/Restart(allow_save), Logout(show_dialog, allow_save).
-        {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager", false,
-         {"Shutdown", {true}}, {"Restart", {true}}, {"Logout", {false, true}}, {"Logout", {false, false}}},
-        {"org.lxqt.session", "/LXQtSession", "org.lxqt.session", true,
-         {"powerOff", {}}, {"reboot", {}}, {"logout", {}}, {nullptr, {}}},
+        {"org.xfce.SessionManager",
+         "/org/xfce/SessionManager",
+         "org.xfce.Session.Manager",
+         false,
+         {"Shutdown", {true}},
+         {"Restart", {true}},
+         {"Logout", {false, true}},
+         {"Logout", {false, false}}},
+        {"org.lxqt.session",
+         "/LXQtSession",
+         "org.lxqt.session",
+         true,
+         {"powerOff", {}},
+         {"reboot", {}},
+         {"logout", {}},
+         {nullptr, {}}},
         // Logout(mode): 1 without the confirmation dialog, 2 without asking programs either.
-        {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager", false,
-         {"Shutdown", {}}, {"Reboot", {}}, {"Logout", {1u}}, {"Logout", {2u}}},
+        {"org.gnome.SessionManager",
+         "/org/gnome/SessionManager",
+         "org.gnome.SessionManager",
+         false,
+         {"Shutdown", {}},
+         {"Reboot", {}},
+         {"Logout", {1u}},
+         {"Logout", {2u}}},
     };
     return table;
 }
@@ -64,7 +88,7 @@ struct Outcome {
     bool noPeer;    // nobody on the bus holds the name (or there is no bus)
 };
 
-constexpr Outcome kProgramEnding {IPowerSession::kUnanswered, false};
+constexpr Outcome kProgramEnding{IPowerSession::kUnanswered, false};
 
 struct SessionManagerSearch {
     const SessionManager* manager;  // nullptr: none is on the session bus
@@ -83,7 +107,7 @@ SessionManagerSearch FindSessionManager(CBusConnection& session, int timeoutMs) 
 }
 
 const DBusRequest& SessionManagerRequest(const SessionManager& manager, PowerKind kind, bool force) {
-    static const DBusRequest none {nullptr, {}};
+    static const DBusRequest none{nullptr, {}};
     switch (kind) {
     case PowerKind::ShutDown: return force ? none : manager.shutDown;
     case PowerKind::Restart: return force ? none : manager.restart;
@@ -205,7 +229,8 @@ CanAnswer LogindCan(const char* method, int timeoutMs) {
     if (!reply)
         return {CanAnswer::Kind::ProgramEnding, {}};
     if (reply->type() == QDBusMessage::ReplyMessage)
-        return {CanAnswer::Kind::Answer, reply->arguments().isEmpty() ? QString() : reply->arguments().first().toString()};
+        return {CanAnswer::Kind::Answer,
+                reply->arguments().isEmpty() ? QString() : reply->arguments().first().toString()};
     if (IsNoPeerError(reply->errorName()))
         return {CanAnswer::Kind::NoLogind, {}};
     return {CanAnswer::Kind::Answer, {}};

@@ -45,9 +45,7 @@ bool IsSameUser(int descriptor) {
     return peer.uid == ::geteuid();
 }
 
-bool IsRequestByte(char c) {
-    return (c >= 0x20 && c <= 0x7e) || c == '\n';
-}
+bool IsRequestByte(char c) { return (c >= 0x20 && c <= 0x7e) || c == '\n'; }
 
 bool FillAddress(const QByteArray& path, sockaddr_un& address) {
     address = sockaddr_un{};
@@ -154,9 +152,7 @@ RunningCopy CLocalInstanceChannel::FindUnderLock(const QString& folder) {
             // No copy owns the folder. Something may still listen on the socket (a copy
             // that does not take the lock), so only a socket nobody listens on is replaced.
             switch (Connect(timing_.probe)) {
-            case Probe::Connected:
-                lock_->unlock();
-                return RunningCopy::Found;
+            case Probe::Connected: lock_->unlock(); return RunningCopy::Found;
             case Probe::NoListener:
                 if (!Listen())
                     qWarning("Quillmere: running without taking requests from later starts");
@@ -165,9 +161,7 @@ RunningCopy CLocalInstanceChannel::FindUnderLock(const QString& folder) {
                 lock_->unlock();
                 qWarning("Quillmere: a copy listens on %s but does not take requests", qPrintable(socketPath_));
                 return RunningCopy::Unreachable;
-            case Probe::Foreign:
-                lock_->unlock();
-                return RunningCopy::Unreachable;
+            case Probe::Foreign: lock_->unlock(); return RunningCopy::Unreachable;
             }
         }
         // A live copy holds the lock: it listens, or is about to (it locks first).
@@ -286,13 +280,9 @@ void CLocalInstanceChannel::CheckSocket() {
         qWarning("Quillmere: running without taking requests from later starts");
 }
 
-void CLocalInstanceChannel::ShowRunningCopy() {
-    PostRequest(QByteArrayLiteral("show\n"));
-}
+void CLocalInstanceChannel::ShowRunningCopy() { PostRequest(QByteArrayLiteral("show\n")); }
 
-void CLocalInstanceChannel::PostDailyActions() {
-    PostRequest(QByteArrayLiteral("daily\n"));
-}
+void CLocalInstanceChannel::PostDailyActions() { PostRequest(QByteArrayLiteral("daily\n")); }
 
 void CLocalInstanceChannel::PostRequest(const QByteArray& line) {
     if (!client_)
@@ -346,9 +336,7 @@ bool CLocalInstanceChannel::SendRunAction(int code) {
     }
     switch (outcome) {
     case Outcome::Done: break;
-    case Outcome::Gone:
-        qWarning("Quillmere: the running copy ended before it had carried out the request");
-        break;
+    case Outcome::Gone: qWarning("Quillmere: the running copy ended before it had carried out the request"); break;
     case Outcome::Silent:
         qWarning("Quillmere: the running copy stopped answering; the request may not have been carried out");
         break;
@@ -450,9 +438,8 @@ bool CLocalInstanceChannel::ParseRequest(const QByteArray& line, Request& reques
     if (!line.startsWith(prefix))
         return false;
     const QByteArray digits = line.mid(prefix.size(), line.size() - prefix.size() - 1);
-    if (digits.isEmpty() || digits.size() > 10 || !std::all_of(digits.begin(), digits.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (digits.isEmpty() || digits.size() > 10 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     const qulonglong value = digits.toULongLong();
     if (value > 0xFFFFFFFFull)

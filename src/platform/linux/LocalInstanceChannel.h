@@ -39,11 +39,11 @@ public:
 
     // The waits of the protocol, in milliseconds; tests shorten them.
     struct Timing {
-        int keepAlive = 3000;      // running copy: between two "wait" lines
-        int answerSilence = 12000; // second start: this long without a word means stopped
-        int probe = 5000;          // one connection attempt (slow only with a full backlog)
-        int find = 10000;          // how long a start waits for the lock's owner to answer
-        int socketCheck = 5000;    // running copy: how often it checks its socket file
+        int keepAlive = 3000;       // running copy: between two "wait" lines
+        int answerSilence = 12000;  // second start: this long without a word means stopped
+        int probe = 5000;           // one connection attempt (slow only with a full backlog)
+        int find = 10000;           // how long a start waits for the lock's owner to answer
+        int socketCheck = 5000;     // running copy: how often it checks its socket file
     };
 
     explicit CLocalInstanceChannel(QObject* parent = nullptr);

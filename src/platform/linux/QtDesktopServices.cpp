@@ -16,8 +16,6 @@ void CQtDesktopServices::OpenFile(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
-void CQtDesktopServices::OpenUrl(const std::string& url) {
-    QDesktopServices::openUrl(QUrl(FromLocal(url.c_str())));
-}
+void CQtDesktopServices::OpenUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(FromLocal(url.c_str()))); }
 
 }  // namespace quillmere

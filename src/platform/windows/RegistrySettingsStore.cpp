@@ -20,8 +20,8 @@ using KeyHandle = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
 
 KeyHandle CreateSubKey(HKEY parent, const std::string& name) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(parent, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(parent, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
         return KeyHandle();
     return KeyHandle(key);
 }
@@ -71,8 +71,8 @@ bool CRegistrySettingsStore::WriteInt(const std::string& section, const std::str
     const std::int32_t signedValue = value;
     DWORD bits = 0;
     std::memcpy(&bits, &signedValue, sizeof bits);
-    return RegSetValueExA(key.get(), entry.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&bits),
-                          sizeof bits) == ERROR_SUCCESS;
+    return RegSetValueExA(key.get(), entry.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&bits), sizeof bits) ==
+           ERROR_SUCCESS;
 }
 
 std::string CRegistrySettingsStore::ReadString(const std::string& section, const std::string& entry,
@@ -88,8 +88,8 @@ std::string CRegistrySettingsStore::ReadString(const std::string& section, const
     // a few times at most.
     for (int attempt = 0; attempt < 3 && type == REG_SZ; ++attempt) {
         std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
-        const LONG result = RegQueryValueExA(key.get(), entry.c_str(), nullptr, &type,
-                                             reinterpret_cast<BYTE*>(buffer.data()), &size);
+        const LONG result =
+            RegQueryValueExA(key.get(), entry.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
         if (result == ERROR_MORE_DATA)
             continue;
         if (result != ERROR_SUCCESS || type != REG_SZ)

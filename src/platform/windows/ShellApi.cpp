@@ -3,8 +3,7 @@
 namespace quillmere {
 
 CShellApi::CShellApi()
-    : CDynDll("shell32.dll"),
-      getSpecialFolderPath_(Function<GetSpecialFolderPathFn>("SHGetSpecialFolderPathA")) {}
+    : CDynDll("shell32.dll"), getSpecialFolderPath_(Function<GetSpecialFolderPathFn>("SHGetSpecialFolderPathA")) {}
 
 bool CShellApi::GetSpecialFolderPath(char* path, int folder, bool create) const {
     if (!getSpecialFolderPath_)

@@ -15,8 +15,7 @@ std::int64_t CWindowsClock::NowMilliseconds() const {
     constexpr std::int64_t kUnixEpochIn100ns = 116444736000000000;
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
-    const std::int64_t ticks =
-        static_cast<std::int64_t>((std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime);
+    const std::int64_t ticks = static_cast<std::int64_t>((std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime);
     return (ticks - kUnixEpochIn100ns) / 10000;
 }
 

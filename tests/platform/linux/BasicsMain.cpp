@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/linux/LinuxDateTimeText.h"
 #include "BasicsEnv.h"
+#include "platform/linux/LinuxDateTimeText.h"
 
 namespace {
 

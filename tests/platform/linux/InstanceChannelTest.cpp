@@ -32,8 +32,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/linux/LocalInstanceChannel.h"
 #include "FastInstanceTiming.h"
+#include "platform/linux/LocalInstanceChannel.h"
 
 namespace quillmere {
 namespace {
@@ -95,9 +95,8 @@ public:
 
     // A start with the protocol's short waits.
     static std::unique_ptr<CPeer> Start(const std::string& request, QStringList more = {}) {
-        return std::make_unique<CPeer>(QStringList{QStringLiteral("start"), QString::fromStdString(request),
-                                                   QStringLiteral("--fast")} +
-                                       more);
+        return std::make_unique<CPeer>(
+            QStringList{QStringLiteral("start"), QString::fromStdString(request), QStringLiteral("--fast")} + more);
     }
 
     bool WaitForLine(const std::string& line, int timeoutMs = 10000) {
@@ -295,8 +294,7 @@ TEST_F(InstanceChannelTest, WaitingSecondStartEndsWhenTheRunningCopyDies) {
     running.KillHard();
     ASSERT_TRUE(waiting->WaitForExit());
     EXPECT_EQ(waiting->Output(), (Lines{"found", "result 0"}));
-    EXPECT_NE(waiting->Errors().find("the running copy ended before it had carried out the request"),
-              std::string::npos)
+    EXPECT_NE(waiting->Errors().find("the running copy ended before it had carried out the request"), std::string::npos)
         << waiting->Errors();
 }
 
@@ -330,8 +328,20 @@ TEST_F(InstanceChannelTest, BadInputIsDroppedAndTheServerCarriesOn) {
     const std::string oversized(300, 'a');
     const std::string binary("\0\xff\x01\x7f garbage", 12);
     const std::string payloads[] = {
-        "hello\n", "SHOW\n", "show \n", "show\r\n", "run\n", "run \n", "run -1\n", "run +5\n", "run 12x\n",
-        "run 4294967296\n", "run 99999999999\n", std::string("daily\0\n", 7), oversized, binary,
+        "hello\n",
+        "SHOW\n",
+        "show \n",
+        "show\r\n",
+        "run\n",
+        "run \n",
+        "run -1\n",
+        "run +5\n",
+        "run 12x\n",
+        "run 4294967296\n",
+        "run 99999999999\n",
+        std::string("daily\0\n", 7),
+        oversized,
+        binary,
     };
     for (const std::string& payload : payloads) {
         SCOPED_TRACE(payload);
@@ -475,7 +485,6 @@ TEST_F(InstanceChannelTest, AnotherUserIsRefusedWithoutEffect) {
     EXPECT_EQ(requests_.log, (Lines{"show"}));
 }
 
-
 TEST_F(InstanceChannelTest, ASecondStartWaitsOutALongHandlerButNotAStoppedCopy) {
     CPeer running({"start", "silent", "--fast", "--run-delay", "600000"});
     ASSERT_TRUE(running.WaitForLine("server"));
@@ -508,8 +517,7 @@ TEST_F(InstanceChannelTest, AStoppedCopyKeepsItsSocketWhileManyStartsArrive) {
     for (int i = 0; i < 60; ++i)
         starts.push_back(CPeer::Start("show"));
     const bool allEnded = SpinUntil(
-        [&] { return std::none_of(starts.begin(), starts.end(), [](const auto& p) { return p->Running(); }); },
-        60000);
+        [&] { return std::none_of(starts.begin(), starts.end(), [](const auto& p) { return p->Running(); }); }, 60000);
     struct stat after {};
     const int statResult = ::lstat(socketPath.constData(), &after);
     ::kill(pid, SIGCONT);
@@ -605,8 +613,8 @@ TEST_F(InstanceChannelTest, AFolderOthersCanWriteToIsNotUsed) {
         QTemporaryDir temp(runtime_.path() + QStringLiteral("/tmp-XXXXXX"));
         ::setenv("TMPDIR", temp.path().toLocal8Bit().constData(), 1);
         ::unsetenv("XDG_RUNTIME_DIR");
-        const QByteArray fallback = QFile::encodeName(temp.path() + QStringLiteral("/Quillmere-")) +
-                                    QByteArray::number(uid);
+        const QByteArray fallback =
+            QFile::encodeName(temp.path() + QStringLiteral("/Quillmere-")) + QByteArray::number(uid);
         QTemporaryDir open(QStringLiteral("/tmp/quillmere-open-XXXXXX"));
         ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
         QTemporaryDir ours(runtime_.path() + QStringLiteral("/ours-XXXXXX"));

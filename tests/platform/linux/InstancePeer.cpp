@@ -26,9 +26,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "FastInstanceTiming.h"
 #include "app/IInstanceChannel.h"
 #include "platform/linux/LocalInstanceChannel.h"
-#include "FastInstanceTiming.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "platform/linux/LinuxClock.h"
 #include "BasicsEnv.h"
+#include "platform/linux/LinuxClock.h"
 
 namespace quillmere::test {
 namespace {

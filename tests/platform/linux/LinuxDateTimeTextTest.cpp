@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "BasicsEnv.h"
 #include "platform/linux/LinuxDateTimeText.h"
 #include "qt/DateTimeFormats.h"
-#include "BasicsEnv.h"
 #include "shared/DateTimeCases.h"
 
 namespace quillmere::test {
@@ -48,9 +48,7 @@ TEST(LinuxDateTimeText, MeetsTheSharedCases) {
             ASSERT_TRUE(read.has_value());
             EXPECT_EQ(DescribeMoment(*read), DescribeMoment(moment));
             break;
-        case TextKind::Reject:
-            EXPECT_FALSE(read.has_value()) << DescribeMoment(*read);
-            break;
+        case TextKind::Reject: EXPECT_FALSE(read.has_value()) << DescribeMoment(*read); break;
         }
     }
 }
@@ -154,7 +152,11 @@ TEST(LinuxDateTimeText, WritesAndReadsUtf8) {
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(DescribeMoment(*read), DescribeMoment(Sample()));
     // The same text in another code page (Shift JIS) is not UTF-8 and reads as nothing.
-    EXPECT_FALSE(japanese.Parse("2010/12/17 22\x8e\x9e" "01\x95\xaa" "02\x95\x62").has_value());
+    EXPECT_FALSE(japanese
+                     .Parse("2010/12/17 22\x8e\x9e"
+                            "01\x95\xaa"
+                            "02\x95\x62")
+                     .has_value());
 }
 
 TEST(LinuxDateTimeText, RefusesOddInputWithoutHarm) {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/LinuxPaths.h"
 #include "BasicsEnv.h"
+#include "platform/linux/LinuxPaths.h"
 #include "settings/AppSettings.h"
 
 namespace quillmere::test {

@@ -84,7 +84,7 @@ struct PowerEngine {
     FakePaths paths;
     CAppSettings settings;
     CLinuxPowerSession power;
-    ScriptedEngine engine {EngineServices {clock, dateTime, power, desktop, errors, settings}};
+    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings}};
 };
 
 struct PrivilegeCase {
@@ -94,8 +94,7 @@ struct PrivilegeCase {
 };
 
 // logind says "no" or "na" to every Can* question.
-const char* kRefusingLogind =
-    R"({"CanPowerOff": "no", "CanReboot": "na", "CanSuspend": "no", "CanHibernate": "na"})";
+const char* kRefusingLogind = R"({"CanPowerOff": "no", "CanReboot": "na", "CanSuspend": "no", "CanHibernate": "na"})";
 
 const std::vector<PrivilegeCase> kPrivilegeCases = {
     // The exit requests ask first, so the message comes before the confirmation.
@@ -116,9 +115,11 @@ const std::vector<PrivilegeCase> kPrivilegeCases = {
      {std::string("Message Displayed\t") + kPrivilegeMessage, "Action\tRestart Computer (Brute)\tInitiated",
       "Action\tRestart Computer (Brute)\tContinuing"}},
     // Ending one's own session needs no privilege: no message for log off.
-    {3, {"confirm LogOff Current User"},
+    {3,
+     {"confirm LogOff Current User"},
      {"Action\tLogOff Current User\tInitiated", "Action\tLogOff Current User\tContinuing"}},
-    {4, {"confirm LogOff Current User (Brute)"},
+    {4,
+     {"confirm LogOff Current User (Brute)"},
      {"Action\tLogOff Current User (Brute)\tInitiated", "Action\tLogOff Current User (Brute)\tContinuing"}},
     // The suspend routines confirm first and ask for the privilege after.
     {10,
@@ -148,20 +149,19 @@ INSTANTIATE_TEST_SUITE_P(Codes, PowerEnginePrivilege, ::testing::ValuesIn(kPrivi
 
 TEST(PowerEngine, RefusedExitRequestLogsItsCode) {
     PowerEngine world;
-    const QString deny =
-        "raise dbus.exceptions.DBusException('no', name='org.freedesktop.DBus.Error.AccessDenied')";
+    const QString deny = "raise dbus.exceptions.DBusException('no', name='org.freedesktop.DBus.Error.AccessDenied')";
     world.logind->AddMethod(QString(), "PowerOff", "b", "", deny);
     world.logind->AddMethod(QString(), "Reboot", "b", "", deny);
 
     world.engine.RunAction(action::ShutDown);
     world.engine.RunAction(action::RestartBrute);
 
-    EXPECT_EQ(world.engine.screen, (Strings {"confirm ShutDown Computer", "confirm Restart Computer (Brute)"}));
+    EXPECT_EQ(world.engine.screen, (Strings{"confirm ShutDown Computer", "confirm Restart Computer (Brute)"}));
     EXPECT_EQ(world.LogMessages(),
-              (Strings {"Action\tShutDown Computer\tInitiated", "Action\tShutDown Computer\tContinuing",
-                        "Last Action 1\tCould not be Initiated\tLast Error 5",
-                        "Action\tRestart Computer (Brute)\tInitiated", "Action\tRestart Computer (Brute)\tContinuing",
-                        "Last Action 2\tCould not be Initiated\tLast Error 5"}));
+              (Strings{"Action\tShutDown Computer\tInitiated", "Action\tShutDown Computer\tContinuing",
+                       "Last Action 1\tCould not be Initiated\tLast Error 5",
+                       "Action\tRestart Computer (Brute)\tInitiated", "Action\tRestart Computer (Brute)\tContinuing",
+                       "Last Action 2\tCould not be Initiated\tLast Error 5"}));
 }
 
 TEST(PowerEngine, AcceptedSuspendReachesLogindOnce) {
@@ -171,21 +171,22 @@ TEST(PowerEngine, AcceptedSuspendReachesLogindOnce) {
     world.engine.RunAction(action::StandBy);
 
     EXPECT_TRUE(world.engine.screen.empty());
-    EXPECT_EQ(world.logind->CallStrings("Suspend"), Strings {"Suspend(true)"});
+    EXPECT_EQ(world.logind->CallStrings("Suspend"), Strings{"Suspend(true)"});
     EXPECT_EQ(world.LogMessages(),
-              (Strings {"Action\tStand By Computer\tInitiated", "Action\tStand By Computer\tCompleted"}));
+              (Strings{"Action\tStand By Computer\tInitiated", "Action\tStand By Computer\tCompleted"}));
 }
 
 TEST(PowerEngine, RefusedSuspendLogsItsCodeAndNotCompleted) {
     PowerEngine world;
-    world.logind->AddMethod(QString(), "Suspend", "b", "",
-                            "raise dbus.exceptions.DBusException('no', name='org.freedesktop.login1.OperationInProgress')");
+    world.logind->AddMethod(
+        QString(), "Suspend", "b", "",
+        "raise dbus.exceptions.DBusException('no', name='org.freedesktop.login1.OperationInProgress')");
     world.engine.SetConfirmationSwitch(0);
 
     world.engine.RunAction(action::StandBy);
 
-    EXPECT_EQ(world.LogMessages(), (Strings {"Action\tStand By Computer\tInitiated",
-                                             "Last Action 10\tCould not be Initiated\tLast Error 1115"}));
+    EXPECT_EQ(world.LogMessages(), (Strings{"Action\tStand By Computer\tInitiated",
+                                            "Last Action 10\tCould not be Initiated\tLast Error 1115"}));
 }
 
 TEST(PowerEngine, SuspendWithoutLogindOrStateFileLogsServerUnavailable) {
@@ -195,8 +196,8 @@ TEST(PowerEngine, SuspendWithoutLogindOrStateFileLogsServerUnavailable) {
     world.engine.RunAction(action::Hibernate);
 
     EXPECT_EQ(world.LogMessages(),
-              (Strings {"Action\tHibernate Computer\tInitiated", std::string("Message Displayed\t") + kPrivilegeMessage,
-                        "Last Action 11\tCould not be Initiated\tLast Error 1722"}));
+              (Strings{"Action\tHibernate Computer\tInitiated", std::string("Message Displayed\t") + kPrivilegeMessage,
+                       "Last Action 11\tCould not be Initiated\tLast Error 1722"}));
 }
 
 }  // namespace

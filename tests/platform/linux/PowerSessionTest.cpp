@@ -43,15 +43,24 @@ MockPeer StartSessionManager(TestEnvironment& env, const Desktop& desktop) {
     return peer;
 }
 
-const Desktop kKde {"KDE", "org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown",
-                    {{"logoutAndShutdown", ""}, {"logoutAndReboot", ""}, {"logout", ""}}};
-const Desktop kXfce {"Xfce", "org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager",
-                     {{"Shutdown", "b"}, {"Restart", "b"}, {"Logout", "bb"}}};
-const Desktop kLxqt {"LXQt", "org.lxqt.session", "/LXQtSession", "org.lxqt.session",
-                     {{"powerOff", ""}, {"reboot", ""}, {"logout", ""}}};
-const Desktop kGnome {"GNOME", "org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
-                      {{"Shutdown", ""}, {"Reboot", ""}, {"Logout", "u"}}};
-const Desktop kNoDesktop {"none", nullptr, nullptr, nullptr, {}};
+const Desktop kKde{"KDE",
+                   "org.kde.Shutdown",
+                   "/Shutdown",
+                   "org.kde.Shutdown",
+                   {{"logoutAndShutdown", ""}, {"logoutAndReboot", ""}, {"logout", ""}}};
+const Desktop kXfce{"Xfce",
+                    "org.xfce.SessionManager",
+                    "/org/xfce/SessionManager",
+                    "org.xfce.Session.Manager",
+                    {{"Shutdown", "b"}, {"Restart", "b"}, {"Logout", "bb"}}};
+const Desktop kLxqt{
+    "LXQt", "org.lxqt.session", "/LXQtSession", "org.lxqt.session", {{"powerOff", ""}, {"reboot", ""}, {"logout", ""}}};
+const Desktop kGnome{"GNOME",
+                     "org.gnome.SessionManager",
+                     "/org/gnome/SessionManager",
+                     "org.gnome.SessionManager",
+                     {{"Shutdown", ""}, {"Reboot", ""}, {"Logout", "u"}}};
+const Desktop kNoDesktop{"none", nullptr, nullptr, nullptr, {}};
 
 // One request and the one call it must cause: on the session manager, or on logind.
 struct Expected {
@@ -130,9 +139,9 @@ TEST_P(PowerRoutingByDesktop, EachRequestReachesOnePeerWithItsArguments) {
 
         EXPECT_EQ(power.Request(e.kind, e.force), 0u);
 
-        EXPECT_EQ(logind.CallStrings(), e.toLogind ? Strings {e.call} : Strings {});
+        EXPECT_EQ(logind.CallStrings(), e.toLogind ? Strings{e.call} : Strings{});
         for (const MockPeer& m : managers)
-            EXPECT_EQ(m.CallStrings(), e.toLogind ? Strings {} : Strings {e.call});
+            EXPECT_EQ(m.CallStrings(), e.toLogind ? Strings{} : Strings{e.call});
     }
 }
 
@@ -158,7 +167,7 @@ TEST(PowerRouting, LogOffWithoutSessionIdEndsLogindsAutoSession) {
     MockPeer logind = env.StartLogind();
 
     EXPECT_EQ(CLinuxPowerSession().Request(PowerKind::LogOff, false), 0u);
-    EXPECT_EQ(logind.CallStrings(), Strings {"TerminateSession(auto)"});
+    EXPECT_EQ(logind.CallStrings(), Strings{"TerminateSession(auto)"});
 }
 
 // The privilege query: logind's Can* answers, and what stands in when logind is absent.
@@ -242,8 +251,9 @@ TEST(PowerErrors, RefusalsGiveTheirCode) {
     CLinuxPowerSession power;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.errorName);
-        logind.AddMethod(QString(), "PowerOff", "b", "",
-                         QStringLiteral("raise dbus.exceptions.DBusException('refused', name='%1')").arg(row.errorName));
+        logind.AddMethod(
+            QString(), "PowerOff", "b", "",
+            QStringLiteral("raise dbus.exceptions.DBusException('refused', name='%1')").arg(row.errorName));
         EXPECT_EQ(power.Request(PowerKind::ShutDown, true), row.code);
     }
 }
@@ -291,7 +301,7 @@ TEST(PowerSuspend, LogindIsAskedOnceAndTheStateFileLeftAlone) {
 
     EXPECT_EQ(power.Request(PowerKind::StandBy, false), 0u);
     EXPECT_EQ(power.Request(PowerKind::Hibernate, true), 0u);
-    EXPECT_EQ(logind.CallStrings(), (Strings {"Suspend(true)", "Hibernate(true)"}));
+    EXPECT_EQ(logind.CallStrings(), (Strings{"Suspend(true)", "Hibernate(true)"}));
     EXPECT_EQ(ReadFile(state), QByteArray());
 }
 
@@ -318,8 +328,7 @@ TEST(PowerSuspend, ALogindRefusalIsReportedAndNeverOverridden) {
     CLinuxPowerSession power;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.errorName);
-        const QString raise =
-            QStringLiteral("raise dbus.exceptions.DBusException('no', name='%1')").arg(row.errorName);
+        const QString raise = QStringLiteral("raise dbus.exceptions.DBusException('no', name='%1')").arg(row.errorName);
         logind.AddMethod(QString(), "Suspend", "b", "", raise);
         logind.AddMethod(QString(), "Hibernate", "b", "", raise);
         EXPECT_EQ(power.Request(PowerKind::StandBy, false), row.code);
@@ -427,8 +436,8 @@ TEST(PowerWait, ARequestStartedDuringTheWaitIsAnsweredAndSoIsTheFirst) {
     });
     EXPECT_EQ(power.Request(PowerKind::StandBy, false), 0u);
     EXPECT_EQ(nested, std::optional<unsigned>(0u));
-    EXPECT_EQ(gnome.CallStrings(), Strings {"Shutdown()"});
-    EXPECT_EQ(logind.CallStrings(), Strings {"Suspend(true)"});
+    EXPECT_EQ(gnome.CallStrings(), Strings{"Shutdown()"});
+    EXPECT_EQ(logind.CallStrings(), Strings{"Suspend(true)"});
 }
 
 // The program is told to end while it waits (as a shut down it asked for does to it):
@@ -455,8 +464,8 @@ TEST(PowerWait, AnExitDuringTheWaitEndsItWithoutAVerdict) {
         EXPECT_EQ(result, std::optional<unsigned>(IPowerSession::kUnanswered));
     }
     EXPECT_EQ(ReadFile(state), QByteArray());
-    EXPECT_EQ(logind.CallStrings(), Strings {"Suspend(true)"});
-    EXPECT_EQ(gnome.CallStrings(), Strings {"Shutdown()"});
+    EXPECT_EQ(logind.CallStrings(), Strings{"Suspend(true)"});
+    EXPECT_EQ(gnome.CallStrings(), Strings{"Shutdown()"});
 }
 
 // LXQt declares its requests no-reply; its answer is awaited all the same, so that a

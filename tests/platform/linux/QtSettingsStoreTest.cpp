@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BasicsEnv.h"
 #include "confirm/ConfirmationCountdown.h"
 #include "fakes/FirstRunSettings.h"
 #include "platform/linux/QtSettingsStore.h"
-#include "BasicsEnv.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
@@ -76,8 +76,8 @@ TEST_F(QtSettingsStoreTest, KeepsTheThreeSectionsInTheNativeFile) {
 
     ASSERT_TRUE(QFile::exists(expected));
     QSettings file(expected, QSettings::IniFormat);
-    EXPECT_EQ(file.childGroups(), QStringList({QStringLiteral("Settings"), QStringLiteral("Tip"),
-                                               QStringLiteral("Window State")}));
+    EXPECT_EQ(file.childGroups(),
+              QStringList({QStringLiteral("Settings"), QStringLiteral("Tip"), QStringLiteral("Window State")}));
     EXPECT_EQ(file.value(QStringLiteral("Window State/WindowPlacement")).toString(),
               QStringLiteral("120,80,920,680,1,0"));
 }
@@ -98,23 +98,24 @@ TEST_F(QtSettingsStoreTest, IntegersStayIntegers) {
 }
 
 TEST_F(QtSettingsStoreTest, ReadsHandEditedIntegersOrTheDefault) {
-    HandEdit("[Settings]\n"
-             "SelectedAction=abc\n"
-             "Display=1,2\n"
-             "Resume Hours=12abc\n"
-             "Resume Mins=  42  \n"
-             "Remember Location=-1\n"
-             "SkipSun=4294967295\n"
-             "SkipMon=4294967296\n"
-             "SkipTue=-2147483649\n"
-             "SkipWed=0x10\n"
-             "SkipThu=\n"
-             "SkipFri=@Invalid()\n"
-             "SkipSat=\"7\"\n");
+    HandEdit(
+        "[Settings]\n"
+        "SelectedAction=abc\n"
+        "Display=1,2\n"
+        "Resume Hours=12abc\n"
+        "Resume Mins=  42  \n"
+        "Remember Location=-1\n"
+        "SkipSun=4294967295\n"
+        "SkipMon=4294967296\n"
+        "SkipTue=-2147483649\n"
+        "SkipWed=0x10\n"
+        "SkipThu=\n"
+        "SkipFri=@Invalid()\n"
+        "SkipSat=\"7\"\n");
     const std::pair<const char*, int> expected[] = {
-        {"SelectedAction", 99}, {"Display", 99}, {"Resume Hours", 99}, {"Resume Mins", 42},
-        {"Remember Location", -1}, {"SkipSun", 99}, {"SkipMon", 99}, {"SkipTue", 99},
-        {"SkipWed", 99}, {"SkipThu", 99}, {"SkipFri", 99}, {"SkipSat", 7}, {"Missing", 99},
+        {"SelectedAction", 99}, {"Display", 99}, {"Resume Hours", 99}, {"Resume Mins", 42}, {"Remember Location", -1},
+        {"SkipSun", 99},        {"SkipMon", 99}, {"SkipTue", 99},      {"SkipWed", 99},     {"SkipThu", 99},
+        {"SkipFri", 99},        {"SkipSat", 7},  {"Missing", 99},
     };
     for (const auto& [entry, value] : expected)
         EXPECT_EQ(store_.ReadInt(keys::kSettings, entry, 99), value) << entry;
@@ -124,8 +125,8 @@ TEST_F(QtSettingsStoreTest, ReadsHandEditedIntegersOrTheDefault) {
 // counts the default 15 seconds, never one second.
 TEST_F(QtSettingsStoreTest, HandEditedCountdownLengthsOutOfRangeCountTheDefault) {
     const std::pair<const char*, int> cases[] = {
-        {"-1", 15},         {"-5", 15},  {"2147483648", 15}, {"4294967295", 15},
-        {"4294967311", 15}, {"3601", 15}, {"0", 0},          {"3600", 3600},
+        {"-1", 15},         {"-5", 15},   {"2147483648", 15}, {"4294967295", 15},
+        {"4294967311", 15}, {"3601", 15}, {"0", 0},           {"3600", 3600},
     };
     ASSERT_TRUE(QDir().mkpath(ConfigHome() + QStringLiteral("/Quillmere")));
     for (const auto& [text, seconds] : cases) {
@@ -140,8 +141,7 @@ TEST_F(QtSettingsStoreTest, HandEditedCountdownLengthsOutOfRangeCountTheDefault)
         CQtSettingsStore store(kAppTitle, application);
         CAppSettings settings;
         settings.SetStore(&store);
-        const int stored =
-            settings.GetInt(Setting::ConfirmationDuration);
+        const int stored = settings.GetInt(Setting::ConfirmationDuration);
         EXPECT_EQ(CConfirmationCountdown::DurationFromSetting(stored), seconds);
         file.remove();
     }
@@ -154,7 +154,8 @@ TEST_F(QtSettingsStoreTest, StringsRoundTripAsWritten) {
         "120,80,920,680,1,0",
         "a, b ,c",
         "  leading and trailing  ",
-        "Gr\xc3\xbc\xc3\x9f" "e \xe2\x98\x83 \xe6\x97\xa5\xe6\x9c\xac",
+        "Gr\xc3\xbc\xc3\x9f"
+        "e \xe2\x98\x83 \xe6\x97\xa5\xe6\x9c\xac",
         "@Invalid()",
         "@ByteArray(x)",
         "semi;colon = \"quoted\" #hash [section]",
@@ -171,12 +172,13 @@ TEST_F(QtSettingsStoreTest, StringsRoundTripAsWritten) {
 }
 
 TEST_F(QtSettingsStoreTest, ReadsHandEditedStrings) {
-    HandEdit("[Window State]\n"
-             "WindowPlacement=120,80,920,680,1,0\n"
-             "[Settings]\n"
-             "WavFile=\"/home/me/a, b.wav\"\n"
-             "Plain=  spaced out  \n"
-             "Number=15\n");
+    HandEdit(
+        "[Window State]\n"
+        "WindowPlacement=120,80,920,680,1,0\n"
+        "[Settings]\n"
+        "WavFile=\"/home/me/a, b.wav\"\n"
+        "Plain=  spaced out  \n"
+        "Number=15\n");
     EXPECT_EQ(store_.ReadString(keys::kWindowState, keys::kWindowPlacement, ""), "120,80,920,680,1,0");
     EXPECT_EQ(store_.ReadString(keys::kSettings, keys::kWavFile, ""), "/home/me/a, b.wav");
     EXPECT_EQ(store_.ReadString(keys::kSettings, "Plain", ""), "spaced out");
@@ -273,8 +275,8 @@ TEST_F(QtSettingsStoreTest, SavingKeepsASymlinkedFileAndItsMode) {
     }
     ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0600), 0);
     QDir().mkpath(QFileInfo(FilePath()).path());
-    const QString linkText = QStringLiteral("../dotfiles-") + QString::fromStdString(Application()) +
-                             QStringLiteral("/settings.conf");
+    const QString linkText =
+        QStringLiteral("../dotfiles-") + QString::fromStdString(Application()) + QStringLiteral("/settings.conf");
     ASSERT_EQ(symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(FilePath()).constData()), 0);
     const QStringList besideLink = QDir(QFileInfo(FilePath()).path()).entryList(QDir::Files | QDir::System);
 

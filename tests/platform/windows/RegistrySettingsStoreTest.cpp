@@ -48,8 +48,8 @@ RawValue ReadRaw(const std::string& section, const std::string& entry) {
 
 void WriteRaw(const std::string& section, const std::string& entry, DWORD type, const void* data, DWORD size) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SectionKey(section).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                              &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SectionKey(section).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(RegSetValueExA(key, entry.c_str(), 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
     RegCloseKey(key);
@@ -67,8 +67,8 @@ DWORD ValueCount(const std::string& path) {
     HKEY key = nullptr;
     DWORD count = 0;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr,
-                         nullptr, nullptr);
+        RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
+                         nullptr);
         RegCloseKey(key);
     }
     return count;
@@ -132,8 +132,8 @@ TEST_F(RegistryStoreTest, StringsAreStoredWithTheirTerminatingZero) {
     EXPECT_EQ(raw.bytes.back(), 0);
 
     // An empty text is a stored value, not a missing one; code-page text survives.
-    for (const std::string& text : {std::string(), std::string("  spaces at both ends  "),
-                                    std::string("\xc4rger \xfc"), std::string(5000, 'x')}) {
+    for (const std::string& text : {std::string(), std::string("  spaces at both ends  "), std::string("\xc4rger \xfc"),
+                                    std::string(5000, 'x')}) {
         EXPECT_TRUE(store.WriteString(keys::kTip, keys::kTipTimeStamp, text));
         EXPECT_EQ(store.ReadString(keys::kTip, keys::kTipTimeStamp, "default"), text);
     }
@@ -187,9 +187,9 @@ TEST(RegistryStoreRoot, TheProgramsSectionsLiveUnderItsTitle) {
     CRegistrySettingsStore store(kAppTitle, kAppTitle);
     ASSERT_TRUE(store.WriteInt(keys::kSettings, "Quillmere Test Entry", 5));
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quillmere\\Quillmere\\Settings", 0,
-                            KEY_READ | KEY_WRITE, &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quillmere\\Quillmere\\Settings", 0, KEY_READ | KEY_WRITE, &key),
+        ERROR_SUCCESS);
     DWORD value = 0;
     DWORD size = sizeof value;
     EXPECT_EQ(RegQueryValueExA(key, "Quillmere Test Entry", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),

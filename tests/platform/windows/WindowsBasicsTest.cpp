@@ -93,8 +93,8 @@ TEST(DynDll, MissingLibrariesAndEntryPointsGiveNoFunction) {
 
 TEST(WindowsSystemErrors, ReportsTheLastErrorAndTheSystemsText) {
     CWindowsSystemErrors errors;
-    const HANDLE file = CreateFileA("C:\\quillmere-no-such-folder\\missing.txt", GENERIC_READ, 0, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
+    const HANDLE file =
+        CreateFileA("C:\\quillmere-no-such-folder\\missing.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_EQ(file, INVALID_HANDLE_VALUE);
     EXPECT_EQ(errors.LastErrorCode(), static_cast<unsigned>(ERROR_PATH_NOT_FOUND));
     SetLastError(ERROR_ACCESS_DENIED);
