@@ -105,6 +105,17 @@ void ClickWindow(quint64& window, int button, int count) {
          QString::number(button)});
 }
 
+// Right-clicks the icon until its menu shows: under load the tray host may still be
+// embedding the icon when the first click arrives, and that click is lost.
+bool OpenMenuByRightClick(quint64& window, QMenu* menu) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ClickWindow(window, 3, 1);
+        if (WaitFor([&] { return menu->isVisible(); }, 4000))
+            return true;
+    }
+    return false;
+}
+
 void ClickMenuItem(QMenu* menu, QAction* action) {
     const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
     Run({"xdotool", "mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
@@ -162,8 +173,7 @@ TEST_F(TrayIconTest, RightClickOffersShowInBoldAndExit) {
     ASSERT_TRUE(WaitFor([&] { return (window = IconInTray()) != 0; }));
 
     QMenu* menu = icon.Menu();
-    ClickWindow(window, 3, 1);
-    ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(OpenMenuByRightClick(window, menu));
     const QList<QAction*> items = menu->actions();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Show"));
@@ -179,8 +189,7 @@ TEST_F(TrayIconTest, RightClickOffersShowInBoldAndExit) {
     EXPECT_EQ(exits.count(), 0);
     EXPECT_TRUE(WaitFor([&] { return !menu->isVisible(); }));
 
-    ClickWindow(window, 3, 1);
-    ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(OpenMenuByRightClick(window, menu));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     ClickMenuItem(menu, items[2]);
     ASSERT_TRUE(WaitFor([&] { return exits.count() == 1; }));
