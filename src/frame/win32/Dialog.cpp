@@ -1,0 +1,63 @@
+#include "frame/win32/Dialog.h"
+
+#include <vector>
+
+namespace quillmere::win32 {
+
+HINSTANCE CDialog::ResourceModule() { return GetModuleHandleA(nullptr); }
+
+INT_PTR CDialog::DoModal(HWND owner) {
+    return DialogBoxParamA(ResourceModule(), MAKEINTRESOURCEA(templateId_), owner, &CDialog::DialogProc,
+                           reinterpret_cast<LPARAM>(this));
+}
+
+void CDialog::End(INT_PTR result) {
+    if (window_)
+        EndDialog(window_, result);
+}
+
+std::string CDialog::ItemText(int id) const {
+    const HWND item = Item(id);
+    if (!item)
+        return {};
+    const int length = GetWindowTextLengthA(item);
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(item, text.data(), static_cast<int>(text.size()));
+    return std::string(text.data(), static_cast<size_t>(got > 0 ? got : 0));
+}
+
+void CDialog::SetItemText(int id, const std::string& text) { SetDlgItemTextA(window_, id, text.c_str()); }
+
+void CDialog::OnCommand(int id, int /*notifyCode*/) {
+    if (id == IDOK || id == IDCANCEL)
+        End(id);
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* self = reinterpret_cast<CDialog*>(lParam);
+        SetWindowLongPtrA(window, DWLP_USER, lParam);
+        self->window_ = window;
+        return self->OnInitDialog() ? TRUE : FALSE;
+    }
+    auto* self = reinterpret_cast<CDialog*>(GetWindowLongPtrA(window, DWLP_USER));
+    if (!self)
+        return FALSE;
+    switch (message) {
+    case WM_COMMAND: self->OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
+    case WM_TIMER: self->OnTimer(static_cast<UINT_PTR>(wParam)); return TRUE;
+    case WM_NCDESTROY:
+        self->window_ = nullptr;
+        SetWindowLongPtrA(window, DWLP_USER, 0);
+        return FALSE;
+    default: break;
+    }
+    INT_PTR result = 0;
+    if (self->OnMessage(message, wParam, lParam, &result)) {
+        SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace quillmere::win32
