@@ -1,0 +1,18 @@
+#include "frame/win32/MessageBox.h"
+
+namespace quillmere::win32 {
+namespace {
+
+IMessageBoxScript* g_script = nullptr;
+
+}  // namespace
+
+int CMessageBox::Ask(const MessageBoxRequest& request) {
+    if (g_script)
+        return g_script->Next(request);
+    return MessageBoxA(request.owner, request.text.c_str(), request.title.c_str(), request.style);
+}
+
+void CMessageBox::SetScript(IMessageBoxScript* script) { g_script = script; }
+
+}  // namespace quillmere::win32
