@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/IDesktopServices.h"
+
+namespace quillmere {
+
+// Files and addresses handed to the user's programs by the shell's "open" verb.
+class CShellDesktopServices : public IDesktopServices {
+public:
+    void OpenFile(const std::string& path) override;
+    void OpenUrl(const std::string& url) override;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,46 @@
+// The core's headers first: windows.h would rename their ReplaceFile to ReplaceFileA.
+#include "platform/PlatformServices.h"
+#include "settings/AppTitle.h"
+#include "settings/StandardFileSystem.h"
+
+#include "platform/windows/ConsoleTerminationWatcher.h"
+#include "platform/windows/RegistrySettingsStore.h"
+#include "platform/windows/ShellDesktopServices.h"
+#include "platform/windows/WindowsClock.h"
+#include "platform/windows/WindowsDateTimeText.h"
+#include "platform/windows/WindowsInstanceChannel.h"
+#include "platform/windows/WindowsKeyboardLocks.h"
+#include "platform/windows/WindowsPaths.h"
+#include "platform/windows/WindowsPowerSession.h"
+#include "platform/windows/WindowsSoundPlayer.h"
+#include "platform/windows/WindowsSystemErrors.h"
+
+namespace quillmere {
+
+std::unique_ptr<PlatformServices> CreatePlatformServices() {
+    auto services = std::make_unique<PlatformServices>();
+    services->clock = std::make_unique<CWindowsClock>();
+    services->dateTime = std::make_unique<CWindowsDateTimeText>();
+    services->paths = std::make_unique<CWindowsPaths>();
+    services->store = std::make_unique<CRegistrySettingsStore>(kAppTitle, kAppTitle);
+    services->power = std::make_unique<CWindowsPowerSession>();
+    services->desktop = std::make_unique<CShellDesktopServices>();
+    services->errors = std::make_unique<CWindowsSystemErrors>();
+    services->keyboardLocks = std::make_unique<CWindowsKeyboardLocks>();
+    services->sound = std::make_unique<CWindowsSoundPlayer>();
+    services->files = std::make_unique<CStandardFileSystem>();
+    services->instance = std::make_unique<CWindowsInstanceChannel>(kAppTitle);
+    services->termination = std::make_unique<CConsoleTerminationWatcher>();
+    return services;
+}
+
+std::unique_ptr<HandOffServices> CreateHandOffServices() {
+    auto services = std::make_unique<HandOffServices>();
+    services->paths = std::make_unique<CWindowsPaths>();
+    services->clock = std::make_unique<CWindowsClock>();
+    services->dateTime = std::make_unique<CWindowsDateTimeText>();
+    services->channel = std::make_unique<CWindowsInstanceChannel>(kAppTitle);
+    return services;
+}
+
+}  // namespace quillmere

@@ -1,0 +1,282 @@
+// The real CAppEngine with CWindowsPowerSession, the machine calls replaced by recorders:
+// the flags of each request, the privilege before it, the suspend fallback and the log
+// lines of a refusal. Nothing here reaches the real calls.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/AppEngine.h"
+#include "engine/MessageBoxTypes.h"
+#include "fakes/FakeServices.h"
+#include "platform/windows/MachineCalls.h"
+#include "platform/windows/WindowsPowerSession.h"
+
+using namespace quillmere;
+using namespace quillmere::test;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* kPrivilegeMessage =
+    "Could not Adjust Token Privilidges.Please do check whether you have the required access.";
+
+// What the recorders do and what they saw, the screen's events included, in order.
+struct Script {
+    DWORD adjustError = ERROR_SUCCESS;  // ERROR_NOT_ALL_ASSIGNED: the user lacks the privilege
+    bool suspendBound = true;
+    BOOLEAN suspendResult = TRUE;
+    BOOL powerStateResult = TRUE;
+    BOOL exitResult = TRUE;
+    DWORD refusalError = ERROR_ACCESS_DENIED;
+    Strings events;
+};
+Script* g_script = nullptr;
+
+void Record(const std::string& event) { g_script->events.push_back(event); }
+
+BOOL WINAPI RecordAdjust(HANDLE, BOOL disableAll, PTOKEN_PRIVILEGES state, DWORD, PTOKEN_PRIVILEGES previous, PDWORD) {
+    LUID shutdown{};
+    LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &shutdown);
+    const bool asked = !disableAll && state && state->PrivilegeCount == 1 && !previous &&
+                       state->Privileges[0].Luid.LowPart == shutdown.LowPart &&
+                       state->Privileges[0].Luid.HighPart == shutdown.HighPart &&
+                       state->Privileges[0].Attributes == SE_PRIVILEGE_ENABLED;
+    Record(asked ? "privilege" : "privilege: wrong arguments");
+    SetLastError(g_script->adjustError);
+    return TRUE;
+}
+
+BOOL WINAPI RecordExit(UINT flags, DWORD reason) {
+    Record("ExitWindowsEx " + std::to_string(flags) + " " + std::to_string(reason));
+    if (!g_script->exitResult)
+        SetLastError(g_script->refusalError);
+    return g_script->exitResult;
+}
+
+BOOLEAN WINAPI RecordSuspend(BOOLEAN hibernate, BOOLEAN forceCritical, BOOLEAN disableWake) {
+    Record("SetSuspendState " + std::to_string(hibernate) + " " + std::to_string(forceCritical) + " " +
+           std::to_string(disableWake));
+    if (!g_script->suspendResult)
+        SetLastError(g_script->refusalError);
+    return g_script->suspendResult;
+}
+
+MachineCalls::SetSuspendStateFn BindRecorder() { return g_script->suspendBound ? &RecordSuspend : nullptr; }
+
+BOOL WINAPI RecordPowerState(BOOL suspend, BOOL force) {
+    Record("SetSystemPowerState " + std::to_string(suspend) + " " + std::to_string(force));
+    if (!g_script->powerStateResult)
+        SetLastError(g_script->refusalError);
+    return g_script->powerStateResult;
+}
+
+DWORD WINAPI RecordHangUp(HANDLE) {
+    Record("RasHangUp");
+    return ERROR_SUCCESS;
+}
+
+MachineCalls Recorders() {
+    MachineCalls calls;
+    calls.adjustTokenPrivileges = &RecordAdjust;
+    calls.exitWindowsEx = &RecordExit;
+    calls.bindSetSuspendState = &BindRecorder;
+    calls.setSystemPowerState = &RecordPowerState;
+    calls.rasHangUp = &RecordHangUp;
+    return calls;
+}
+
+// For the whole program: the machine is never acted on, whichever test runs.
+struct NoMachineCalls : ::testing::Environment {
+    void SetUp() override {
+        static Script idle;
+        if (!g_script)
+            g_script = &idle;
+        SetMachineCalls(Recorders());
+    }
+};
+const auto* const kNoMachineCalls = ::testing::AddGlobalTestEnvironment(new NoMachineCalls);
+
+class ScriptedEngine : public CAppEngine {
+public:
+    using CAppEngine::CAppEngine;
+
+protected:
+    bool RunConfirmationDialog(const std::string& name) override {
+        Record("confirm " + name);
+        return true;
+    }
+    int ShowMessageBox(const std::string& body, const std::string&, unsigned) override {
+        Record("message " + body);
+        return mb::kIdOk;
+    }
+    void ShowMainWindow() override { Record("show"); }
+};
+
+struct WindowsPowerEngine : ::testing::Test, FakeServices {
+    WindowsPowerEngine() {
+        previous_ = g_script;
+        g_script = &script;
+        SetMachineCalls(Recorders());
+    }
+    ~WindowsPowerEngine() override { g_script = previous_; }
+
+    // The log's messages, without their date-time text.
+    Strings LogMessages() const {
+        Strings out;
+        const std::string log = TempFolder::Read(settings.GetLogFilePath());
+        const std::string prefix = dateTime.FormatDateTime(clock.Now()) + " ";
+        std::string::size_type at = 0;
+        while (at < log.size()) {
+            const auto end = log.find("\r\n", at);
+            std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                line.erase(0, prefix.size());
+            out.push_back(line);
+            if (end == std::string::npos)
+                break;
+            at = end + 2;
+        }
+        return out;
+    }
+
+    Script script;
+    CWindowsPowerSession power;
+    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings}};
+
+private:
+    Script* previous_ = nullptr;
+};
+
+struct RequestCase {
+    ActionCode code;
+    std::string name;
+    std::string request;  // the recorded machine call
+    bool exit;
+};
+
+const std::vector<RequestCase> kRequests = {
+    {1, "ShutDown Computer", "ExitWindowsEx 1 0", true},
+    {2, "ShutDown Computer (Brute)", "ExitWindowsEx 5 0", true},
+    {3, "LogOff Current User", "ExitWindowsEx 0 0", true},
+    {4, "LogOff Current User (Brute)", "ExitWindowsEx 4 0", true},
+    {5, "Restart Computer", "ExitWindowsEx 2 0", true},
+    {6, "Restart Computer (Brute)", "ExitWindowsEx 6 0", true},
+    {10, "Stand By Computer", "SetSuspendState 0 0 0", false},
+    {11, "Hibernate Computer", "SetSuspendState 1 0 0", false},
+};
+
+}  // namespace
+
+TEST_F(WindowsPowerEngine, EachCodeEnablesThePrivilegeThenMakesItsRequest) {
+    for (const RequestCase& c : kRequests) {
+        script.events.clear();
+        std::remove(settings.GetLogFilePath().c_str());
+        engine.RunAction(c.code);
+
+        // The exits enable the privilege before anything else; the suspends after the
+        // confirmation. Either way it comes before the request.
+        const Strings expected = c.exit ? Strings{"privilege", "confirm " + c.name, c.request}
+                                        : Strings{"confirm " + c.name, "privilege", c.request};
+        EXPECT_EQ(script.events, expected) << c.code;
+        const Strings log = {"Action\t" + c.name + "\tInitiated",
+                             "Action\t" + c.name + (c.exit ? "\tContinuing" : "\tCompleted")};
+        EXPECT_EQ(LogMessages(), log) << c.code;
+    }
+}
+
+TEST_F(WindowsPowerEngine, APrivilegeNotHeldIsShownAndTheRequestIsStillMade) {
+    script.adjustError = ERROR_NOT_ALL_ASSIGNED;
+    for (const RequestCase& c : kRequests) {
+        script.events.clear();
+        engine.RunAction(c.code);
+        const std::string message = std::string("message ") + kPrivilegeMessage;
+        const Strings expected = c.exit ? Strings{"privilege", message, "confirm " + c.name, c.request}
+                                        : Strings{"confirm " + c.name, "privilege", message, c.request};
+        EXPECT_EQ(script.events, expected) << c.code;
+    }
+}
+
+TEST_F(WindowsPowerEngine, ASuspendFallsBackToSetSystemPowerState) {
+    struct Case {
+        bool bound;
+        BOOLEAN result;
+    };
+    // SetSuspendState missing, or there and refusing.
+    for (const Case fallback : {Case{false, TRUE}, Case{true, FALSE}}) {
+        script.suspendBound = fallback.bound;
+        script.suspendResult = fallback.result;
+        script.events.clear();
+        engine.RunAction(10);
+        engine.RunAction(11);
+        Strings expected = {"confirm Stand By Computer", "privilege"};
+        if (fallback.bound)
+            expected.push_back("SetSuspendState 0 0 0");
+        expected.insert(expected.end(), {"SetSystemPowerState 1 1", "confirm Hibernate Computer", "privilege"});
+        if (fallback.bound)
+            expected.push_back("SetSuspendState 1 0 0");
+        expected.push_back("SetSystemPowerState 0 0");
+        EXPECT_EQ(script.events, expected) << fallback.bound;
+    }
+    // The fallback took both: each is Completed.
+    const Strings log = LogMessages();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Action\tStand By Computer\tCompleted"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Action\tHibernate Computer\tCompleted"), 2);
+}
+
+TEST_F(WindowsPowerEngine, ARefusalLogsItsErrorCodeAndNeverCompleted) {
+    struct Case {
+        ActionCode code;
+        std::string name;
+        DWORD error;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {1, "ShutDown Computer", ERROR_ACCESS_DENIED, "Last Action 1\tCould not be Initiated\tLast Error 5"},
+        {2, "ShutDown Computer (Brute)", ERROR_ACCESS_DENIED, "Last Action 1\tCould not be Initiated\tLast Error 5"},
+        {3, "LogOff Current User", ERROR_ACCESS_DENIED, "Last Action 0\tCould not be Initiated\tLast Error 5"},
+        {5, "Restart Computer", ERROR_PRIVILEGE_NOT_HELD, "Last Action 2\tCould not be Initiated\tLast Error 1314"},
+        {6, "Restart Computer (Brute)", ERROR_PRIVILEGE_NOT_HELD,
+         "Last Action 2\tCould not be Initiated\tLast Error 1314"},
+        // A refusal that sets no code still reads as one.
+        {4, "LogOff Current User (Brute)", ERROR_SUCCESS, "Last Action 0\tCould not be Initiated\tLast Error 31"},
+        // A suspend is refused when SetSuspendState and its fallback both refuse.
+        {10, "Stand By Computer", ERROR_ACCESS_DENIED, "Last Action 10\tCould not be Initiated\tLast Error 5"},
+        {11, "Hibernate Computer", ERROR_NOT_SUPPORTED, "Last Action 11\tCould not be Initiated\tLast Error 50"},
+    };
+    script.exitResult = FALSE;
+    script.suspendResult = FALSE;
+    script.powerStateResult = FALSE;
+    for (const Case& c : cases) {
+        script.refusalError = c.error;
+        std::remove(settings.GetLogFilePath().c_str());
+        engine.RunAction(c.code);
+        const bool exit = c.code < 10;
+        const Strings expected = {"Action\t" + c.name + "\tInitiated",
+                                  exit ? "Action\t" + c.name + "\tContinuing" : c.failure};
+        Strings log = LogMessages();
+        if (exit) {
+            ASSERT_EQ(log.size(), 3u) << c.code;
+            EXPECT_EQ(log.back(), c.failure) << c.code;
+            log.pop_back();
+        }
+        EXPECT_EQ(log, expected) << c.code;
+    }
+}
+
+TEST(MachineCalls, TheRealTableIsCompleteAndReplaceable) {
+    const MachineCalls& real = RealMachineCalls();
+    EXPECT_TRUE(real.adjustTokenPrivileges && real.exitWindowsEx && real.bindSetSuspendState &&
+                real.setSystemPowerState && real.rasHangUp);
+    EXPECT_EQ(real.exitWindowsEx, &ExitWindowsEx);
+    EXPECT_EQ(real.setSystemPowerState, &SetSystemPowerState);
+
+    // Replacing hands back what was there; putting that back restores it.
+    const MachineCalls recorders = SetMachineCalls(real);
+    EXPECT_EQ(CurrentMachineCalls().exitWindowsEx, &ExitWindowsEx);
+    EXPECT_EQ(SetMachineCalls(recorders).exitWindowsEx, &ExitWindowsEx);
+    EXPECT_EQ(CurrentMachineCalls().exitWindowsEx, &RecordExit);
+}
