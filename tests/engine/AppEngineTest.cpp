@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -9,42 +8,13 @@
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
+#include "fakes/ScriptedEngine.h"
 #include "settings/AppSettings.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
 
 namespace {
-
-// An engine whose screen is a script: each dialog takes the next answer and every
-// screen event is recorded in order.
-class ScriptedEngine : public CAppEngine {
-public:
-    using CAppEngine::CAppEngine;
-
-    std::deque<bool> confirmations;
-    std::deque<int> messageAnswers;
-    std::vector<std::string> events;
-
-protected:
-    bool RunConfirmationDialog(const std::string& name) override {
-        events.push_back("confirm " + name);
-        if (confirmations.empty())
-            return true;
-        const bool answer = confirmations.front();
-        confirmations.pop_front();
-        return answer;
-    }
-    int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) override {
-        events.push_back("message " + caption + " " + std::to_string(type) + " " + body);
-        if (messageAnswers.empty())
-            return mb::kIdOk;
-        const int answer = messageAnswers.front();
-        messageAnswers.pop_front();
-        return answer;
-    }
-    void ShowMainWindow() override { events.push_back("show"); }
-};
 
 struct EngineFixture : ::testing::Test, FakeServices {
     std::string Log() const { return TempFolder::Read(settings.GetLogFilePath()); }

@@ -6,10 +6,10 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <deque>
 
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
+#include "fakes/ScriptedEngine.h"
 #include "fakes/ScriptedMessageBoxes.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
@@ -21,29 +21,24 @@ using namespace quillmere::test;
 
 namespace {
 
-// The main frame with its dialogs answered from a script.
-class ScriptedFrame : public CMainFrame {
+// The main frame with its dialogs answered from the engine's script; unscripted
+// confirmations are cancelled. Its window is the real one.
+class ScriptedFrame : public CMainFrame, public ScreenScript {
 public:
     using CMainFrame::CMainFrame;
-    std::deque<bool> confirmations;
-    std::vector<std::string> events;
 
 protected:
-    bool RunConfirmationDialog(const std::string& name) override {
-        events.push_back("confirm " + name);
-        const bool answer = confirmations.empty() ? false : confirmations.front();
-        if (!confirmations.empty())
-            confirmations.pop_front();
-        return answer;
-    }
-    int ShowMessageBox(const std::string& body, const std::string&, unsigned) override {
-        events.push_back("message " + body);
-        return 1;
+    bool RunConfirmationDialog(const std::string& name) override { return AnswerConfirmation(name); }
+    int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) override {
+        return AnswerMessageBox(body, caption, type);
     }
 };
 
 struct MainFrameFixture : ::testing::Test, FakeServices {
-    MainFrameFixture() { frame = std::make_unique<ScriptedFrame>(services, nullptr); }
+    MainFrameFixture() {
+        frame = std::make_unique<ScriptedFrame>(services, nullptr);
+        frame->confirmWhenUnscripted = false;
+    }
 
     QMenu* Menu(const QString& objectName) const { return frame->menuBar()->findChild<QMenu*>(objectName); }
     void OpenMenu(QMenu* menu) { emit menu->aboutToShow(); }

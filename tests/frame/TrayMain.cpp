@@ -1,6 +1,6 @@
-// The tray tests run against a real X server: a private Xvfb and a private session bus
-// (so Qt finds no StatusNotifier host and embeds the icon the XEmbed way), set up before
-// QApplication connects to the display. Each test starts its own trayer as the tray host.
+// The tray tests run against a real X server: in the private environment, a private Xvfb
+// and a private session bus (so Qt finds no StatusNotifier host and embeds the icon the
+// XEmbed way), set up before QApplication connects to the display. Each test starts its own trayer as the tray host.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,16 @@
 #include <exception>
 
 #include "harness/TestEnvironment.h"
+#include "shared/PrivateEnvironment.h"
 
 namespace quillmere::test {
 TestEnvironment* g_environment = nullptr;
 }  // namespace quillmere::test
 
 int main(int argc, char** argv) {
+    const quillmere::test::PrivateEnvironment privateEnvironment;
+    if (!privateEnvironment.IsValid())
+        return 2;
     ::testing::InitGoogleTest(&argc, argv);
     try {
         quillmere::test::TestEnvironment environment;

@@ -5,6 +5,7 @@
 
 #include "ScheduleWorld.h"
 #include "engine/AppEngine.h"
+#include "fakes/ScriptedEngine.h"
 #include "fakes/TempFolder.h"
 #include "settings/SettingsKeys.h"
 
@@ -272,30 +273,11 @@ TEST(RefreshSchedule, AFailingActionStillUsesUpItsEntryAndClearsTheBusyFlag) {
     EXPECT_EQ(w.rows.Count(), 0);
 }
 
-namespace {
-
-class ScriptedEngine : public CAppEngine {
-public:
-    using CAppEngine::CAppEngine;
-    bool confirmAnswer = true;
-    int dialogs = 0;
-
-protected:
-    bool RunConfirmationDialog(const std::string&) override {
-        ++dialogs;
-        return confirmAnswer;
-    }
-    int ShowMessageBox(const std::string&, const std::string&, unsigned) override { return 1; }
-    void ShowMainWindow() override {}
-};
-
-}  // namespace
-
 TEST(RefreshSchedule, FiresThroughTheEngineWithItsConfirmationSwitchAsItIs) {
     struct Case {
         int confirmationSwitch;
         bool confirmAnswer;
-        int dialogs;
+        std::size_t dialogs;
         const char* lastLogLine;
         std::size_t powerCalls;
     };
@@ -317,7 +299,7 @@ TEST(RefreshSchedule, FiresThroughTheEngineWithItsConfirmationSwitchAsItIs) {
         FakeErrors errors;
         ScriptedEngine engine(EngineServices{w.clock, w.dateTime, power, desktop, errors, w.settings});
         engine.SetConfirmationSwitch(c.confirmationSwitch);
-        engine.confirmAnswer = c.confirmAnswer;
+        engine.confirmWhenUnscripted = c.confirmAnswer;
         CScheduleRefresher refresher(w.rows, w.clock, w.dateTime, w.settings, w.sound,
                                      [&](ActionCode code) { engine.RunAction(code); });
         w.AddIn(0, action::StandBy);
@@ -325,7 +307,7 @@ TEST(RefreshSchedule, FiresThroughTheEngineWithItsConfirmationSwitchAsItIs) {
         refresher.RefreshSchedule();
 
         EXPECT_EQ(w.rows.Count(), 0);  // used up, cancelled or not
-        EXPECT_EQ(engine.dialogs, c.dialogs);
+        EXPECT_EQ(engine.Confirmations(), c.dialogs);
         EXPECT_EQ(engine.ConfirmationSwitch(), c.confirmationSwitch);
         EXPECT_EQ(power.calls.size(), c.powerCalls);
         const std::string log = TempFolder::Read(w.settings.GetLogFilePath());

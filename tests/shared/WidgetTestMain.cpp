@@ -1,43 +1,34 @@
-// Widget tests run on the offscreen platform in an environment of their own: private
-// HOME and XDG folders, and bus addresses that lead nowhere, so nothing reaches the
-// user's desktop, settings or buses.
+// Widget tests run on the offscreen platform in the private environment. The platform
+// gets two screens, the primary one and a second one to its left, and no window frames,
+// so that a window's client area lands exactly where it is put.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <system_error>
+
+#include "shared/PrivateEnvironment.h"
 
 namespace {
 
-std::string MakeTempRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-gui-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        return std::string();
-    return pattern;
-}
+using quillmere::test::PrivateEnvironment;
 
-void UsePrivateEnvironment(const std::string& root) {
-    const char* folders[][2] = {{"HOME", "home"},
-                                {"XDG_CONFIG_HOME", "config"},
-                                {"XDG_DATA_HOME", "data"},
-                                {"XDG_CACHE_HOME", "cache"},
-                                {"XDG_RUNTIME_DIR", "runtime"}};
-    for (const auto& [variable, name] : folders) {
-        const std::filesystem::path folder = std::filesystem::path(root) / name;
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-        ::setenv(variable, folder.c_str(), 1);
-    }
-    const std::string nowhere = "unix:path=" + root + "/no-bus";
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", nowhere.c_str(), 1);
-    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", nowhere.c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
+bool UseOffscreenPlatform(const PrivateEnvironment& environment) {
+    const std::string config = (std::filesystem::path(environment.Root()) / "offscreen.json").string();
+    std::ofstream file(config, std::ios::binary | std::ios::trunc);
+    // The platform orders the screens by name and makes the first the primary one.
+    file << R"({"windowFrameMargins": false, "screens": [
+        {"name": "a-primary", "x": 0, "y": 0, "width": 1024, "height": 768},
+        {"name": "b-left", "x": -800, "y": 100, "width": 800, "height": 600}]})";
+    file.close();
+    if (!file)
+        return false;
+    PrivateEnvironment::Set("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    PrivateEnvironment::Unset("DISPLAY");
+    PrivateEnvironment::Unset("WAYLAND_DISPLAY");
+    return true;
 }
 
 // The offscreen platform cannot raise windows or pass size hints and says so for every
@@ -53,11 +44,9 @@ void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string root = MakeTempRoot();
-    if (root.empty())
+    const PrivateEnvironment environment;
+    if (!environment.IsValid() || !UseOffscreenPlatform(environment))
         return 2;
-    UsePrivateEnvironment(root);
-
     int result = 0;
     {
         g_standardHandler = qInstallMessageHandler(QuietOffscreen);
@@ -65,7 +54,5 @@ int main(int argc, char** argv) {
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
     return result;
 }

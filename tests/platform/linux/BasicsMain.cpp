@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "BasicsEnv.h"
 #include "platform/linux/LinuxDateTimeText.h"
+#include "shared/PrivateEnvironment.h"
 
 namespace {
 
@@ -32,30 +30,10 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], quillmere::test::kPrintDateTimeTextFlag) == 0)
         return PrintDateTimeText(argc, argv);
 
-    // Every file the tests make lives below one temporary folder, set up before any Qt
-    // class caches a location.
-    QTemporaryDir root;
-    if (!root.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary folder\n");
-        return 1;
-    }
-    const auto set = [&root](const char* name, const char* sub) {
-        const QString path = root.filePath(QString::fromLatin1(sub));
-        QDir().mkpath(path);
-        setenv(name, QFile::encodeName(path).constData(), 1);
-    };
-    set("HOME", "home");
-    set("XDG_CONFIG_HOME", "config");
-    set("XDG_DATA_HOME", "data");
-    set("XDG_CACHE_HOME", "cache");
-    set("XDG_RUNTIME_DIR", "runtime");
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // Tests that need a locale name it; messages of the C library stay in English.
-    for (const char* name : {"LC_ALL", "LC_TIME", "LC_MESSAGES", "LANGUAGE"})
-        unsetenv(name);
-    setenv("LANG", "C.UTF-8", 1);
-
+    // The child runs in the locale its test gives it; the tests in the private one.
+    const quillmere::test::PrivateEnvironment environment;
+    if (!environment.IsValid())
+        return 2;
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -743,9 +743,3 @@ TEST_F(InstanceChannelTest, AStartHandsNothingToAnotherUsersSocket) {
 
 }  // namespace
 }  // namespace quillmere
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

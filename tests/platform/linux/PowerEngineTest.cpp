@@ -12,6 +12,7 @@
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
 #include "fakes/Fakes.h"
+#include "fakes/ScriptedEngine.h"
 #include "harness/TestEnvironment.h"
 #include "platform/linux/LinuxPowerSession.h"
 #include "settings/AppSettings.h"
@@ -24,25 +25,8 @@ namespace {
 
 constexpr const char* kPrivilegeMessage =
     "Could not Adjust Token Privilidges.Please do check whether you have the required access.";
-
-// The screen as a script: every confirmation says OK, every box is closed with OK, and
-// each is recorded in order.
-class ScriptedEngine : public CAppEngine {
-public:
-    using CAppEngine::CAppEngine;
-    std::vector<std::string> screen;
-
-protected:
-    bool RunConfirmationDialog(const std::string& name) override {
-        screen.push_back("confirm " + name);
-        return true;
-    }
-    int ShowMessageBox(const std::string& body, const std::string&, unsigned) override {
-        screen.push_back("message " + body);
-        return mb::kIdOk;
-    }
-    void ShowMainWindow() override { screen.push_back("show"); }
-};
+// The message as the screen shows it: caption, information icon, text.
+const std::string kPrivilegeBox = std::string("message Quillmere 64 ") + kPrivilegeMessage;
 
 // One environment with a logind, and an engine whose log goes to the temporary data home.
 struct PowerEngine {
@@ -99,19 +83,19 @@ const char* kRefusingLogind = R"({"CanPowerOff": "no", "CanReboot": "na", "CanSu
 const std::vector<PrivilegeCase> kPrivilegeCases = {
     // The exit requests ask first, so the message comes before the confirmation.
     {1,
-     {std::string("message ") + kPrivilegeMessage, "confirm ShutDown Computer"},
+     {kPrivilegeBox, "confirm ShutDown Computer"},
      {std::string("Message Displayed\t") + kPrivilegeMessage, "Action\tShutDown Computer\tInitiated",
       "Action\tShutDown Computer\tContinuing"}},
     {2,
-     {std::string("message ") + kPrivilegeMessage, "confirm ShutDown Computer (Brute)"},
+     {kPrivilegeBox, "confirm ShutDown Computer (Brute)"},
      {std::string("Message Displayed\t") + kPrivilegeMessage, "Action\tShutDown Computer (Brute)\tInitiated",
       "Action\tShutDown Computer (Brute)\tContinuing"}},
     {5,
-     {std::string("message ") + kPrivilegeMessage, "confirm Restart Computer"},
+     {kPrivilegeBox, "confirm Restart Computer"},
      {std::string("Message Displayed\t") + kPrivilegeMessage, "Action\tRestart Computer\tInitiated",
       "Action\tRestart Computer\tContinuing"}},
     {6,
-     {std::string("message ") + kPrivilegeMessage, "confirm Restart Computer (Brute)"},
+     {kPrivilegeBox, "confirm Restart Computer (Brute)"},
      {std::string("Message Displayed\t") + kPrivilegeMessage, "Action\tRestart Computer (Brute)\tInitiated",
       "Action\tRestart Computer (Brute)\tContinuing"}},
     // Ending one's own session needs no privilege: no message for log off.
@@ -123,11 +107,11 @@ const std::vector<PrivilegeCase> kPrivilegeCases = {
      {"Action\tLogOff Current User (Brute)\tInitiated", "Action\tLogOff Current User (Brute)\tContinuing"}},
     // The suspend routines confirm first and ask for the privilege after.
     {10,
-     {"confirm Stand By Computer", std::string("message ") + kPrivilegeMessage},
+     {"confirm Stand By Computer", kPrivilegeBox},
      {"Action\tStand By Computer\tInitiated", std::string("Message Displayed\t") + kPrivilegeMessage,
       "Action\tStand By Computer\tCompleted"}},
     {11,
-     {"confirm Hibernate Computer", std::string("message ") + kPrivilegeMessage},
+     {"confirm Hibernate Computer", kPrivilegeBox},
      {"Action\tHibernate Computer\tInitiated", std::string("Message Displayed\t") + kPrivilegeMessage,
       "Action\tHibernate Computer\tCompleted"}},
 };
@@ -140,7 +124,7 @@ TEST_P(PowerEnginePrivilege, MessageComesWhereTheRoutineAsks) {
 
     world.engine.RunAction(c.code);
 
-    EXPECT_EQ(world.engine.screen, c.screen);
+    EXPECT_EQ(world.engine.events, c.screen);
     EXPECT_EQ(world.LogMessages(), c.log);
 }
 
@@ -156,7 +140,7 @@ TEST(PowerEngine, RefusedExitRequestLogsItsCode) {
     world.engine.RunAction(action::ShutDown);
     world.engine.RunAction(action::RestartBrute);
 
-    EXPECT_EQ(world.engine.screen, (Strings{"confirm ShutDown Computer", "confirm Restart Computer (Brute)"}));
+    EXPECT_EQ(world.engine.events, (Strings{"confirm ShutDown Computer", "confirm Restart Computer (Brute)"}));
     EXPECT_EQ(world.LogMessages(),
               (Strings{"Action\tShutDown Computer\tInitiated", "Action\tShutDown Computer\tContinuing",
                        "Last Action 1\tCould not be Initiated\tLast Error 5",
@@ -170,7 +154,7 @@ TEST(PowerEngine, AcceptedSuspendReachesLogindOnce) {
 
     world.engine.RunAction(action::StandBy);
 
-    EXPECT_TRUE(world.engine.screen.empty());
+    EXPECT_TRUE(world.engine.events.empty());
     EXPECT_EQ(world.logind->CallStrings("Suspend"), Strings{"Suspend(true)"});
     EXPECT_EQ(world.LogMessages(),
               (Strings{"Action\tStand By Computer\tInitiated", "Action\tStand By Computer\tCompleted"}));
