@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
 
 namespace quillmere {
@@ -13,6 +14,32 @@ int CConfirmationCountdown::DurationFromSetting(int seconds) {
     if (seconds < 0 || seconds > kMaxDuration)
         return InfoOf(Setting::ConfirmationDuration).number;
     return seconds;
+}
+
+std::optional<int> CConfirmationCountdown::SecondsNextTimeFromText(const std::string& text) {
+    // Five digits already pass the top; more would only overflow.
+    if (text.empty() || text.size() > 5)
+        return std::nullopt;
+    int seconds = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        seconds = seconds * 10 + (c - '0');
+    }
+    if (seconds > kMaxDuration)
+        return std::nullopt;
+    return seconds;
+}
+
+std::string CConfirmationCountdown::Caption() { return std::string(kAppTitle) + " - Action Confirmation"; }
+
+long long CConfirmationCountdown::DelayToNextTick(long long elapsedMs, int tickMs) {
+    if (tickMs < 1)
+        tickMs = 1;
+    if (elapsedMs < 0)
+        elapsedMs = 0;
+    const long long nextTick = (elapsedMs / tickMs + 1) * tickMs;
+    return nextTick - elapsedMs;
 }
 
 void CConfirmationCountdown::AdvanceTo(long long elapsedSeconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace quillmere {
@@ -23,9 +24,23 @@ public:
     const std::string& StatusText() const { return statusText_; }
     bool Finished() const { return finished_; }
 
+    // The bar's top: at least 1, as an empty range shows a busy bar instead of a full one.
+    int BarMaximum() const { return duration_ > 0 ? duration_ : 1; }
+
     // A stored duration outside 0..3600 (a hand-edited setting) reads as the default:
     // clamped, -1 would become 0 and perform the action one second after opening.
     static int DurationFromSetting(int seconds);
+
+    // The seconds box's text as a length to store, or nothing for a box being typed in
+    // that holds no length yet (empty, not digits, past 3600).
+    static std::optional<int> SecondsNextTimeFromText(const std::string& text);
+
+    // "<title> - Action Confirmation".
+    static std::string Caption();
+
+    // Milliseconds from elapsedMs to the next tick boundary, at least 1: a timer that
+    // fired early, or late, is re-armed to the boundary and so never drifts.
+    static long long DelayToNextTick(long long elapsedMs, int tickMs);
 
 private:
     void Tick();

@@ -14,7 +14,6 @@
 #include "confirm/ConfirmationCountdown.h"
 #include "qt/LocalText.h"
 #include "settings/AppSettings.h"
-#include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
 
 namespace quillmere {
@@ -22,7 +21,7 @@ namespace quillmere {
 CDlgConfirmation::CDlgConfirmation(CAppSettings& settings, QWidget* parent, int tickMilliseconds)
     : QDialog(parent), settings_(settings), tickMs_(std::max(1, tickMilliseconds)) {
     setObjectName(QStringLiteral("DlgConfirmation"));
-    setWindowTitle(QStringLiteral("%1 - Action Confirmation").arg(QString::fromLatin1(kAppTitle)));
+    setWindowTitle(FromLocal(CConfirmationCountdown::Caption()));
     // Above every window, no task bar entry, a small caption with only the close box.
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -118,8 +117,7 @@ void CDlgConfirmation::StartCountdown() {
     initialised_ = true;
 
     status_->clear();
-    // An empty range would turn the bar into a busy indicator.
-    progress_->setRange(0, std::max(1, duration));
+    progress_->setRange(0, countdown_->BarMaximum());
     progress_->setValue(0);
 
     clock_.start();
@@ -145,8 +143,7 @@ void CDlgConfirmation::OnTick() {
 }
 
 void CDlgConfirmation::ArmTimer(qint64 elapsedMs) {
-    const qint64 nextTick = (elapsedMs / tickMs_ + 1) * tickMs_;
-    timer_.start(static_cast<int>(std::max<qint64>(1, nextTick - elapsedMs)));
+    timer_.start(static_cast<int>(CConfirmationCountdown::DelayToNextTick(elapsedMs, tickMs_)));
 }
 
 void CDlgConfirmation::ShowState() {

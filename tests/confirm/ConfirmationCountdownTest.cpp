@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "confirm/ConfirmationCountdown.h"
@@ -77,4 +78,36 @@ TEST(ConfirmationCountdown, HandEditedDurationsOutOfRangeReadAsTheDefault) {
         countdown.AdvanceTo(c.used + 1);
         EXPECT_TRUE(countdown.Finished());
     }
+}
+
+// What both dialogs store while the box is typed in: a length, or nothing yet.
+TEST(ConfirmationCountdown, SecondsBoxTextToStore) {
+    const struct {
+        const char* text;
+        std::optional<int> stored;
+    } cases[] = {{"0", 0},          {"30", 30},           {"0030", 30},         {"3600", 3600},
+                 {"3601", std::nullopt}, {"9999", std::nullopt}, {"", std::nullopt},   {"-1", std::nullopt},
+                 {"1,000", std::nullopt}, {" 5", std::nullopt},  {"5x", std::nullopt}, {"99999999999999999999", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CConfirmationCountdown::SecondsNextTimeFromText(c.text), c.stored);
+    }
+}
+
+TEST(ConfirmationCountdown, TimerIsReArmedToTheNextTickBoundary) {
+    EXPECT_EQ(CConfirmationCountdown::DelayToNextTick(0, 1000), 1000);
+    EXPECT_EQ(CConfirmationCountdown::DelayToNextTick(980, 1000), 20);
+    // Early by a little, or exactly on the boundary: the next boundary, never 0.
+    EXPECT_EQ(CConfirmationCountdown::DelayToNextTick(999, 1000), 1);
+    EXPECT_EQ(CConfirmationCountdown::DelayToNextTick(1000, 1000), 1000);
+    // Late by most of a tick: no drift, the boundary after it.
+    EXPECT_EQ(CConfirmationCountdown::DelayToNextTick(2900, 1000), 100);
+    EXPECT_EQ(CConfirmationCountdown::DelayToNextTick(-5, 50), 50);
+    EXPECT_EQ(CConfirmationCountdown::DelayToNextTick(7, 0), 1);
+}
+
+TEST(ConfirmationCountdown, CaptionAndBarTop) {
+    EXPECT_EQ(CConfirmationCountdown::Caption(), "Quillmere - Action Confirmation");
+    EXPECT_EQ(CConfirmationCountdown("Stand By Computer", 0).BarMaximum(), 1);
+    EXPECT_EQ(CConfirmationCountdown("Stand By Computer", 20).BarMaximum(), 20);
 }

@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "confirm/ConfirmationCountdown.h"
 #include "confirm/DlgConfirmation.h"
 #include "fakes/Fakes.h"
+#include "shared/ConfirmationCases.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
 
@@ -109,7 +109,7 @@ struct DialogRun {
 // Tick k (1..N) fills the bar to k and shows the count N - k + 1; tick N + 1 accepts.
 // Times are lower bounds only: the dialog can be late on a busy machine, never early.
 TEST_F(ConfirmationTest, CountsDownAgainstTheClockAndAcceptsOneTickAfterTheLastCount) {
-    for (int n : {0, 1, 3}) {
+    for (int n : kCountdownLengths) {
         SCOPED_TRACE(n);
         StoreDuration(n);
         DialogRun run(settings, kTick);
@@ -148,11 +148,7 @@ TEST_F(ConfirmationTest, CountsDownAgainstTheClockAndAcceptsOneTickAfterTheLastC
 }
 
 TEST_F(ConfirmationTest, OpeningReadsTheStoredDurationAndStoresNothing) {
-    const struct {
-        std::optional<int> stored;
-        int used;
-    } cases[] = {{std::nullopt, 15}, {7, 7}, {0, 0}, {-1, 15}, {5000, 15}};
-    for (const auto& c : cases) {
+    for (const StoredLengthCase& c : kStoredLengthCases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : std::string("none"));
         store.ints.clear();
         if (c.stored)
@@ -170,42 +166,39 @@ TEST_F(ConfirmationTest, OpeningReadsTheStoredDurationAndStoresNothing) {
 }
 
 TEST_F(ConfirmationTest, ButtonsKeysAndCloseBoxGiveTheirResults) {
-    const struct {
-        const char* how;
-        std::function<void(DialogRun&)> act;
-        int result;
-    } cases[] = {
-        {"Do It Now", [](DialogRun& r) { QTest::mouseClick(r.doItNow, Qt::LeftButton); }, QDialog::Accepted},
-        {"Enter", [](DialogRun& r) { QTest::keyClick(r.dialog.focusWidget(), Qt::Key_Return); }, QDialog::Accepted},
-        {"Enter in the seconds box",
-         [](DialogRun& r) {
-             r.seconds->setFocus();
-             QTest::keyClick(r.seconds, Qt::Key_Enter);
-         },
-         QDialog::Accepted},
-        {"Cancel", [](DialogRun& r) { QTest::mouseClick(r.cancel, Qt::LeftButton); }, QDialog::Rejected},
-        {"Escape", [](DialogRun& r) { QTest::keyClick(r.dialog.focusWidget(), Qt::Key_Escape); }, QDialog::Rejected},
-        {"close box", [](DialogRun& r) { r.dialog.close(); }, QDialog::Rejected},
+    auto act = [](ConfirmationEnd end, DialogRun& r) {
+        switch (end) {
+        case ConfirmationEnd::DoItNow: QTest::mouseClick(r.doItNow, Qt::LeftButton); break;
+        case ConfirmationEnd::Enter: QTest::keyClick(r.dialog.focusWidget(), Qt::Key_Return); break;
+        case ConfirmationEnd::EnterInSecondsBox:
+            r.seconds->setFocus();
+            QTest::keyClick(r.seconds, Qt::Key_Enter);
+            break;
+        case ConfirmationEnd::Cancel: QTest::mouseClick(r.cancel, Qt::LeftButton); break;
+        case ConfirmationEnd::Escape: QTest::keyClick(r.dialog.focusWidget(), Qt::Key_Escape); break;
+        case ConfirmationEnd::CloseBox: r.dialog.close(); break;
+        }
     };
-    for (const auto& c : cases) {
+    for (const EndCase& c : kEndCases) {
         SCOPED_TRACE(c.how);
+        const int expected = c.accepted ? QDialog::Accepted : QDialog::Rejected;
         DialogRun run(settings, kTick);
         ASSERT_TRUE(run.WidgetsFound());
         QWidget* focusAtOpening = nullptr;
         QTimer::singleShot(0, &run.dialog, [&] {
             focusAtOpening = run.dialog.focusWidget();
-            c.act(run);
+            act(c.end, run);
         });
         run.clock.start();
         // As the engine runs it: modally, waiting for the answer.
-        EXPECT_EQ(run.dialog.exec(), c.result);
+        EXPECT_EQ(run.dialog.exec(), expected);
         EXPECT_EQ(focusAtOpening, run.doItNow);
 
         // Ended is ended: the countdown must not go on and accept later.
         const size_t statesAtEnd = run.states.size();
         QTest::qWait(3 * kTick);
         EXPECT_EQ(run.states.size(), statesAtEnd);
-        EXPECT_EQ(run.dialog.result(), c.result);
+        EXPECT_EQ(run.dialog.result(), expected);
     }
 }
 
