@@ -178,6 +178,7 @@ bool CMainFrame::OnCreate() {
     AddTrayIcon();
     WriteLog(std::string(kAppTitle) + " Starting...");
     ArmClock();
+    created_ = true;
     return true;
 }
 
@@ -530,6 +531,9 @@ void CMainFrame::Close() {
         return;
     closed_ = true;
     closing_ = true;
+    // A window whose creation failed has nothing to close: it never started.
+    if (!created_)
+        return;
     if (window_)
         KillTimer(window_, kClockTimerId);
     WriteLog(std::string(kAppTitle) + " Closing...");

@@ -103,6 +103,7 @@ private:
     CSecondTicker ticker_;
     Handler refresh_;
     Handler closingHandler_;
+    bool created_ = false;
     bool closing_ = false;
     bool closed_ = false;
 };
