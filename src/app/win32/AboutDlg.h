@@ -1,0 +1,13 @@
+#pragma once
+
+#include "frame/win32/Dialog.h"
+
+namespace quillmere::win32 {
+
+// "About Quillmere": the program's icon, the version line and OK, from dialog 100.
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+};
+
+}  // namespace quillmere::win32

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/IInstanceChannel.h"
+#include "settings/AppSettings.h"
+
+namespace quillmere {
+struct EngineServices;
+struct PlatformServices;
+}  // namespace quillmere
+
+namespace quillmere::win32 {
+
+class CMainFrame;
+class CSchedulerView;
+
+// The Windows program's application object: owns the settings and the system services,
+// runs start-up and the message loop.
+class CSchedulerApp : public IInstanceRequests {
+public:
+    // commandLine: the whole text the process was started with (GetCommandLineA).
+    explicit CSchedulerApp(std::string commandLine);
+    ~CSchedulerApp() override;
+    CSchedulerApp(const CSchedulerApp&) = delete;
+    CSchedulerApp& operator=(const CSchedulerApp&) = delete;
+
+    // False when the process is to end at once: a running copy took the request
+    // (HandOffStatus says how that went) or the main window could not be made.
+    bool Startup(int showCommand);
+    // 0 once a running copy took the request, 1 when it did not, or when start-up failed.
+    int HandOffStatus() const { return handOffStatus_; }
+    // The message loop with the accelerators, until the main window is gone.
+    int Run();
+
+    CMainFrame* MainFrame() const { return frame_.get(); }
+
+    // Requests of later starts that reach the program other than as window messages.
+    void OnShowRequest() override;
+    void OnDailyActionsRequest() override;
+    void OnRunActionRequest(unsigned code) override;
+
+private:
+    bool HandleCommandLine();
+    HWND CreateView(HWND frame);
+    void ShowAbout();
+
+    std::string commandLine_;
+    CommandLineRequest request_;
+    int handOffStatus_ = 0;
+    CAppSettings settings_;
+    std::unique_ptr<PlatformServices> services_;
+    std::unique_ptr<EngineServices> engineServices_;
+    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<CSchedulerView> view_;
+};
+
+}  // namespace quillmere::win32

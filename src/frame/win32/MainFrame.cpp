@@ -1,0 +1,566 @@
+#include "frame/win32/MainFrame.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "confirm/win32/DlgConfirmation.h"
+#include "engine/IClock.h"
+#include "engine/IDesktopServices.h"
+#include "frame/CommandIds.h"
+#include "frame/CommandTable.h"
+#include "frame/IKeyboardLocks.h"
+#include "frame/win32/FrameMessages.h"
+#include "frame/win32/FrameResources.h"
+#include "frame/win32/MessageBox.h"
+#include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
+#include "settings/SettingsKeys.h"
+
+namespace quillmere::win32 {
+namespace {
+
+static_assert(ID_TRAY_SHOW == cmd::kTrayShow && ID_TRAY_EXIT == cmd::kTrayExit);
+
+constexpr int kToolBarId = 0xE800;    // the frame's standard toolbar id
+constexpr int kStatusBarId = 0xE801;  // and status bar id
+constexpr int kIndicatorWidth = 44;
+
+HINSTANCE Module() { return GetModuleHandleA(nullptr); }
+
+// "Ctrl+N", "Alt+F7", "Del", "Return", "F1": the table's key texts as an accelerator.
+bool ReadKey(std::string text, ACCEL& accel) {
+    accel.fVirt = FVIRTKEY;
+    const std::pair<const char*, BYTE> modifiers[] = {{"Ctrl+", FCONTROL}, {"Alt+", FALT}, {"Shift+", FSHIFT}};
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& [prefix, flag] : modifiers) {
+            if (text.rfind(prefix, 0) == 0) {
+                accel.fVirt |= flag;
+                text.erase(0, std::strlen(prefix));
+                found = true;
+            }
+        }
+    }
+    if (text.size() == 1 && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= '0' && text[0] <= '9'))) {
+        accel.key = static_cast<WORD>(text[0]);
+        return true;
+    }
+    if (text.size() >= 2 && text.size() <= 3 && text[0] == 'F') {
+        const int n = std::atoi(text.c_str() + 1);
+        if (n >= 1 && n <= 12) {
+            accel.key = static_cast<WORD>(VK_F1 + n - 1);
+            return true;
+        }
+    }
+    if (text == "Del") {
+        accel.key = VK_DELETE;
+        return true;
+    }
+    if (text == "Return") {
+        accel.key = VK_RETURN;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks)
+    : CAppEngine(services), CResizableState(services.settings), keyboardLocks_(keyboardLocks) {
+    RegisterOwnCommands();
+}
+
+CMainFrame::~CMainFrame() {
+    if (window_)
+        DestroyWindow(window_);
+    if (accelerators_)
+        DestroyAcceleratorTable(accelerators_);
+}
+
+bool CMainFrame::Create(ClientFactory createClient) {
+    createClient_ = std::move(createClient);
+    const HINSTANCE module = Module();
+    icon_ = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    smallIcon_ = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = &CMainFrame::WindowProc;
+    windowClass.hInstance = module;
+    windowClass.hIcon = icon_;
+    windowClass.hIconSm = smallIcon_;
+    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kMainFrameClass;
+    if (!RegisterClassExA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return false;
+    if (!BuildAccelerators())
+        return false;
+    CreateWindowExA(0, kMainFrameClass, kAppTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                    CW_USEDEFAULT, 640, 400, nullptr, nullptr, module, this);
+    return window_ != nullptr;
+}
+
+LRESULT CALLBACK CMainFrame::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<CMainFrame*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window_ = window;
+    }
+    auto* self = reinterpret_cast<CMainFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcA(window, message, wParam, lParam);
+    const LRESULT result = self->OnMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        self->window_ = nullptr;
+        self->client_ = self->toolBar_ = self->statusBar_ = nullptr;
+    }
+    return result;
+}
+
+LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: return OnCreate() ? 0 : -1;
+    case WM_SIZE: Layout(); return 0;
+    case WM_TIMER:
+        if (wParam == kClockTimerId)
+            OnClockTick();
+        return 0;
+    case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
+    case WM_INITMENUPOPUP: UpdateMenu(reinterpret_cast<HMENU>(wParam)); return 0;
+    case WM_MENUSELECT: OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam)); return 0;
+    case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_SHOWWINDOW:
+        if (wParam) {
+            UpdateIndicators();
+            UpdateToolBar();
+        }
+        break;
+    case WM_TRAY_NOTIFY: OnTrayNotify(LOWORD(lParam)); return 1;
+    case WM_RUN_ACTION:
+        // The code as an unsigned 32-bit number; the engine takes away 1000 and sets the switch.
+        HandleRunActionRequest(static_cast<std::uint32_t>(wParam));
+        return 0;
+    case WM_RUN_COMMAND_LINE: RunCommandLineCode(static_cast<int>(wParam)); return 0;
+    case WM_CLOSE:
+        // The close box only hides the window; the program goes on in the tray.
+        ShowWindow(window_, SW_HIDE);
+        return 0;
+    case WM_QUERYENDSESSION:
+        // The closing steps now: after this answer the session may end the process at once.
+        Exit();
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam)
+            Exit();
+        return 0;
+    case WM_DESTROY:
+        Close();
+        PostQuitMessage(0);
+        return 0;
+    default: break;
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+bool CMainFrame::OnCreate() {
+    if (!BuildMenu())
+        return false;
+    client_ = createClient_ ? createClient_(window_) : nullptr;
+    if (!client_ || !BuildToolBar() || !BuildStatusBar())
+        return false;
+    if (Services().settings.GetRememberLocation())
+        LoadPlacement(keys::kWindowState);
+    AddTrayIcon();
+    WriteLog(std::string(kAppTitle) + " Starting...");
+    ArmClock();
+    created_ = true;
+    return true;
+}
+
+void CMainFrame::RegisterOwnCommands() {
+    CAppSettings& settings = Services().settings;
+    commands_.SetCommandHandler(cmd::kExit, [this] { Exit(); });
+    // Refresh runs the schedule's refresh, unless the view installs its own.
+    commands_.SetCommandHandler(cmd::kRefresh, [this] {
+        if (refresh_)
+            refresh_();
+    });
+
+    const std::pair<int, ActionCode> actionCommands[] = {
+        {cmd::kShutDown, action::ShutDown}, {cmd::kShutDownBrute, action::ShutDownBrute},
+        {cmd::kLogOff, action::LogOff},     {cmd::kLogOffBrute, action::LogOffBrute},
+        {cmd::kRestart, action::Restart},   {cmd::kRestartBrute, action::RestartBrute},
+        {cmd::kStandBy, action::StandBy},   {cmd::kHibernate, action::Hibernate},
+    };
+    for (const auto& [id, code] : actionCommands)
+        commands_.SetCommandHandler(id, [this, code = code] { RunAction(code); });
+    commands_.SetCommandHandler(cmd::kDisplayTestReminder, [this] { DisplayTestReminder(); });
+    commands_.SetCommandHandler(cmd::kViewLog, [this] { ViewLog(); });
+    commands_.SetCommandHandler(cmd::kClearLog, [this] { ClearLog(); });
+    commands_.SetCommandHandler(
+        cmd::kDisplayConfirmation,
+        [&settings] { settings.SetDisplayConfirmation(settings.GetDisplayConfirmation() ? 0 : 1); },
+        [this, &settings](CommandState& state) {
+            const int on = settings.GetDisplayConfirmation();
+            state.checked = on != 0;
+            // Opening the Action menu is one of the moments that set the switch.
+            SetConfirmationSwitch(on);
+        });
+    commands_.SetCommandHandler(
+        cmd::kRememberLocation, [&settings] { settings.SetRememberLocation(settings.GetRememberLocation() ? 0 : 1); },
+        [&settings](CommandState& state) { state.checked = settings.GetRememberLocation() != 0; });
+    commands_.SetCommandHandler(cmd::kStoredActions,
+                                [this, &settings] { Services().desktop.OpenFile(settings.GetScheduleFilePath()); });
+    commands_.SetCommandHandler(cmd::kHomePage,
+                                [this, &settings] { Services().desktop.OpenUrl(settings.GetString(Setting::HomePage)); });
+    commands_.SetCommandHandler(cmd::kSendFeedback, [this, &settings] {
+        Services().desktop.OpenUrl("mailto:" + settings.GetString(Setting::FeedbackAddress));
+    });
+    const auto toggle = [this](HWND CMainFrame::*bar) {
+        return [this, bar] {
+            if (HWND window = this->*bar) {
+                ShowWindow(window, IsWindowVisible(window) ? SW_HIDE : SW_SHOW);
+                Layout();
+            }
+        };
+    };
+    const auto shown = [this](HWND CMainFrame::*bar) {
+        return [this, bar](CommandState& state) { state.checked = (this->*bar) && IsWindowVisible(this->*bar); };
+    };
+    commands_.SetCommandHandler(cmd::kToggleToolbar, toggle(&CMainFrame::toolBar_), shown(&CMainFrame::toolBar_));
+    commands_.SetCommandHandler(cmd::kToggleStatusBar, toggle(&CMainFrame::statusBar_),
+                                shown(&CMainFrame::statusBar_));
+}
+
+bool CMainFrame::BuildMenu() {
+    const HMENU bar = CreateMenu();
+    if (!bar)
+        return false;
+    for (const char* popupName : CCommandTable::Popups()) {
+        const HMENU popup = CreatePopupMenu();
+        for (const CommandInfo& info : CCommandTable::MainMenu()) {
+            if (std::strcmp(info.menu, popupName) != 0)
+                continue;
+            if (info.id == 0)
+                AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+            else
+                AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(info.id), info.text);
+        }
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), popupName);
+    }
+    return SetMenu(window_, bar) != FALSE;
+}
+
+bool CMainFrame::BuildAccelerators() {
+    std::vector<ACCEL> table;
+    for (const CommandInfo& info : CCommandTable::MainMenu()) {
+        ACCEL accel{};
+        if (info.id != 0 && *info.key && ReadKey(info.key, accel)) {
+            accel.cmd = static_cast<WORD>(info.id);
+            table.push_back(accel);
+        }
+    }
+    accelerators_ = CreateAcceleratorTableA(table.data(), static_cast<int>(table.size()));
+    return accelerators_ != nullptr;
+}
+
+bool CMainFrame::TranslateAccelerators(MSG& message) const {
+    return window_ && accelerators_ && TranslateAcceleratorA(window_, accelerators_, &message) != 0;
+}
+
+bool CMainFrame::BuildToolBar() {
+    toolBar_ = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr,
+                               WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP, 0, 0, 0, 0, window_,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolBarId)), Module(), nullptr);
+    if (!toolBar_)
+        return false;
+    SendMessageA(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageA(toolBar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 15));
+    std::vector<TBBUTTON> buttons;
+    int image = 0;
+    for (int id : CCommandTable::ToolbarButtons()) {
+        TBBUTTON button{};
+        if (id == 0) {
+            button.fsStyle = BTNS_SEP;
+        } else {
+            button.iBitmap = image++;
+            button.idCommand = id;
+            button.fsStyle = BTNS_BUTTON;
+        }
+        buttons.push_back(button);
+    }
+    // The picture strip holds one 16 x 15 image per button, in the table's order.
+    TBADDBITMAP pictures{Module(), IDR_MAINFRAME};
+    if (SendMessageA(toolBar_, TB_ADDBITMAP, static_cast<WPARAM>(image), reinterpret_cast<LPARAM>(&pictures)) < 0)
+        return false;
+    SendMessageA(toolBar_, TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
+    UpdateToolBar();
+    return true;
+}
+
+bool CMainFrame::BuildStatusBar() {
+    statusBar_ = CreateWindowExA(0, STATUSCLASSNAMEA, CCommandTable::ReadyText(), WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP,
+                                 0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)),
+                                 Module(), nullptr);
+    if (!statusBar_)
+        return false;
+    Layout();
+    UpdateIndicators();
+    return true;
+}
+
+void CMainFrame::Layout() {
+    if (!window_)
+        return;
+    RECT area{};
+    GetClientRect(window_, &area);
+    int top = 0;
+    int bottom = area.bottom;
+    if (toolBar_ && IsWindowVisible(toolBar_)) {
+        SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
+        RECT bar{};
+        GetWindowRect(toolBar_, &bar);
+        top = bar.bottom - bar.top;
+    }
+    if (statusBar_) {
+        SendMessageA(statusBar_, WM_SIZE, 0, 0);
+        // The message pane takes what the three indicators leave.
+        int edges[4] = {area.right - 3 * kIndicatorWidth, area.right - 2 * kIndicatorWidth,
+                        area.right - kIndicatorWidth, -1};
+        if (edges[0] < 0)
+            edges[0] = 0;
+        SendMessageA(statusBar_, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(edges));
+        if (IsWindowVisible(statusBar_)) {
+            RECT bar{};
+            GetWindowRect(statusBar_, &bar);
+            bottom -= bar.bottom - bar.top;
+        }
+    }
+    if (client_)
+        MoveWindow(client_, 0, top, area.right, bottom > top ? bottom - top : 0, TRUE);
+}
+
+void CMainFrame::SetMessageText(const std::string& text) {
+    if (statusBar_)
+        SendMessageA(statusBar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void CMainFrame::UpdateIndicators() {
+    if (!statusBar_)
+        return;
+    const IKeyboardLocks::State state = keyboardLocks_ ? keyboardLocks_->Read() : IKeyboardLocks::State{};
+    // An indicator whose key is off shows its pane empty.
+    SendMessageA(statusBar_, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(state.caps ? "CAP" : ""));
+    SendMessageA(statusBar_, SB_SETTEXTA, 2, reinterpret_cast<LPARAM>(state.num ? "NUM" : ""));
+    SendMessageA(statusBar_, SB_SETTEXTA, 3, reinterpret_cast<LPARAM>(state.scroll ? "SCRL" : ""));
+}
+
+void CMainFrame::UpdateMenu(HMENU menu) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        const UINT id = GetMenuItemID(menu, i);
+        // Separators, popups and the tray menu's own items have no rule.
+        if (id == 0 || id == static_cast<UINT>(-1) || !CCommandTable::Find(static_cast<int>(id)))
+            continue;
+        const CommandState state = commands_.State(static_cast<int>(id));
+        EnableMenuItem(menu, id, MF_BYCOMMAND | (state.enabled ? MF_ENABLED : MF_GRAYED));
+        MENUITEMINFOA item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE | MIIM_STATE;
+        GetMenuItemInfoA(menu, id, FALSE, &item);
+        item.fType = state.radio ? (item.fType | MFT_RADIOCHECK) : (item.fType & ~MFT_RADIOCHECK);
+        item.fState = (item.fState & ~MFS_CHECKED) | (state.checked ? MFS_CHECKED : 0);
+        SetMenuItemInfoA(menu, id, FALSE, &item);
+    }
+}
+
+void CMainFrame::UpdateToolBar() {
+    if (!toolBar_)
+        return;
+    for (int id : CCommandTable::ToolbarButtons()) {
+        if (id == 0)
+            continue;
+        const CommandState state = commands_.State(id);
+        SendMessageA(toolBar_, TB_ENABLEBUTTON, static_cast<WPARAM>(id), MAKELPARAM(state.enabled, 0));
+        SendMessageA(toolBar_, TB_CHECKBUTTON, static_cast<WPARAM>(id), MAKELPARAM(state.checked, 0));
+    }
+}
+
+void CMainFrame::OnCommand(int id) {
+    switch (id) {
+    case cmd::kTrayShow: ShowMainWindow(); return;
+    case cmd::kTrayExit: Exit(); return;
+    case cmd::kDailyActions:
+        // The daily actions dialog comes with its own part of the program; until then the
+        // request shows the window, where the user will find it.
+        if (!commands_.HasHandler(id)) {
+            ShowMainWindow();
+            return;
+        }
+        break;
+    default: break;
+    }
+    commands_.Run(id);
+    if (window_ && IsWindowVisible(window_))
+        UpdateToolBar();
+}
+
+void CMainFrame::OnMenuSelect(UINT id, UINT flags, HMENU menu) {
+    if (flags == 0xFFFF && !menu) {
+        SetMessageText(CCommandTable::ReadyText());
+        return;
+    }
+    const CommandInfo* info = (flags & (MF_POPUP | MF_SEPARATOR)) ? nullptr : CCommandTable::Find(static_cast<int>(id));
+    SetMessageText(info ? info->prompt : "");
+}
+
+LRESULT CMainFrame::OnNotify(const NMHDR& header) {
+    if (header.code == TTN_GETDISPINFOA) {
+        auto& info = const_cast<NMTTDISPINFOA&>(reinterpret_cast<const NMTTDISPINFOA&>(header));
+        tooltip_ = CCommandTable::Tooltip(static_cast<int>(header.idFrom));
+        info.lpszText = const_cast<char*>(tooltip_.c_str());
+        return 0;
+    }
+    if (header.hwndFrom == toolBar_ && header.code == TBN_HOTITEMCHANGE) {
+        const auto& hot = reinterpret_cast<const NMTBHOTITEM&>(header);
+        const CommandInfo* info = (hot.dwFlags & HICF_LEAVING) ? nullptr : CCommandTable::Find(hot.idNew);
+        SetMessageText(info ? info->prompt : CCommandTable::ReadyText());
+        return 0;
+    }
+    return 0;
+}
+
+void CMainFrame::AddTrayIcon() {
+    NOTIFYICONDATAA data{};
+    data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+    data.hWnd = window_;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = WM_TRAY_NOTIFY;
+    data.hIcon = smallIcon_ ? smallIcon_ : icon_;
+    lstrcpynA(data.szTip, kAppTitle, sizeof data.szTip);
+    trayIconAdded_ = Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
+    // Without the icon there is no tray menu; a second start shows the window instead.
+    if (trayIconAdded_ && !trayMenu_) {
+        trayMenu_ = LoadMenuA(Module(), MAKEINTRESOURCEA(IDR_TRAYMENU));
+        if (HMENU popup = trayMenu_ ? GetSubMenu(trayMenu_, 0) : nullptr)
+            SetMenuDefaultItem(popup, cmd::kTrayShow, FALSE);
+    }
+}
+
+void CMainFrame::RemoveTrayIcon() {
+    if (!trayIconAdded_)
+        return;
+    NOTIFYICONDATAA data{};
+    data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+    data.hWnd = window_;
+    data.uID = kTrayIconId;
+    Shell_NotifyIconA(NIM_DELETE, &data);
+    trayIconAdded_ = false;
+}
+
+void CMainFrame::OnTrayNotify(UINT mouseMessage) {
+    const HMENU popup = trayMenu_ ? GetSubMenu(trayMenu_, 0) : nullptr;
+    if (!popup)
+        return;
+    if (mouseMessage == WM_RBUTTONUP) {
+        POINT at{};
+        GetCursorPos(&at);
+        SetForegroundWindow(window_);
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, window_, nullptr);
+        // So that the menu closes when the user clicks elsewhere.
+        PostMessageA(window_, WM_NULL, 0, 0);
+    } else if (mouseMessage == WM_LBUTTONDBLCLK) {
+        SetForegroundWindow(window_);
+        const UINT id = GetMenuDefaultItem(popup, FALSE, GMDI_GOINTOPOPUPS);
+        if (id != static_cast<UINT>(-1))
+            SendMessageA(window_, WM_COMMAND, id, 0);
+    }
+}
+
+void CMainFrame::ArmClock() {
+    if (window_)
+        SetTimer(window_, kClockTimerId,
+                 static_cast<UINT>(CSecondTicker::DelayToNextTick(Services().clock.NowMilliseconds())), nullptr);
+}
+
+void CMainFrame::OnClockTick() {
+    if (closing_)
+        return;
+    const bool due = ticker_.TakeTick(Services().clock.NowMilliseconds());
+    // Re-armed before the refresh: a refresh that opens a dialog keeps the clock going.
+    ArmClock();
+    if (!due)
+        return;
+    // Hidden in the tray nobody sees the status bar or the toolbar.
+    if (IsWindowVisible(window_)) {
+        UpdateIndicators();
+        UpdateToolBar();
+    }
+    PostMessageA(window_, WM_COMMAND, cmd::kRefresh, 0);
+}
+
+void CMainFrame::ShowMainWindow() {
+    if (!window_)
+        return;
+    // A minimized window counts as shown: SW_SHOW alone would leave it minimized.
+    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(window_);
+    SetActiveWindow(window_);
+}
+
+void CMainFrame::Exit() {
+    if (closing_)
+        return;
+    // Nothing new fires while the window goes; the closing steps run in WM_DESTROY.
+    closing_ = true;
+    if (window_)
+        DestroyWindow(window_);
+    else
+        Close();
+}
+
+void CMainFrame::Close() {
+    if (closed_)
+        return;
+    closed_ = true;
+    closing_ = true;
+    // A window whose creation failed has nothing to close: it never started.
+    if (!created_)
+        return;
+    if (window_)
+        KillTimer(window_, kClockTimerId);
+    WriteLog(std::string(kAppTitle) + " Closing...");
+    RemoveTrayIcon();
+    // Saved at every close, whether "Remember Location" is on or not.
+    SavePlacement(keys::kWindowState);
+    if (closingHandler_)
+        closingHandler_();
+    if (trayMenu_) {
+        DestroyMenu(trayMenu_);
+        trayMenu_ = nullptr;
+    }
+}
+
+bool CMainFrame::RunConfirmationDialog(const std::string& name) {
+    if (closing_)
+        return false;
+    CDlgConfirmation dialog(Services().settings, name);
+    return dialog.DoModal(window_) == IDOK && !closing_;
+}
+
+int CMainFrame::ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) {
+    MessageBoxRequest box;
+    box.title = caption;
+    box.text = body;
+    box.style = type;
+    return CMessageBox::Ask(box);
+}
+
+}  // namespace quillmere::win32

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/AppEngine.h"
+#include "frame/CommandRouter.h"
+#include "frame/SecondTicker.h"
+#include "frame/win32/ResizableState.h"
+
+namespace quillmere {
+class IKeyboardLocks;
+}
+
+namespace quillmere::win32 {
+
+// The program's one top-level window on Windows, titled exactly with the application
+// title, and the action engine. Its menu and accelerators come from the command table and
+// its commands go through a CCommandRouter; it keeps the tray icon and the one-second
+// clock, and its close box only hides it.
+class CMainFrame : public CAppEngine, public CResizableState {
+public:
+    using Handler = std::function<void()>;
+    // Makes the client (the schedule view) as a child of the frame; null fails creation.
+    using ClientFactory = std::function<HWND(HWND frame)>;
+
+    CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks);
+    ~CMainFrame() override;
+
+    // Creates the window (hidden), its client, toolbar, status bar and tray icon, logs the
+    // start and starts the clock. False when a part could not be made.
+    bool Create(ClientFactory createClient);
+    HWND Handle() const { return window_; }
+    HWND ToolBar() const { return toolBar_; }
+    HWND StatusBar() const { return statusBar_; }
+    HMENU TrayMenu() const { return trayMenu_; }
+    bool HasTrayIcon() const { return trayIconAdded_; }
+
+    CCommandRouter& Commands() { return commands_; }
+    // The menus' item states and the toolbar's buttons, from the commands' rules.
+    void UpdateMenu(HMENU menu);
+    void UpdateToolBar();
+
+    // Every tick of the clock posts Refresh, which runs this unless the view took Refresh.
+    void SetRefreshHandler(Handler refresh) { refresh_ = std::move(refresh); }
+    // The last closing step (the schedule saves itself there).
+    void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
+
+    // The accelerators of the command table; true when the message was one of them.
+    bool TranslateAccelerators(MSG& message) const;
+
+    // Shows, restores from minimized and activates the window; a maximized window stays so.
+    void ShowMainWindow() override;
+    HWND GetPlacementWindow() override { return window_; }
+
+    // Ends the program: the window is destroyed, the closing steps run, the loop ends.
+    void Exit();
+    bool IsClosing() const { return closing_; }
+
+protected:
+    bool RunConfirmationDialog(const std::string& name) override;
+    int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool OnCreate();
+    void OnCommand(int id);
+    void OnClockTick();
+    void OnTrayNotify(UINT mouseMessage);
+    LRESULT OnNotify(const NMHDR& header);
+    void OnMenuSelect(UINT id, UINT flags, HMENU menu);
+    void RegisterOwnCommands();
+    bool BuildMenu();
+    bool BuildAccelerators();
+    bool BuildToolBar();
+    bool BuildStatusBar();
+    void Layout();
+    void SetMessageText(const std::string& text);
+    void UpdateIndicators();
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    void ArmClock();
+    // The closing steps, once.
+    void Close();
+
+    const IKeyboardLocks* keyboardLocks_;
+    CCommandRouter commands_;
+    ClientFactory createClient_;
+    HWND window_ = nullptr;
+    HWND client_ = nullptr;
+    HWND toolBar_ = nullptr;
+    HWND statusBar_ = nullptr;
+    HMENU trayMenu_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    bool trayIconAdded_ = false;
+    std::string tooltip_;
+    CSecondTicker ticker_;
+    Handler refresh_;
+    Handler closingHandler_;
+    bool created_ = false;
+    bool closing_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace quillmere::win32
