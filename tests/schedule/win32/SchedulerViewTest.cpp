@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "frame/CommandIds.h"
 #include "frame/CommandRouter.h"
 #include "schedule/ScheduledAction.h"
+#include "schedule/win32/ScheduleResources.h"
 #include "schedule/win32/SchedulerView.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
@@ -34,7 +36,7 @@ struct ViewTest : ::testing::Test {
         paths.dataFolder = folder.Path();
         paths.separator = '\\';
         settings.SetPaths(&paths);
-        frame = CreateWindowExA(0, "STATIC", "Quillmere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 500, nullptr,
+        frame = CreateWindowExA(0, "STATIC", "Quillmere", WS_OVERLAPPEDWINDOW, 0, 0, 900, 500, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
     }
     ~ViewTest() override {
@@ -362,4 +364,58 @@ TEST_F(ViewTest, TheFrameGoingSavesTheRowsItHeld) {
     // The router outlives the view: its commands do nothing and show disabled.
     EXPECT_FALSE(router.Run(cmd::kNewScheduledAction));
     EXPECT_FALSE(Enabled(cmd::kIcons));
+}
+
+TEST_F(ViewTest, AFileThatCannotBeReadIsToldOnceTheLoopRunsAndLeftAlone) {
+    std::filesystem::create_directories(FilePath());
+    MakeView();
+    EXPECT_TRUE(boxes.seen.empty());
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text.rfind("The scheduled actions could not be read from\n" + FilePath() + "\n", 0), 0u)
+        << boxes.seen[0].text;
+    EXPECT_EQ(boxes.seen[0].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_NE(TempFolder::Read(settings.GetLogFilePath()).find("Actions.txt could not be read ("), std::string::npos);
+    // A new entry is kept in the list; the file stays as it is.
+    addAnswers.push_back(std::vector<ScheduleEntryRequest>{After(action::Restart, 1, 0)});
+    ASSERT_TRUE(router.Run(cmd::kNewScheduledAction));
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(FilePath()));
+}
+
+namespace {
+
+// Drives the real add dialog from inside its modal loop: a thread timer finds it by its
+// caption, chooses Restart after 0:05 and presses OK.
+void CALLBACK AnswerAddDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND dialog = FindWindowA(nullptr, "Quillmere - Add Action");
+    if (!dialog)
+        return;
+    KillTimer(nullptr, timer);
+    SendDlgItemMessageA(dialog, IDC_ACTION_LIST, LB_SETCURSEL, schedule_cases::kChosenLine, 0);
+    SendDlgItemMessageA(dialog, IDC_AFTER, BM_CLICK, 0, 0);
+    SetDlgItemTextA(dialog, IDC_MINUTES, "5");
+    SendDlgItemMessageA(dialog, IDOK, BM_CLICK, 0, 0);
+}
+
+}  // namespace
+
+TEST_F(ViewTest, NewRunsTheAddDialogAndAddsWhatItGives) {
+    // The view's own dialogs, not the test's.
+    view = std::make_unique<win32::CSchedulerView>(
+        win32::CSchedulerView::Services{clock, dateTime, settings, sound, nullptr}, [](ActionCode) {});
+    router = CCommandRouter();
+    ASSERT_TRUE(view->Create(frame));
+    view->RegisterCommands(router);
+
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &AnswerAddDialog);
+    ASSERT_NE(timer, 0u);
+    ASSERT_TRUE(router.Run(cmd::kNewScheduledAction));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(Codes(), std::vector<ActionCode>{schedule_cases::kChosenCode});
+    EXPECT_EQ(Cell(0, schedule_row::kExecuteAt), TimeIn(300));
+    EXPECT_EQ(FileBytes(), Line(schedule_cases::kChosenCode, TimeIn(300)));
+    EXPECT_EQ(StoredInt(keys::kSelectedActionType), 0);
 }
