@@ -15,9 +15,7 @@ std::string Reason(const std::error_code& reason) {
 
 }  // namespace
 
-int KnownStyle(int style) {
-    return style == kSmallIconStyle || style == kLargeIconStyle ? style : kReportStyle;
-}
+int KnownStyle(int style) { return style == kSmallIconStyle || style == kLargeIconStyle ? style : kReportStyle; }
 
 std::string LoadLogLine(const ScheduleLoadResult& load) {
     if (load.state == ScheduleLoadResult::State::NotRead)

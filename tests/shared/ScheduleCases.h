@@ -94,14 +94,13 @@ inline std::vector<AddingCase> AddingCases() {
         at("At a minute ago", Day(20), TimeOfDay(9, 59, 0), {past}, {}),
         at("At now", Day(20), TimeOfDay(10, 0, 0), {}, {kNow}),
         at("At tomorrow", Day(21), TimeOfDay(7, 5, 9), {}, {Moment::FromCivil(2010, 12, 21, 7, 5, 9)}),
-        range("Range Monday to Sunday skipping Saturday and Sunday", Day(20), Day(26), {6, 0}, TimeOfDay(10, 30, 0),
-              {}, {at1030(20), at1030(21), at1030(22), at1030(23), at1030(24)}),
+        range("Range Monday to Sunday skipping Saturday and Sunday", Day(20), Day(26), {6, 0}, TimeOfDay(10, 30, 0), {},
+              {at1030(20), at1030(21), at1030(22), at1030(23), at1030(24)}),
         // Today's time has passed: an entry for it would fire the moment OK is pressed.
         range("Range from today at a time already past", Day(20), Day(22), {}, t830, {}, {at830(21), at830(22)}),
         range("Range of today only at a time already past", Day(20), Day(20), {}, t830, {past}, {}),
         range("Range of today only at now", Day(20), Day(20), {}, TimeOfDay(10, 0, 0), {}, {kNow}),
-        range("Range From after To", Day(21), Day(20), {}, t830, {"Please Select Valid Date Range to Continue."},
-              {}),
+        range("Range From after To", Day(21), Day(20), {}, t830, {"Please Select Valid Date Range to Continue."}, {}),
         range("Range of one day", Day(22), Day(22), {}, t830, {}, {at830(22)}),
         range("Range of one skipped day", Day(20), Day(20), {1}, t830, {}, {}),
         range("Range from a later day", Day(23), Day(24), {}, t830, {}, {at830(23), at830(24)}),
@@ -153,9 +152,18 @@ struct DeleteCase {
 };
 inline std::vector<DeleteCase> DeleteCases() {
     return {
-        {cmd::kDeleteAction, "Are you sure you wish to Delete the Selected Action?", false, {action::ShutDown, action::Restart, action::StandBy}},
-        {cmd::kDeleteAction, "Are you sure you wish to Delete the Selected Action?", true, {action::ShutDown, action::StandBy}},
-        {cmd::kDeleteAll, "Are you sure you wish to Delete all the Actions?", false, {action::ShutDown, action::Restart, action::StandBy}},
+        {cmd::kDeleteAction,
+         "Are you sure you wish to Delete the Selected Action?",
+         false,
+         {action::ShutDown, action::Restart, action::StandBy}},
+        {cmd::kDeleteAction,
+         "Are you sure you wish to Delete the Selected Action?",
+         true,
+         {action::ShutDown, action::StandBy}},
+        {cmd::kDeleteAll,
+         "Are you sure you wish to Delete all the Actions?",
+         false,
+         {action::ShutDown, action::Restart, action::StandBy}},
         {cmd::kDeleteAll, "Are you sure you wish to Delete all the Actions?", true, {}},
     };
 }

@@ -28,11 +28,11 @@ constexpr int kProgramIcon = 128;
 constexpr int kSkipBoxes[7] = {IDC_SKIP_SUNDAY,   IDC_SKIP_MONDAY, IDC_SKIP_TUESDAY, IDC_SKIP_WEDNESDAY,
                                IDC_SKIP_THURSDAY, IDC_SKIP_FRIDAY, IDC_SKIP_SATURDAY};
 constexpr int kKindButtons[3] = {IDC_AFTER, IDC_AT, IDC_RANGE};
-constexpr int kAfterControls[] = {IDC_HOURS_LABEL, IDC_HOURS_SPIN, IDC_HOURS, IDC_MINUTES_LABEL, IDC_MINUTES,
-                                  IDC_MINUTES_SPIN};
+constexpr int kAfterControls[] = {IDC_HOURS_LABEL,   IDC_HOURS_SPIN, IDC_HOURS,
+                                  IDC_MINUTES_LABEL, IDC_MINUTES,    IDC_MINUTES_SPIN};
 constexpr int kAtControls[] = {IDC_DATE_LABEL, IDC_AT_DATE, IDC_AT_TIME};
-constexpr int kRangeControls[] = {IDC_FROM_LABEL, IDC_RANGE_FROM, IDC_TO_LABEL, IDC_RANGE_TO, IDC_RANGE_AT_LABEL,
-                                  IDC_RANGE_TIME};
+constexpr int kRangeControls[] = {IDC_FROM_LABEL, IDC_RANGE_FROM,     IDC_TO_LABEL,
+                                  IDC_RANGE_TO,   IDC_RANGE_AT_LABEL, IDC_RANGE_TIME};
 
 }  // namespace
 
@@ -122,9 +122,7 @@ int CDlgScheduleAction::SelectedLine() const {
     return line == LB_ERR ? -1 : static_cast<int>(line);
 }
 
-bool CDlgScheduleAction::Checked(int id) const {
-    return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+bool CDlgScheduleAction::Checked(int id) const { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void CDlgScheduleAction::SetChecked(int id, bool checked) {
     SendMessageA(Item(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -230,8 +228,8 @@ void CDlgScheduleAction::OnOk() {
     const int line = SelectedLine();
     if (line >= 0) {
         choice.listPosition = line;
-        choice.code = static_cast<ActionCode>(
-            SendMessageA(Item(IDC_ACTION_LIST), LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
+        choice.code =
+            static_cast<ActionCode>(SendMessageA(Item(IDC_ACTION_LIST), LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
     }
     choice.atDate = Picker(IDC_AT_DATE);
     choice.atTime = Picker(IDC_AT_TIME);

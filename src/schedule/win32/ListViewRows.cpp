@@ -26,9 +26,7 @@ void ReadCell(HWND list, int row, int column, std::string& buffer) {
 
 }  // namespace
 
-int CListViewRows::Count() const {
-    return list_ ? static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)) : 0;
-}
+int CListViewRows::Count() const { return list_ ? static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)) : 0; }
 
 std::string CListViewRows::Text(int row, int column) const {
     if (!InRange(row) || column < 0 || column >= kColumns)

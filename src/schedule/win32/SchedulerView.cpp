@@ -106,8 +106,8 @@ bool CSchedulerView::Create(HWND parent) {
         if (!RegisterClassA(&windowClass))
             return false;
     }
-    window_ = CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
-                              nullptr, module, this);
+    window_ = CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent, nullptr,
+                              module, this);
     if (!window_ || !CreateList())
         return false;
 
@@ -120,11 +120,11 @@ bool CSchedulerView::Create(HWND parent) {
 bool CSchedulerView::CreateList() {
     RECT area{};
     GetClientRect(window_, &area);
-    const HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
-                                          LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
-                                      0, 0, area.right, area.bottom, window_, reinterpret_cast<HMENU>(IDC_SCHEDULE_LIST),
-                                      GetModuleHandleA(nullptr), nullptr);
+    const HWND list = CreateWindowExA(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS, 0, 0,
+        area.right, area.bottom, window_, reinterpret_cast<HMENU>(IDC_SCHEDULE_LIST), GetModuleHandleA(nullptr),
+        nullptr);
     if (!list)
         return false;
     rows_.Attach(list);
@@ -420,12 +420,11 @@ void CSchedulerView::RegisterCommands(CCommandRouter& commands) {
     commands.SetCommandHandler(cmd::kDeleteAll, command(&CSchedulerView::DeleteAllActions),
                                enabledWhen([](const CSchedulerView& v) { return v.RowCount() > 0; }));
     commands.SetCommandHandler(cmd::kRefresh, command(&CSchedulerView::RefreshSchedule), enabledWhen(always));
-    commands.SetCommandHandler(cmd::kTimeRemaining, command(&CSchedulerView::ToggleTimeRemaining),
-                               [this, alive](CommandState& state) {
-                                   state.enabled = !alive.expired();
-                                   state.checked =
-                                       !alive.expired() && services_.settings.GetDisplayTimeRemaining() != 0;
-                               });
+    commands.SetCommandHandler(
+        cmd::kTimeRemaining, command(&CSchedulerView::ToggleTimeRemaining), [this, alive](CommandState& state) {
+            state.enabled = !alive.expired();
+            state.checked = !alive.expired() && services_.settings.GetDisplayTimeRemaining() != 0;
+        });
     const std::pair<int, int> styles[] = {{cmd::kReportStyle, schedule_view::kReportStyle},
                                           {cmd::kSmallIcons, schedule_view::kSmallIconStyle},
                                           {cmd::kIcons, schedule_view::kLargeIconStyle}};

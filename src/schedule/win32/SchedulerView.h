@@ -51,8 +51,8 @@ public:
     // may give none), for Edit the entry that replaces the row; nothing on Cancel.
     using AddDialogFunction =
         std::function<std::optional<std::vector<ScheduleEntryRequest>>(HWND owner, const CStringTable& names)>;
-    using EditDialogFunction = std::function<std::optional<ScheduleEntryRequest>(
-        HWND owner, const CStringTable& names, const ScheduledAction& entry)>;
+    using EditDialogFunction = std::function<std::optional<ScheduleEntryRequest>(HWND owner, const CStringTable& names,
+                                                                                 const ScheduledAction& entry)>;
     struct Dialogs {
         AddDialogFunction add;
         EditDialogFunction edit;

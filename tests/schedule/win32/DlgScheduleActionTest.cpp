@@ -84,13 +84,13 @@ protected:
     std::optional<std::string> ChooseSoundFile() override { return browseAnswer; }
 };
 
-const std::vector<int> kAfterControls = {IDC_HOURS_LABEL, IDC_HOURS,   IDC_HOURS_SPIN,
+const std::vector<int> kAfterControls = {IDC_HOURS_LABEL,   IDC_HOURS,   IDC_HOURS_SPIN,
                                          IDC_MINUTES_LABEL, IDC_MINUTES, IDC_MINUTES_SPIN};
 const std::vector<int> kAtControls = {IDC_DATE_LABEL, IDC_AT_DATE, IDC_AT_TIME};
-const std::vector<int> kRangeControls = {
-    IDC_FROM_LABEL,  IDC_RANGE_FROM,  IDC_TO_LABEL,     IDC_RANGE_TO,       IDC_RANGE_AT_LABEL,
-    IDC_RANGE_TIME,  IDC_SKIP_SUNDAY, IDC_SKIP_MONDAY,  IDC_SKIP_TUESDAY,   IDC_SKIP_WEDNESDAY,
-    IDC_SKIP_THURSDAY, IDC_SKIP_FRIDAY, IDC_SKIP_SATURDAY};
+const std::vector<int> kRangeControls = {IDC_FROM_LABEL,     IDC_RANGE_FROM,     IDC_TO_LABEL,      IDC_RANGE_TO,
+                                         IDC_RANGE_AT_LABEL, IDC_RANGE_TIME,     IDC_SKIP_SUNDAY,   IDC_SKIP_MONDAY,
+                                         IDC_SKIP_TUESDAY,   IDC_SKIP_WEDNESDAY, IDC_SKIP_THURSDAY, IDC_SKIP_FRIDAY,
+                                         IDC_SKIP_SATURDAY};
 // Sunday first.
 const int kSkipBoxes[7] = {IDC_SKIP_SUNDAY,   IDC_SKIP_MONDAY, IDC_SKIP_TUESDAY, IDC_SKIP_WEDNESDAY,
                            IDC_SKIP_THURSDAY, IDC_SKIP_FRIDAY, IDC_SKIP_SATURDAY};

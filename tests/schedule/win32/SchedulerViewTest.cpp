@@ -36,8 +36,8 @@ struct ViewTest : ::testing::Test {
         paths.dataFolder = folder.Path();
         paths.separator = '\\';
         settings.SetPaths(&paths);
-        frame = CreateWindowExA(0, "STATIC", "Quillmere", WS_OVERLAPPEDWINDOW, 0, 0, 900, 500, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        frame = CreateWindowExA(0, "STATIC", "Quillmere", WS_OVERLAPPEDWINDOW, 0, 0, 900, 500, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
     }
     ~ViewTest() override {
         view.reset();
@@ -165,7 +165,8 @@ TEST_F(ViewTest, FirstStartShowsAnEmptyReportWithFourColumns) {
         heading.mask = LVCF_TEXT | LVCF_FMT;
         heading.pszText = text;
         heading.cchTextMax = sizeof text;
-        ASSERT_TRUE(SendMessageA(List(), LVM_GETCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&heading)));
+        ASSERT_TRUE(
+            SendMessageA(List(), LVM_GETCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&heading)));
         EXPECT_STREQ(text, headings[column]);
         EXPECT_EQ(heading.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
         EXPECT_EQ(Width(column), widths[column]) << column;
