@@ -278,15 +278,32 @@ TEST_F(DialogTest, BadDelayNumbersAreRefusedBeforeAnyOtherCheck) {
     }
 }
 
-TEST_F(DialogTest, TheUpDownArrowsStayWithinTheirRange) {
+TEST_F(DialogTest, TheUpDownArrowsStepTheirBoxWithinItsRange) {
     DrivenDialog dialog(Services());
     dialog.Run([&](DrivenDialog& d) {
-        for (const auto& [spin, high] : {std::pair<int, int>{IDC_HOURS_SPIN, 23}, {IDC_MINUTES_SPIN, 59}}) {
-            int low = -1;
-            int top = -1;
-            SendMessageA(d.Item(spin), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&top));
-            EXPECT_EQ(low, 0);
-            EXPECT_EQ(top, high);
+        d.Click(IDC_AFTER);
+        const struct {
+            int spin;
+            int box;
+            const char* below;
+            const char* top;
+        } cases[] = {{IDC_HOURS_SPIN, IDC_HOURS, "22", "23"}, {IDC_MINUTES_SPIN, IDC_MINUTES, "58", "59"}};
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.box);
+            const HWND spin = d.Item(k.spin);
+            EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin, UDM_GETBUDDY, 0, 0)), d.Item(k.box));
+            RECT area{};
+            GetClientRect(spin, &area);
+            const LPARAM upperHalf = MAKELPARAM(area.right / 2, area.bottom / 4);
+            const auto clickUp = [&] {
+                SendMessageA(spin, WM_LBUTTONDOWN, MK_LBUTTON, upperHalf);
+                SendMessageA(spin, WM_LBUTTONUP, 0, upperHalf);
+            };
+            d.Type(k.box, k.below);
+            clickUp();
+            EXPECT_EQ(d.ItemText(k.box), k.top);
+            clickUp();
+            EXPECT_EQ(d.ItemText(k.box), k.top);
         }
     });
 }
