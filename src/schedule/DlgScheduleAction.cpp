@@ -376,36 +376,14 @@ void CDlgScheduleAction::EditEntry(const ScheduledAction& entry) {
         }
     }
 
-    carriedSeconds_ = 0;
-    editStart_ = EditStart();
-    const Moment now = clock_.Now();
-    if (entry.enabled && entry.executeAt) {
-        const Moment formerTime = Moment::FromWholeSeconds(entry.executeAt->WholeSeconds());
-        editStart_.formerTime = formerTime;
-        const double span = formerTime - now;
-        SpanParts parts;
-        if (IsValidSpan(span))
-            parts = SplitSpan(span);
-        // An entry whose time has passed is due at once.
-        if (parts.days < 0 || parts.hours < 0 || parts.minutes < 0 || parts.seconds < 0)
-            parts = SpanParts();
-        if (parts.days > 0) {
-            SetTimingKind(TimingKind::At);
-            SetAtMoment(formerTime);
-            hours_->setText(QStringLiteral("0"));
-            minutes_->setText(QStringLiteral("0"));
-        } else {
-            SetTimingKind(TimingKind::After);
-            hours_->setText(QString::number(parts.hours));
-            minutes_->setText(QString::number(parts.minutes));
-            carriedSeconds_ = parts.seconds;
-            editStart_.shownDelay = parts;
-        }
-    } else {
-        SetAtMoment(now);
-        hours_->setText(QStringLiteral("0"));
-        minutes_->setText(QStringLiteral("0"));
-    }
+    const EditOpening opening = OpenEdit(entry, clock_.Now());
+    carriedSeconds_ = opening.carriedSeconds;
+    editStart_ = opening.start;
+    if (opening.kind != TimingKind::None)
+        SetTimingKind(opening.kind);
+    SetAtMoment(opening.atMoment);
+    hours_->setText(QString::number(opening.hours));
+    minutes_->setText(QString::number(opening.minutes));
     ApplyEnablingRules();
 }
 
@@ -487,6 +465,7 @@ void CDlgScheduleAction::OnOk() {
     if (editing_) {
         keepsTime_ = KeepsFormerTime(entries_, editStart_, now);
         edited_ = EditedEntry(entries_, now, editStart_);
+        replacement_ = EditReplacement(entries_, editStart_, now);
     }
     accept();
 }

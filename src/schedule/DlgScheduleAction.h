@@ -69,6 +69,8 @@ public:
     // edited entry's own time (an After delay left as shown).
     const ScheduledAction& EditedRecord() const { return edited_; }
     bool KeepsEntryTime() const { return keepsTime_; }
+    // Editing: what the view puts in the edited entry's place.
+    const ScheduleEntryRequest& Replacement() const { return replacement_; }
 
     void done(int result) override;
 
@@ -111,6 +113,7 @@ private:
     bool keepsTime_ = false;
     ScheduleEntries entries_;
     ScheduledAction edited_;
+    ScheduleEntryRequest replacement_;
     QTimer tick_;
 
     QListWidget* actionList_ = nullptr;

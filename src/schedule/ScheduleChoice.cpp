@@ -190,6 +190,41 @@ ScheduledAction EditedEntry(const ScheduleEntries& entries, const Moment& now, c
     return entry;
 }
 
+EditOpening OpenEdit(const ScheduledAction& entry, const Moment& now) {
+    EditOpening opening;
+    opening.atMoment = now;
+    if (!entry.enabled || !entry.executeAt)
+        return opening;
+    const Moment formerTime = Moment::FromWholeSeconds(entry.executeAt->WholeSeconds());
+    opening.start.formerTime = formerTime;
+    const double span = formerTime - now;
+    SpanParts parts;
+    if (IsValidSpan(span))
+        parts = SplitSpan(span);
+    // An entry whose time has passed is due at once.
+    if (parts.days < 0 || parts.hours < 0 || parts.minutes < 0 || parts.seconds < 0)
+        parts = SpanParts();
+    if (parts.days > 0) {
+        opening.kind = TimingKind::At;
+        opening.atMoment = formerTime;
+        return opening;
+    }
+    opening.kind = TimingKind::After;
+    opening.hours = parts.hours;
+    opening.minutes = parts.minutes;
+    opening.carriedSeconds = parts.seconds;
+    opening.start.shownDelay = parts;
+    return opening;
+}
+
+ScheduleEntryRequest EditReplacement(const ScheduleEntries& entries, const EditStart& start, const Moment& now) {
+    // The user may have chosen another action for the entry.
+    if (entries.kind == TimingKind::After && !KeepsFormerTime(entries, start, now))
+        return SpanRequest(entries.code, entries.delay);
+    const ScheduledAction edited = EditedEntry(entries, now, start);
+    return MomentRequest(edited.code, edited.executeAt.value_or(now));
+}
+
 std::vector<ScheduleEntryRequest> EntryRequests(const ScheduleEntries& entries) {
     if (entries.kind == TimingKind::After)
         return {SpanRequest(entries.code, entries.delay)};

@@ -107,6 +107,23 @@ bool KeepsFormerTime(const ScheduleEntries& entries, const EditStart& start, con
 // former time (now for an entry that had none).
 ScheduledAction EditedEntry(const ScheduleEntries& entries, const Moment& now, const EditStart& start);
 
+// How the dialog opens on an existing entry at `now`: an enabled entry a day or more
+// away shows At its time, a nearer one After its remaining hours and minutes (the seconds
+// carried along unseen); a disabled one shows no delay and keeps the remembered kind.
+struct EditOpening {
+    TimingKind kind = TimingKind::None;
+    Moment atMoment;
+    int hours = 0;
+    int minutes = 0;
+    int carriedSeconds = 0;
+    EditStart start;
+};
+EditOpening OpenEdit(const ScheduledAction& entry, const Moment& now);
+
+// The entry that replaces an edited one: an After delay counted from now unless it keeps
+// the former time, otherwise the edited entry's own moment.
+ScheduleEntryRequest EditReplacement(const ScheduleEntries& entries, const EditStart& start, const Moment& now);
+
 // The rows that confirmed entries make: After one due its delay from when it is added,
 // At and Range one at each moment.
 std::vector<ScheduleEntryRequest> EntryRequests(const ScheduleEntries& entries);

@@ -30,12 +30,7 @@ CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock
         dialog.EditEntry(entry);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        // The user may have chosen another action for the entry.
-        const ScheduleEntries& entries = dialog.Entries();
-        if (entries.kind == TimingKind::After && !dialog.KeepsEntryTime())
-            return SpanRequest(entries.code, entries.delay);
-        const ScheduledAction& edited = dialog.EditedRecord();
-        return MomentRequest(edited.code, edited.executeAt.value_or(clock.Now()));
+        return dialog.Replacement();
     };
     return dialogs;
 }

@@ -4,6 +4,7 @@
 
 #include "qt/LocalText.h"
 #include "schedule/ScheduleImages.h"
+#include "schedule/ScheduleViewTexts.h"
 
 namespace quillmere {
 
@@ -13,8 +14,7 @@ CScheduleModel::CScheduleModel(QObject* parent)
 CScheduleModel::~CScheduleModel() = default;
 
 const char* CScheduleModel::Heading(int column) {
-    static constexpr const char* kHeadings[kColumns] = {"Action", "Action Execution On", "Time Remaining", "State"};
-    return column >= 0 && column < kColumns ? kHeadings[column] : "";
+    return column >= 0 && column < kColumns ? schedule_view::kHeadings[column] : "";
 }
 
 int CScheduleModel::Count() const { return static_cast<int>(rows_.size()); }

@@ -24,31 +24,12 @@
 #include "schedule/ScheduleImages.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/ScheduleRefresher.h"
+#include "schedule/ScheduleViewTexts.h"
 #include "schedule/ScheduledAction.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
-namespace {
-
-constexpr const char* kDeleteQuestion = "Are you sure you wish to Delete the Selected Action?";
-constexpr const char* kDeleteAllQuestion = "Are you sure you wish to Delete all the Actions?";
-
-std::string Reason(const std::error_code& reason) {
-    std::string text = reason.message();
-    if (!text.empty() && text.back() != '.')
-        text += '.';
-    return text;
-}
-
-int KnownStyle(int style) {
-    // Any other stored value shows the report, and its radio mark with it.
-    return style == CSchedulerView::kSmallIconStyle || style == CSchedulerView::kLargeIconStyle
-               ? style
-               : CSchedulerView::kReportStyle;
-}
-
-}  // namespace
 
 CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Services& services,
                                RunActionFunction runAction, Dialogs dialogs, QWidget* parent)
@@ -118,10 +99,8 @@ void CSchedulerView::BuildViews() {
     header->setSectionsMovable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSection(schedule_row::kAction, kActionWidth);
-    header->resizeSection(schedule_row::kExecuteAt, kExecuteAtWidth);
-    header->resizeSection(schedule_row::kTimeRemaining, kTimeRemainingWidth);
-    header->resizeSection(schedule_row::kState, kStateWidth);
+    for (int column = 0; column < IScheduleRows::kColumns; ++column)
+        header->resizeSection(column, schedule_view::kWidths[column]);
 
     icons_ = new QListView(stack_);
     icons_->setObjectName(QStringLiteral("iconView"));
@@ -202,7 +181,7 @@ QAbstractItemView* CSchedulerView::CurrentView() const {
 }
 
 void CSchedulerView::ApplyDisplayStyle(int style) {
-    style_ = KnownStyle(style);
+    style_ = schedule_view::KnownStyle(style);
     const auto* before = qobject_cast<QAbstractItemView*>(stack_->currentWidget());
     const bool hadFocus = before && before->hasFocus();
 
@@ -272,22 +251,14 @@ void CSchedulerView::RefreshSchedule() {
 }
 
 void CSchedulerView::ReportLoad(const ScheduleLoadResult& load) {
-    const std::string& path = file_.Path();
+    const std::string line = schedule_view::LoadLogLine(load);
+    if (!line.empty())
+        log_.WriteLog(line);
     if (load.state == ScheduleLoadResult::State::NotRead) {
         // Nothing can be saved over it, so every later save fails: this is their notice.
         saveFailing_ = true;
-        log_.WriteLog("Actions.txt could not be read (" + load.error.message() + "); it is left as it is");
-        PostWarning(QStringLiteral("The scheduled actions could not be read from\n%1\n%2\n"
-                                   "The file is left as it is: changes to the schedule are not saved to it "
-                                   "while Quillmere runs.")
-                        .arg(FromLocal(path), FromLocal(Reason(load.error))));
-        return;
+        PostWarning(FromLocal(schedule_view::LoadFailureMessage(file_.Path(), load.error)));
     }
-    if (load.keptLines == 1)
-        log_.WriteLog("Actions.txt: 1 line could not be read and is kept unchanged");
-    else if (load.keptLines > 1)
-        log_.WriteLog("Actions.txt: " + std::to_string(load.keptLines) +
-                      " lines could not be read and are kept unchanged");
 }
 
 bool CSchedulerView::Ending() const { return destroying_ || (frame_ && frame_->IsClosing()); }
@@ -319,13 +290,10 @@ bool CSchedulerView::SaveSchedule() {
     if (saveFailing_)
         return false;
     saveFailing_ = true;
-    log_.WriteLog("Actions.txt could not be saved (" + why.message() + ")");
+    log_.WriteLog(schedule_view::SaveLogLine(why));
     // At the end there is nobody left to answer a box; the log keeps the failure.
     if (!Ending())
-        PostWarning(QStringLiteral("The scheduled actions could not be saved to\n%1\n%2\n"
-                                   "They stay in this window, and saving is tried again at the next change "
-                                   "and when Quillmere ends.")
-                        .arg(FromLocal(file_.Path()), FromLocal(Reason(why))));
+        PostWarning(FromLocal(schedule_view::SaveFailureMessage(file_.Path(), why)));
     return false;
 }
 
@@ -353,23 +321,7 @@ void CSchedulerView::NewAction() {
 }
 
 ScheduleEditRequest CSchedulerView::EditRequestFor(int row) const {
-    const ScheduledAction record = list_.ReadRecord(row);
-    ScheduleEditRequest request;
-    request.code = record.code;
-    if (!record.enabled || !record.executeAt)
-        return request;
-    request.executeAt = record.executeAt;
-    SpanParts parts = SplitSpan(*record.executeAt - clock_.Now());
-    // An entry that is due but has not fired yet (a refresh is busy) counts as due now.
-    if (parts.days < 0 || parts.hours < 0 || parts.minutes < 0 || parts.seconds < 0)
-        parts = SpanParts{};
-    // A readable time lies within the years 100 to 9999: its days fit an int.
-    request.days = static_cast<int>(parts.days);
-    request.hours = parts.hours;
-    request.minutes = parts.minutes;
-    request.seconds = parts.seconds;
-    request.timing = parts.days > 0 ? TimingKind::At : TimingKind::After;
-    return request;
+    return schedule_view::EditRequestFor(list_, row, clock_.Now());
 }
 
 void CSchedulerView::EditAction() {
@@ -427,7 +379,7 @@ void CSchedulerView::DeleteAction() {
         chosen.emplace_back(index);
 
     const QPointer<CSchedulerView> alive(this);
-    if (!AskYesNo(QString::fromLatin1(kDeleteQuestion)) || !alive)
+    if (!AskYesNo(QString::fromLatin1(schedule_view::kDeleteQuestion)) || !alive)
         return;
     std::vector<int> rows;
     for (const QPersistentModelIndex& index : chosen) {
@@ -447,7 +399,7 @@ void CSchedulerView::DeleteAction() {
 void CSchedulerView::DeleteAllActions() {
     StopHoverSelection();
     const QPointer<CSchedulerView> alive(this);
-    if (!AskYesNo(QString::fromLatin1(kDeleteAllQuestion)) || !alive)
+    if (!AskYesNo(QString::fromLatin1(schedule_view::kDeleteAllQuestion)) || !alive)
         return;
     if (model_->Count() == 0)
         return;

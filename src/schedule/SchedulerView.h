@@ -13,6 +13,7 @@
 #include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduleFile.h"
 #include "schedule/ScheduleList.h"
+#include "schedule/ScheduleViewTexts.h"
 
 class QAbstractItemView;
 class QActionGroup;
@@ -64,14 +65,14 @@ public:
     };
 
     // The "Display" setting's values.
-    static constexpr int kReportStyle = 0;
-    static constexpr int kSmallIconStyle = 1;
-    static constexpr int kLargeIconStyle = 2;
+    static constexpr int kReportStyle = schedule_view::kReportStyle;
+    static constexpr int kSmallIconStyle = schedule_view::kSmallIconStyle;
+    static constexpr int kLargeIconStyle = schedule_view::kLargeIconStyle;
 
-    static constexpr int kActionWidth = 200;
-    static constexpr int kExecuteAtWidth = 200;
-    static constexpr int kTimeRemainingWidth = 300;
-    static constexpr int kStateWidth = 100;
+    static constexpr int kActionWidth = schedule_view::kWidths[0];
+    static constexpr int kExecuteAtWidth = schedule_view::kWidths[1];
+    static constexpr int kTimeRemainingWidth = schedule_view::kWidths[2];
+    static constexpr int kStateWidth = schedule_view::kWidths[3];
 
     // How long the pointer rests on a row before the row is selected.
     static constexpr int kHoverSelectMs = 400;

@@ -31,6 +31,7 @@
 #include "schedule/ScheduleNames.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
+#include "shared/ScheduleCases.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -39,8 +40,7 @@ using namespace quillmere::test;
 
 namespace {
 
-// Monday 20 December 2010, 10:00:00.
-const Moment kNow = Moment::FromCivil(2010, 12, 20, 10, 0, 0);
+using schedule_cases::kNow;
 
 // Answers its own message boxes and file-open dialog.
 class ScriptedDialog : public CDlgScheduleAction {
@@ -122,6 +122,44 @@ QDate DateOf(const Moment& m) {
     return QDate(t.year, t.month, t.day);
 }
 
+QTime TimeOf(const Moment& m) {
+    const CivilTime t = m.ToCivil();
+    return QTime(t.hour, t.minute, t.second);
+}
+
+// Moves a shared adding case's choice into the controls.
+void Choose(const Controls& c, const schedule_cases::AddingCase& k) {
+    c.List()->setCurrentRow(schedule_cases::kChosenLine);
+    switch (k.choose) {
+    case TimingKind::After:
+        c.Kind("after")->click();
+        c.Hours()->setText(QLatin1String(k.hours));
+        c.Minutes()->setText(QLatin1String(k.minutes));
+        break;
+    case TimingKind::At:
+        c.Kind("at")->click();
+        c.Date("atDate")->setDate(DateOf(k.date));
+        c.Time("atTime")->setTime(TimeOf(k.time));
+        break;
+    case TimingKind::Range:
+        c.Kind("range")->click();
+        c.Date("rangeFrom")->setDate(DateOf(k.date));
+        c.Date("rangeTo")->setDate(DateOf(k.to));
+        c.Time("rangeTime")->setTime(TimeOf(k.time));
+        for (int day : k.skipped)
+            c.Skip(day)->setChecked(true);
+        break;
+    case TimingKind::None: break;
+    }
+}
+
+std::vector<QString> Texts(const std::vector<std::string>& texts) {
+    std::vector<QString> out;
+    for (const std::string& text : texts)
+        out.push_back(QString::fromStdString(text));
+    return out;
+}
+
 struct DialogTest : ::testing::Test {
     DialogTest() { settings.SetStore(&store); }
 
@@ -151,7 +189,7 @@ TEST_F(DialogTest, ListsTheActionsInTheNameTablesOrderUnderTheAddCaption) {
     EXPECT_EQ(dialog.windowTitle(), "Quillmere - Add Action");
     EXPECT_FALSE(dialog.IsEditing());
 
-    const ActionCode codes[] = {11, 3, 12, 4, 13, 5, 14, 6, 15, 7, 8, 9, 1, 10, 2};
+    const ActionCode* codes = schedule_cases::kListedCodes;
     ASSERT_EQ(c.List()->count(), 15);
     for (int i = 0; i < 15; ++i) {
         SCOPED_TRACE(i);
@@ -214,118 +252,16 @@ TEST_F(DialogTest, EachKindEnablesItsOwnControlsOnly) {
 }
 
 TEST_F(DialogTest, AddingTurnsEachChoiceIntoEntriesOrRefusesIt) {
-    const QDate monday(2010, 12, 20);
-    struct Case {
-        const char* name;
-        std::function<void(const Controls&)> choose;
-        std::vector<QString> messages;  // empty: accepted
-        TimingKind kind = TimingKind::None;
-        SpanParts delay;
-        std::vector<Moment> moments;
-    };
-    auto after = [](const char* hours, const char* minutes) {
-        return [=](const Controls& c) {
-            c.List()->setCurrentRow(5);
-            c.Kind("after")->click();
-            c.Hours()->setText(QLatin1String(hours));
-            c.Minutes()->setText(QLatin1String(minutes));
-        };
-    };
-    auto at = [](QDate date, QTime time) {
-        return [=](const Controls& c) {
-            c.List()->setCurrentRow(5);
-            c.Kind("at")->click();
-            c.Date("atDate")->setDate(date);
-            c.Time("atTime")->setTime(time);
-        };
-    };
-    auto range = [](QDate from, QDate to, std::vector<int> skipped, QTime time = QTime(8, 30, 0)) {
-        return [=](const Controls& c) {
-            c.List()->setCurrentRow(5);
-            c.Kind("range")->click();
-            c.Date("rangeFrom")->setDate(from);
-            c.Date("rangeTo")->setDate(to);
-            c.Time("rangeTime")->setTime(time);
-            for (int day : skipped)
-                c.Skip(day)->setChecked(true);
-        };
-    };
-    auto at830 = [&](int day) { return Moment::FromCivil(2010, 12, day, 8, 30, 0); };
-    auto at1030 = [&](int day) { return Moment::FromCivil(2010, 12, day, 10, 30, 0); };
-    SpanParts fiveSeven;
-    fiveSeven.hours = 5;
-    fiveSeven.minutes = 7;
-    const Case cases[] = {
-        {"After 0:00 is due at once", after("0", "0"), {}, TimingKind::After, SpanParts(), {}},
-        {"After 5:07", after(" 5", "+7 "), {}, TimingKind::After, fiveSeven, {}},
-        {"At a minute ago",
-         at(monday, QTime(9, 59, 0)),
-         {"Please selected Date/Time in Future to Continue."},
-         TimingKind::None,
-         SpanParts(),
-         {}},
-        {"At now", at(monday, QTime(10, 0, 0)), {}, TimingKind::At, SpanParts(), {kNow}},
-        {"At tomorrow",
-         at(monday.addDays(1), QTime(7, 5, 9)),
-         {},
-         TimingKind::At,
-         SpanParts(),
-         {Moment::FromCivil(2010, 12, 21, 7, 5, 9)}},
-        {"Range Monday to Sunday skipping Saturday and Sunday",
-         range(monday, monday.addDays(6), {6, 0}, QTime(10, 30, 0)),
-         {},
-         TimingKind::Range,
-         SpanParts(),
-         {at1030(20), at1030(21), at1030(22), at1030(23), at1030(24)}},
-        // Today's time has passed: an entry for it would fire the moment OK is pressed.
-        {"Range from today at a time already past",
-         range(monday, monday.addDays(2), {}),
-         {},
-         TimingKind::Range,
-         SpanParts(),
-         {at830(21), at830(22)}},
-        {"Range of today only at a time already past",
-         range(monday, monday, {}),
-         {"Please selected Date/Time in Future to Continue."},
-         TimingKind::None,
-         SpanParts(),
-         {}},
-        {"Range of today only at now",
-         range(monday, monday, {}, QTime(10, 0, 0)),
-         {},
-         TimingKind::Range,
-         SpanParts(),
-         {kNow}},
-        {"Range From after To",
-         range(monday.addDays(1), monday, {}),
-         {"Please Select Valid Date Range to Continue."},
-         TimingKind::None,
-         SpanParts(),
-         {}},
-        {"Range of one day",
-         range(monday.addDays(2), monday.addDays(2), {}),
-         {},
-         TimingKind::Range,
-         SpanParts(),
-         {at830(22)}},
-        {"Range of one skipped day", range(monday, monday, {1}), {}, TimingKind::Range, SpanParts(), {}},
-        {"Range from a later day",
-         range(monday.addDays(3), monday.addDays(4), {}),
-         {},
-         TimingKind::Range,
-         SpanParts(),
-         {at830(23), at830(24)}},
-    };
-    for (const Case& k : cases) {
+    for (const schedule_cases::AddingCase& k : schedule_cases::AddingCases()) {
         SCOPED_TRACE(k.name);
         store.ints.clear();
         store.strings.clear();
         ScriptedDialog dialog(Services());
         Controls c(dialog);
         dialog.show();
-        k.choose(c);
+        Choose(c, k);
         c.Ok();
-        EXPECT_EQ(dialog.Messages(), k.messages);
+        EXPECT_EQ(dialog.Messages(), Texts(k.messages));
         EXPECT_EQ(StoredInt(keys::kSelectedAction), 5);
         if (!k.messages.empty()) {
             EXPECT_TRUE(dialog.isVisible());
@@ -339,7 +275,10 @@ TEST_F(DialogTest, AddingTurnsEachChoiceIntoEntriesOrRefusesIt) {
         EXPECT_EQ(e.code, 5);  // line 6: Restart Computer
         EXPECT_EQ(e.kind, k.kind);
         EXPECT_EQ(StoredInt(keys::kSelectedActionType), static_cast<int>(k.kind));
-        EXPECT_EQ(e.delay, k.delay);
+        SpanParts delay;
+        delay.hours = k.delayHours;
+        delay.minutes = k.delayMinutes;
+        EXPECT_EQ(e.delay, delay);
         ASSERT_EQ(e.moments.size(), k.moments.size());
         for (std::size_t i = 0; i < k.moments.size(); ++i)
             EXPECT_EQ(dateTime.FormatDateTime(e.moments[i]), dateTime.FormatDateTime(k.moments[i])) << i;
@@ -352,28 +291,13 @@ TEST_F(DialogTest, AddingTurnsEachChoiceIntoEntriesOrRefusesIt) {
         if (k.kind == TimingKind::After) {
             const ScheduledAction row = list.ReadRecord(0);
             ASSERT_TRUE(row.executeAt);
-            EXPECT_EQ(row.executeAt->WholeSeconds() - kNow.WholeSeconds(), k.delay.hours * 3600 + k.delay.minutes * 60);
+            EXPECT_EQ(row.executeAt->WholeSeconds() - kNow.WholeSeconds(), k.delayHours * 3600 + k.delayMinutes * 60);
         }
     }
 }
 
 TEST_F(DialogTest, BadDelayNumbersAreRefusedBeforeAnyOtherCheck) {
-    const struct {
-        const char* hours;
-        const char* minutes;
-        QString message;
-        const char* focus;
-    } cases[] = {
-        {"24", "0", "Enter an integer between 0 and 23.", "hours"},
-        {"-1", "0", "Enter an integer between 0 and 23.", "hours"},
-        {"99999999999999", "0", "Enter an integer between 0 and 23.", "hours"},
-        {"0", "60", "Enter an integer between 0 and 59.", "minutes"},
-        {"abc", "0", "Enter an integer.", "hours"},
-        {"", "0", "Enter an integer.", "hours"},
-        {"1", "2x", "Enter an integer.", "minutes"},
-        {"24", "60", "Enter an integer between 0 and 23.", "hours"},
-    };
-    for (const auto& k : cases) {
+    for (const schedule_cases::BadDelayCase& k : schedule_cases::kBadDelays) {
         SCOPED_TRACE(std::string(k.hours) + " / " + k.minutes);
         store.ints.clear();
         ScriptedDialog dialog(Services());
@@ -385,7 +309,7 @@ TEST_F(DialogTest, BadDelayNumbersAreRefusedBeforeAnyOtherCheck) {
         c.Minutes()->setText(QLatin1String(k.minutes));
         c.Ok();
         ASSERT_EQ(dialog.Messages().size(), 1u);
-        EXPECT_EQ(dialog.Messages()[0], k.message);
+        EXPECT_EQ(dialog.Messages()[0], QString::fromLatin1(k.message));
         EXPECT_EQ(dialog.focusWidget(), c.Get<QLineEdit>(k.focus));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(store.ints.empty());

@@ -13,6 +13,7 @@
 #include "frame/CommandIds.h"
 #include "schedule/ScheduledAction.h"
 #include "settings/SettingsKeys.h"
+#include "shared/ScheduleCases.h"
 
 // Readable failures for texts.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -88,30 +89,19 @@ TEST_F(ViewWorld, TheThreeStylesShowOneModelAndOneSelection) {
     MakeView();
     ASSERT_EQ(view->RowCount(), 2);
 
-    struct Case {
-        int command;
-        int style;
-        bool iconView;
-        QListView::ViewMode mode;
-        int iconSize;
-    };
-    const Case cases[] = {
-        {cmd::kIcons, CSchedulerView::kLargeIconStyle, true, QListView::IconMode, 32},
-        {cmd::kSmallIcons, CSchedulerView::kSmallIconStyle, true, QListView::ListMode, 16},
-        {cmd::kReportStyle, CSchedulerView::kReportStyle, false, QListView::ListMode, 16},
-        {cmd::kIcons, CSchedulerView::kLargeIconStyle, true, QListView::IconMode, 32},
-    };
-    for (const Case& c : cases) {
+    for (const schedule_cases::StyleCase& c : schedule_cases::kStyleSteps) {
         SCOPED_TRACE(c.command);
+        const bool iconView = c.style != CSchedulerView::kReportStyle;
+        const bool large = c.style == CSchedulerView::kLargeIconStyle;
         ASSERT_TRUE(frame->RunCommand(c.command));
         EXPECT_EQ(view->DisplayStyle(), c.style);
         EXPECT_EQ(StoredInt(keys::kDisplay), c.style);
         QAbstractItemView* shown = view->CurrentView();
         EXPECT_EQ(view->findChild<QStackedWidget*>()->currentWidget(), shown);
-        EXPECT_EQ(shown, c.iconView ? static_cast<QAbstractItemView*>(view->IconView()) : view->ReportView());
-        if (c.iconView) {
-            EXPECT_EQ(view->IconView()->viewMode(), c.mode);
-            EXPECT_EQ(view->IconView()->iconSize(), QSize(c.iconSize, c.iconSize));
+        EXPECT_EQ(shown, iconView ? static_cast<QAbstractItemView*>(view->IconView()) : view->ReportView());
+        if (iconView) {
+            EXPECT_EQ(view->IconView()->viewMode(), large ? QListView::IconMode : QListView::ListMode);
+            EXPECT_EQ(view->IconView()->iconSize(), large ? QSize(32, 32) : QSize(16, 16));
         }
         EXPECT_EQ(shown->model(), &view->Model());
         EXPECT_EQ(shown->selectionModel(), view->Model().Selection());
@@ -178,29 +168,8 @@ TEST_F(ViewWorld, TimeRemainingHiddenKeepsItsCellWritten) {
 }
 
 TEST_F(ViewWorld, DeleteQuestionsDecideAndTheFileFollowsAtOnce) {
-    struct Case {
-        int command;
-        const char* question;
-        QMessageBox::StandardButton answer;
-        std::vector<ActionCode> left;
-    };
-    const Case cases[] = {
-        {cmd::kDeleteAction,
-         "Are you sure you wish to Delete the Selected Action?",
-         QMessageBox::No,
-         {action::ShutDown, action::Restart, action::StandBy}},
-        {cmd::kDeleteAction,
-         "Are you sure you wish to Delete the Selected Action?",
-         QMessageBox::Yes,
-         {action::ShutDown, action::StandBy}},
-        {cmd::kDeleteAll,
-         "Are you sure you wish to Delete all the Actions?",
-         QMessageBox::No,
-         {action::ShutDown, action::Restart, action::StandBy}},
-        {cmd::kDeleteAll, "Are you sure you wish to Delete all the Actions?", QMessageBox::Yes, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.question + std::string(c.answer == QMessageBox::Yes ? " Yes" : " No"));
+    for (const schedule_cases::DeleteCase& c : schedule_cases::DeleteCases()) {
+        SCOPED_TRACE(c.question + std::string(c.yes ? " Yes" : " No"));
         view.reset();
         const std::string before = Line(action::ShutDown, TimeIn(60)) + Line(action::Restart, TimeIn(120)) +
                                    Line(action::StandBy, TimeIn(180));
@@ -209,7 +178,7 @@ TEST_F(ViewWorld, DeleteQuestionsDecideAndTheFileFollowsAtOnce) {
         view->Model().Select(1);
 
         boxes.seen.clear();
-        boxes.Reply(c.answer);
+        boxes.Reply(c.yes ? QMessageBox::Yes : QMessageBox::No);
         ASSERT_TRUE(frame->RunCommand(c.command));
         const std::vector<MessageBoxRequest> asked = boxes.Asked();
         ASSERT_EQ(asked.size(), 1u);
@@ -224,7 +193,7 @@ TEST_F(ViewWorld, DeleteQuestionsDecideAndTheFileFollowsAtOnce) {
         std::string expected;
         for (ActionCode code : c.left)
             expected += Line(code, TimeIn(code == action::ShutDown ? 60 : code == action::Restart ? 120 : 180));
-        EXPECT_EQ(FileBytes(), c.answer == QMessageBox::Yes ? expected : before);
+        EXPECT_EQ(FileBytes(), c.yes ? expected : before);
     }
     // The questions are the view's own boxes: the log has only the frame's start.
     const std::string log = TempFolder::Read(settings.GetLogFilePath());

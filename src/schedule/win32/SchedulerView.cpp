@@ -1,35 +1,446 @@
 #include "schedule/win32/SchedulerView.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "engine/IClock.h"
+#include "frame/CommandIds.h"
 #include "frame/CommandRouter.h"
+#include "frame/win32/Dialog.h"
+#include "frame/win32/MessageBox.h"
+#include "schedule/ScheduleChoice.h"
+#include "schedule/ScheduleRefresher.h"
+#include "schedule/ScheduleViewTexts.h"
+#include "schedule/win32/DlgScheduleAction.h"
+#include "schedule/win32/ScheduleResources.h"
+#include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
 
 namespace quillmere::win32 {
+namespace {
 
-// A placeholder until the list view lands: an empty client window and no commands.
+constexpr const char* kWindowClass = "QuillmereSchedulerView";
+constexpr UINT kShowWarnings = WM_APP + 1;
+// Full-row selection, hot-track selection and info tips.
+constexpr DWORD kExtendedStyles = LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_INFOTIP;
+
+DWORD ListMode(int style) {
+    switch (style) {
+    case schedule_view::kSmallIconStyle: return LVS_SMALLICON;
+    case schedule_view::kLargeIconStyle: return LVS_ICON;
+    default: return LVS_REPORT;
+    }
+}
+
+HIMAGELIST MakeImages(int size, int bitmap) {
+    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR8 | ILC_MASK, 8, 1);
+    if (!images)
+        return nullptr;
+    if (HBITMAP picture = LoadBitmapA(CDialog::ResourceModule(), MAKEINTRESOURCEA(bitmap))) {
+        ImageList_AddMasked(images, picture, RGB(255, 0, 255));
+        DeleteObject(picture);
+    }
+    return images;
+}
+
+CSchedulerView::Dialogs RealDialogs(const CSchedulerView::Services& services) {
+    CSchedulerView::Dialogs dialogs;
+    dialogs.add = [services](HWND owner,
+                             const CStringTable& names) -> std::optional<std::vector<ScheduleEntryRequest>> {
+        CDlgScheduleAction dialog({services.settings, services.clock, services.dateTime, services.sound, names});
+        if (dialog.DoModal(owner) != IDOK || !dialog.Accepted())
+            return std::nullopt;
+        return EntryRequests(dialog.Entries());
+    };
+    dialogs.edit = [services](HWND owner, const CStringTable& names,
+                              const ScheduledAction& entry) -> std::optional<ScheduleEntryRequest> {
+        CDlgScheduleAction dialog({services.settings, services.clock, services.dateTime, services.sound, names});
+        dialog.EditEntry(entry);
+        if (dialog.DoModal(owner) != IDOK || !dialog.Accepted())
+            return std::nullopt;
+        return dialog.Replacement();
+    };
+    return dialogs;
+}
+
+}  // namespace
+
 CSchedulerView::CSchedulerView(const Services& services, RunActionFunction runAction)
-    : services_(services), runAction_(std::move(runAction)) {}
+    : services_(services),
+      runAction_(std::move(runAction)),
+      log_([&settings = services.settings] { return settings.GetLogFilePath(); }, services.clock, services.dateTime),
+      list_(rows_, services.clock, services.dateTime),
+      file_(services.settings.GetScheduleFilePath(), services.files),
+      refresher_(std::make_unique<CScheduleRefresher>(rows_, services.clock, services.dateTime, services.settings,
+                                                      services.sound, runAction_)),
+      dialogs_(RealDialogs(services)) {
+    // A fired entry is gone from the file as soon as it is gone from the list.
+    refresher_->SetRowRemovedHook([this] { SaveSchedule(); });
+}
 
 CSchedulerView::~CSchedulerView() {
+    life_.reset();
     if (window_)
         DestroyWindow(window_);
+    else
+        OnDestroy();
+    refresher_.reset();
+    if (largeImages_)
+        ImageList_Destroy(largeImages_);
+    if (smallImages_)
+        ImageList_Destroy(smallImages_);
 }
 
 bool CSchedulerView::Create(HWND parent) {
-    window_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-    return window_ != nullptr;
+    if (window_)
+        return true;
+    const HINSTANCE module = GetModuleHandleA(nullptr);
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSA windowClass{};
+    if (!GetClassInfoA(module, kWindowClass, &windowClass)) {
+        windowClass.lpfnWndProc = &CSchedulerView::WindowProc;
+        windowClass.hInstance = module;
+        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = kWindowClass;
+        if (!RegisterClassA(&windowClass))
+            return false;
+    }
+    window_ = CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent, nullptr,
+                              module, this);
+    if (!window_ || !CreateList())
+        return false;
+
+    ReportLoad(file_.LoadSchedule(list_));
+    loaded_ = true;
+    ApplyTimeRemainingWidth();
+    return true;
 }
 
-void CSchedulerView::RegisterCommands(CCommandRouter& /*commands*/) {}
+bool CSchedulerView::CreateList() {
+    RECT area{};
+    GetClientRect(window_, &area);
+    const HWND list = CreateWindowExA(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS, 0, 0,
+        area.right, area.bottom, window_, reinterpret_cast<HMENU>(IDC_SCHEDULE_LIST), GetModuleHandleA(nullptr),
+        nullptr);
+    if (!list)
+        return false;
+    rows_.Attach(list);
 
-void CSchedulerView::SetDailyCheck(std::function<void()> check) { dailyCheck_ = std::move(check); }
+    // Pictures that cannot be made leave the rows without them.
+    largeImages_ = MakeImages(32, IDB_SCHEDULE_LARGE);
+    smallImages_ = MakeImages(16, IDB_SCHEDULE_SMALL);
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(largeImages_));
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(smallImages_));
+
+    ApplyDisplayStyle(services_.settings.GetDisplay());
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, kExtendedStyles, kExtendedStyles);
+    for (int column = 0; column < IScheduleRows::kColumns; ++column) {
+        LVCOLUMNA heading{};
+        heading.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        heading.fmt = LVCFMT_LEFT;
+        heading.cx = schedule_view::kWidths[column];
+        heading.pszText = const_cast<char*>(schedule_view::kHeadings[column]);
+        heading.iSubItem = column;
+        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&heading));
+    }
+    return true;
+}
+
+LRESULT CALLBACK CSchedulerView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        auto* view = static_cast<CSchedulerView*>(create->lpCreateParams);
+        view->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
+    }
+    auto* self = reinterpret_cast<CSchedulerView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        self->window_ = nullptr;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT CSchedulerView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        if (rows_.Handle())
+            MoveWindow(rows_.Handle(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        return 0;
+    case WM_SETFOCUS:
+        if (rows_.Handle())
+            SetFocus(rows_.Handle());
+        return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->hwndFrom == rows_.Handle() && header->code == NM_DBLCLK)
+            EditAction();
+        return 0;
+    }
+    case kShowWarnings: ShowPendingWarnings(); return 0;
+    case WM_DESTROY: OnDestroy(); return 0;
+    default: break;
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+void CSchedulerView::OnDestroy() {
+    if (destroying_)
+        return;
+    destroying_ = true;
+    // The program may end while a fired action waits in its dialog: the walk that fired
+    // it must leave the rows alone when it returns.
+    refresher_->Detach();
+    SaveSchedule();
+    rows_.Attach(nullptr);
+}
+
+void CSchedulerView::ApplyDisplayStyle(int style) {
+    style_ = schedule_view::KnownStyle(style);
+    const HWND list = rows_.Handle();
+    if (!list)
+        return;
+    const LONG_PTR styles = GetWindowLongPtrA(list, GWL_STYLE);
+    SetWindowLongPtrA(list, GWL_STYLE, (styles & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ListMode(style_));
+    const int selected = rows_.Selected();
+    if (selected >= 0)
+        ShowRow(selected);
+}
+
+void CSchedulerView::ApplyTimeRemainingWidth() {
+    // Cell 2 is still written by every refresh while the column is hidden.
+    const int width = services_.settings.GetDisplayTimeRemaining() != 0 ? schedule_view::kWidths[2] : 0;
+    if (rows_.Handle())
+        SendMessageA(rows_.Handle(), LVM_SETCOLUMNWIDTH, schedule_row::kTimeRemaining, MAKELPARAM(width, 0));
+}
+
+void CSchedulerView::ChooseDisplayStyle(int style) {
+    ApplyDisplayStyle(style);
+    services_.settings.SetDisplay(style_);
+}
+
+void CSchedulerView::ToggleTimeRemaining() {
+    services_.settings.SetDisplayTimeRemaining(services_.settings.GetDisplayTimeRemaining() != 0 ? 0 : 1);
+    ApplyTimeRemainingWidth();
+}
+
+void CSchedulerView::SetDailyCheck(std::function<void()> check) { refresher_->SetDailyCheck(std::move(check)); }
 
 void CSchedulerView::RefreshSchedule() {
-    if (dailyCheck_)
-        dailyCheck_();
+    // A failure inside a fired action goes no further than here: the entry is used up
+    // and the clock keeps ticking.
+    CScheduleRefresher* refresher = refresher_.get();
+    try {
+        refresher->RefreshSchedule();
+    } catch (...) {
+    }
 }
 
-bool CSchedulerView::SaveSchedule() { return true; }
+void CSchedulerView::ReportLoad(const ScheduleLoadResult& load) {
+    const std::string line = schedule_view::LoadLogLine(load);
+    if (!line.empty())
+        log_.WriteLog(line);
+    if (load.state == ScheduleLoadResult::State::NotRead) {
+        // Nothing can be saved over it, so every later save fails: this is their notice.
+        saveFailing_ = true;
+        PostWarning(schedule_view::LoadFailureMessage(file_.Path(), load.error));
+    }
+}
+
+void CSchedulerView::PostWarning(const std::string& text) {
+    warnings_.push_back(text);
+    if (window_)
+        PostMessageA(window_, kShowWarnings, 0, 0);
+}
+
+void CSchedulerView::ShowPendingWarnings() {
+    while (!warnings_.empty() && !destroying_) {
+        MessageBoxRequest box;
+        box.owner = window_;
+        box.title = kAppTitle;
+        box.text = warnings_.front();
+        box.style = MB_OK | MB_ICONWARNING;
+        warnings_.pop_front();
+        const std::weak_ptr<int> alive = life_;
+        CMessageBox::Ask(box);
+        if (alive.expired())
+            return;
+    }
+}
+
+bool CSchedulerView::SaveSchedule() {
+    // Before the load or after the list has gone there are no rows to stand for the
+    // schedule: the file keeps what it has.
+    if (!loaded_ || !rows_.Handle())
+        return lastSaveOk_;
+    std::error_code why;
+    lastSaveOk_ = file_.SaveSchedule(rows_, &why);
+    if (lastSaveOk_) {
+        saveFailing_ = false;
+        return true;
+    }
+    if (saveFailing_)
+        return false;
+    saveFailing_ = true;
+    log_.WriteLog(schedule_view::SaveLogLine(why));
+    // At the end there is nobody left to answer a box; the log keeps the failure.
+    if (!destroying_)
+        PostWarning(schedule_view::SaveFailureMessage(file_.Path(), why));
+    return false;
+}
+
+void CSchedulerView::ShowRow(int row) {
+    if (row >= 0 && row < rows_.Count())
+        SendMessageA(rows_.Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
+void CSchedulerView::NewAction() {
+    if (!dialogs_.add || !rows_.Handle())
+        return;
+    const std::weak_ptr<int> alive = life_;
+    // A copy: the view, and the function with it, may be gone when the dialog returns.
+    const AddDialogFunction run = dialogs_.add;
+    const std::optional<std::vector<ScheduleEntryRequest>> entries = run(window_, list_.Names());
+    if (alive.expired() || !entries)
+        return;
+    // Rows are appended: the last one made is the list's last.
+    if (AddEntries(list_, *entries) > 0)
+        ShowRow(rows_.Count() - 1);
+    SaveSchedule();
+}
+
+void CSchedulerView::EditAction() {
+    const int row = rows_.Selected();
+    if (row < 0 || !dialogs_.edit)
+        return;
+    // The clock keeps firing entries while the dialog is open, so the row is followed by
+    // the control's id, not by its index.
+    const int edited = rows_.IdOf(row);
+    const ScheduledAction entry = list_.ReadRecord(row);
+
+    const std::weak_ptr<int> alive = life_;
+    const EditDialogFunction run = dialogs_.edit;
+    const std::optional<ScheduleEntryRequest> replacement = run(window_, list_.Names(), entry);
+    if (alive.expired())
+        return;
+    if (!replacement) {
+        const int now = rows_.RowOf(edited);
+        if (now >= 0) {
+            rows_.Select(now);
+            ShowRow(now);
+        }
+        return;
+    }
+    // The new entry goes in first: should it be refused, the old one stays. If the old
+    // one fired while the dialog was open, the user's new entry is still made.
+    if (AddEntry(list_, *replacement) < 0)
+        return;
+    const int old = rows_.RowOf(edited);
+    if (old >= 0)
+        rows_.Remove(old);
+    ShowRow(rows_.Selected());
+    SaveSchedule();
+}
+
+bool CSchedulerView::AskYesNo(const char* question) {
+    // A box of the view's own: nothing reaches the action log.
+    MessageBoxRequest box;
+    box.owner = window_;
+    box.title = kAppTitle;
+    box.text = question;
+    box.style = MB_YESNO | MB_ICONQUESTION;
+    return CMessageBox::Ask(box) == IDYES;
+}
+
+void CSchedulerView::DeleteAction() {
+    // The rows the user saw selected when asking, followed by id: entries keep firing
+    // while the question is open.
+    std::vector<int> chosen;
+    if (const HWND list = rows_.Handle()) {
+        for (int row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+             row >= 0;
+             row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED)))
+            chosen.push_back(rows_.IdOf(row));
+    }
+    const std::weak_ptr<int> alive = life_;
+    if (!AskYesNo(schedule_view::kDeleteQuestion) || alive.expired())
+        return;
+    std::vector<int> rows;
+    for (int id : chosen) {
+        const int row = rows_.RowOf(id);
+        if (row >= 0)
+            rows.push_back(row);
+    }
+    if (rows.empty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // Highest first, so no index moves before it is used.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        rows_.Remove(*it);
+    SaveSchedule();
+}
+
+void CSchedulerView::DeleteAllActions() {
+    const std::weak_ptr<int> alive = life_;
+    if (!AskYesNo(schedule_view::kDeleteAllQuestion) || alive.expired())
+        return;
+    if (rows_.Count() == 0)
+        return;
+    for (int row = rows_.Count() - 1; row >= 0; --row)
+        rows_.Remove(row);
+    SaveSchedule();
+}
+
+void CSchedulerView::RegisterCommands(CCommandRouter& commands) {
+    const std::weak_ptr<int> alive = life_;
+    // Every handler and rule checks that the view is still there: the router may outlive it.
+    const auto command = [this, alive](void (CSchedulerView::*run)()) {
+        return [this, alive, run] {
+            if (!alive.expired())
+                (this->*run)();
+        };
+    };
+    const auto enabledWhen = [this, alive](bool (*rule)(const CSchedulerView&)) {
+        return [this, alive, rule](CommandState& state) { state.enabled = !alive.expired() && rule(*this); };
+    };
+    const auto always = [](const CSchedulerView&) { return true; };
+
+    commands.SetCommandHandler(cmd::kNewScheduledAction, command(&CSchedulerView::NewAction), enabledWhen(always));
+    commands.SetCommandHandler(cmd::kEditAction, command(&CSchedulerView::EditAction),
+                               enabledWhen([](const CSchedulerView& v) { return v.HasSelection(); }));
+    commands.SetCommandHandler(cmd::kDeleteAction, command(&CSchedulerView::DeleteAction),
+                               enabledWhen([](const CSchedulerView& v) { return v.HasSelection(); }));
+    commands.SetCommandHandler(cmd::kDeleteAll, command(&CSchedulerView::DeleteAllActions),
+                               enabledWhen([](const CSchedulerView& v) { return v.RowCount() > 0; }));
+    commands.SetCommandHandler(cmd::kRefresh, command(&CSchedulerView::RefreshSchedule), enabledWhen(always));
+    commands.SetCommandHandler(
+        cmd::kTimeRemaining, command(&CSchedulerView::ToggleTimeRemaining), [this, alive](CommandState& state) {
+            state.enabled = !alive.expired();
+            state.checked = !alive.expired() && services_.settings.GetDisplayTimeRemaining() != 0;
+        });
+    const std::pair<int, int> styles[] = {{cmd::kReportStyle, schedule_view::kReportStyle},
+                                          {cmd::kSmallIcons, schedule_view::kSmallIconStyle},
+                                          {cmd::kIcons, schedule_view::kLargeIconStyle}};
+    for (const auto& [id, style] : styles) {
+        commands.SetCommandHandler(
+            id,
+            [this, alive, style = style] {
+                if (!alive.expired())
+                    ChooseDisplayStyle(style);
+            },
+            [this, alive, style = style](CommandState& state) {
+                state.enabled = !alive.expired();
+                state.radio = true;
+                state.checked = !alive.expired() && style_ == style;
+            });
+    }
+}
 
 }  // namespace quillmere::win32

@@ -2,13 +2,27 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/ActionCode.h"
+#include "engine/ActionLog.h"
+#include "schedule/ScheduleEntryRequest.h"
+#include "schedule/ScheduleFile.h"
+#include "schedule/ScheduleList.h"
+#include "schedule/ScheduledAction.h"
+#include "schedule/win32/ListViewRows.h"
 
 namespace quillmere {
 class CAppSettings;
 class CCommandRouter;
+class CScheduleRefresher;
 class IClock;
 class IDateTimeText;
 class IFileSystem;
@@ -33,6 +47,17 @@ public:
         const IFileSystem* files = nullptr;
     };
 
+    // The add/edit dialog, run modally: for New the entries to add on OK (a date range
+    // may give none), for Edit the entry that replaces the row; nothing on Cancel.
+    using AddDialogFunction =
+        std::function<std::optional<std::vector<ScheduleEntryRequest>>(HWND owner, const CStringTable& names)>;
+    using EditDialogFunction = std::function<std::optional<ScheduleEntryRequest>(HWND owner, const CStringTable& names,
+                                                                                 const ScheduledAction& entry)>;
+    struct Dialogs {
+        AddDialogFunction add;
+        EditDialogFunction edit;
+    };
+
     CSchedulerView(const Services& services, RunActionFunction runAction);
     ~CSchedulerView();
     CSchedulerView(const CSchedulerView&) = delete;
@@ -51,11 +76,58 @@ public:
     // Replaces the file with the rows; false when it could not be written.
     bool SaveSchedule();
 
+    // The list control inside the view's window.
+    HWND ListHandle() const { return rows_.Handle(); }
+    // CDlgScheduleAction unless replaced.
+    void SetDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+    // The commands.
+    void NewAction();
+    void EditAction();
+    void DeleteAction();
+    void DeleteAllActions();
+    void ChooseDisplayStyle(int style);
+    void ToggleTimeRemaining();
+
+    int DisplayStyle() const { return style_; }
+    bool HasSelection() const { return rows_.Selected() >= 0; }
+    int RowCount() const { return rows_.Count(); }
+
 private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool CreateList();
+    void ApplyDisplayStyle(int style);
+    void ApplyTimeRemainingWidth();
+    void ShowRow(int row);
+    bool AskYesNo(const char* question);
+    void ReportLoad(const ScheduleLoadResult& load);
+    // Shown once the message loop runs, never from inside a refresh or a command.
+    void PostWarning(const std::string& text);
+    void ShowPendingWarnings();
+    // The window is going: the rows are saved while the list still holds them.
+    void OnDestroy();
+
     Services services_;
     RunActionFunction runAction_;
-    std::function<void()> dailyCheck_;
+    CListViewRows rows_;
+    CActionLog log_;
+    CScheduleList list_;
+    CScheduleFile file_;
+    std::unique_ptr<CScheduleRefresher> refresher_;
+    Dialogs dialogs_;
     HWND window_ = nullptr;
+    HIMAGELIST largeImages_ = nullptr;
+    HIMAGELIST smallImages_ = nullptr;
+    int style_ = 0;
+    bool loaded_ = false;
+    bool lastSaveOk_ = true;
+    // The user has been told that the file is not being saved.
+    bool saveFailing_ = false;
+    bool destroying_ = false;
+    std::deque<std::string> warnings_;
+    // Expires with the view; the router's handlers may outlive it.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace quillmere::win32

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+
+#include "base/Moment.h"
+#include "schedule/ScheduleEntryRequest.h"
+
+namespace quillmere {
+
+class CScheduleList;
+struct ScheduleLoadResult;
+
+// What both guis' schedule list views show and decide alike: the display styles, the
+// columns, the questions, the file messages and log lines, and how an edit starts.
+namespace schedule_view {
+
+// The "Display" setting's values.
+constexpr int kReportStyle = 0;
+constexpr int kSmallIconStyle = 1;
+constexpr int kLargeIconStyle = 2;
+
+// The columns' headings and widths, in the order of the row's cells.
+inline constexpr const char* kHeadings[] = {"Action", "Action Execution On", "Time Remaining", "State"};
+constexpr int kWidths[] = {200, 200, 300, 100};
+
+inline constexpr const char* kDeleteQuestion = "Are you sure you wish to Delete the Selected Action?";
+inline constexpr const char* kDeleteAllQuestion = "Are you sure you wish to Delete all the Actions?";
+
+// A stored "Display" that is no style shows the report, and its radio mark with it.
+int KnownStyle(int style);
+
+// The action log's line for a load; empty when there is nothing to tell.
+std::string LoadLogLine(const ScheduleLoadResult& load);
+// The user's notice of a file that could not be read, and of a failed save.
+std::string LoadFailureMessage(const std::string& path, const std::error_code& why);
+std::string SaveLogLine(const std::error_code& why);
+std::string SaveFailureMessage(const std::string& path, const std::error_code& why);
+
+// What the edit dialog starts from for a row at `now`.
+ScheduleEditRequest EditRequestFor(const CScheduleList& list, int row, const Moment& now);
+
+}  // namespace schedule_view
+}  // namespace quillmere

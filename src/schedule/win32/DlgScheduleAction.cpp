@@ -1,0 +1,297 @@
+#include "schedule/win32/DlgScheduleAction.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/IClock.h"
+#include "frame/win32/MessageBox.h"
+#include "schedule/ISoundPlayer.h"
+#include "schedule/win32/ScheduleResources.h"
+#include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
+#include "settings/IDateTimeText.h"
+#include "settings/SettingsKeys.h"
+#include "settings/StringTable.h"
+
+namespace quillmere::win32 {
+namespace {
+
+constexpr int kMaxHours = 23;
+constexpr int kMaxMinutes = 59;
+// The program's icon, from the frame's resources.
+constexpr int kProgramIcon = 128;
+
+// Sunday first, as ScheduleChoice keeps the skip days.
+constexpr int kSkipBoxes[7] = {IDC_SKIP_SUNDAY,   IDC_SKIP_MONDAY, IDC_SKIP_TUESDAY, IDC_SKIP_WEDNESDAY,
+                               IDC_SKIP_THURSDAY, IDC_SKIP_FRIDAY, IDC_SKIP_SATURDAY};
+constexpr int kKindButtons[3] = {IDC_AFTER, IDC_AT, IDC_RANGE};
+constexpr int kAfterControls[] = {IDC_HOURS_LABEL,   IDC_HOURS_SPIN, IDC_HOURS,
+                                  IDC_MINUTES_LABEL, IDC_MINUTES,    IDC_MINUTES_SPIN};
+constexpr int kAtControls[] = {IDC_DATE_LABEL, IDC_AT_DATE, IDC_AT_TIME};
+constexpr int kRangeControls[] = {IDC_FROM_LABEL, IDC_RANGE_FROM,     IDC_TO_LABEL,
+                                  IDC_RANGE_TO,   IDC_RANGE_AT_LABEL, IDC_RANGE_TIME};
+
+}  // namespace
+
+CDlgScheduleAction::CDlgScheduleAction(const Services& services)
+    : CDialog(IDD_SCHEDULE_ACTION),
+      settings_(services.settings),
+      clock_(services.clock),
+      dateTime_(services.dateTime),
+      sound_(services.sound),
+      names_(services.names) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+void CDlgScheduleAction::EditEntry(const ScheduledAction& entry) {
+    editing_ = true;
+    editedCode_ = entry.code;
+    opening_ = OpenEdit(entry, clock_.Now());
+}
+
+bool CDlgScheduleAction::OnInitDialog() {
+    // The remembered choices.
+    SetItemText(IDC_WAV_FILE, settings_.GetString(Setting::WavFile));
+    SetChecked(IDC_PLAY_WAV, settings_.GetInt(Setting::RunWav) != 0);
+    const std::array<int, 7> skipDays = settings_.GetSkipDays();
+    for (std::size_t i = 0; i < skipDays.size(); ++i)
+        SetChecked(kSkipBoxes[i], skipDays[i] != 0);
+
+    const Moment now = clock_.Now();
+    for (int id : {IDC_AT_DATE, IDC_AT_TIME, IDC_RANGE_FROM, IDC_RANGE_TO, IDC_RANGE_TIME})
+        SetPicker(id, now);
+    SetItemText(IDC_HOURS, "0");
+    SetItemText(IDC_MINUTES, "0");
+    SendMessageA(Item(IDC_HOURS_SPIN), UDM_SETRANGE32, 0, kMaxHours);
+    SendMessageA(Item(IDC_MINUTES_SPIN), UDM_SETRANGE32, 0, kMaxMinutes);
+
+    // "%d)\t%s" in the table's order, each line's data its code.
+    const HWND list = Item(IDC_ACTION_LIST);
+    int position = 0;
+    int editedLine = -1;
+    names_.ForEach([&](const std::string& key, const std::string& name) {
+        ++position;
+        const std::string line = std::to_string(position) + ")\t" + name;
+        const auto index = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        const int code = std::atoi(key.c_str());
+        SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(index), code);
+        if (editedCode_ && *editedCode_ == code)
+            editedLine = static_cast<int>(index);
+    });
+    SelectListLine(editing_ ? editedLine : settings_.GetSelectedAction());
+    SetTimingKind(TimingKindFromInt(settings_.GetSelectedActionType()));
+    if (editing_) {
+        if (opening_.kind != TimingKind::None)
+            SetTimingKind(opening_.kind);
+        SetPicker(IDC_AT_DATE, opening_.atMoment);
+        SetPicker(IDC_AT_TIME, opening_.atMoment);
+        SetItemText(IDC_HOURS, std::to_string(opening_.hours));
+        SetItemText(IDC_MINUTES, std::to_string(opening_.minutes));
+    }
+    ApplyEnablingRules();
+
+    if (HICON icon = LoadIconA(ResourceModule(), MAKEINTRESOURCEA(kProgramIcon))) {
+        SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+    // The line stays empty for the first second, then follows the clock.
+    SetTimer(Handle(), kClockTimer, 1000, nullptr);
+    const std::string caption = std::string(kAppTitle) + (editing_ ? " - Edit Action" : " - Add Action");
+    SetWindowTextA(Handle(), caption.c_str());
+
+    // The list first: it is where a choice starts.
+    SetFocus(list);
+    return false;
+}
+
+void CDlgScheduleAction::SelectListLine(int position) {
+    const HWND list = Item(IDC_ACTION_LIST);
+    // A stored position beyond the list selects nothing.
+    if (position < 0 || position >= static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)))
+        return;
+    SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(position), 0);
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(position), 0);
+}
+
+int CDlgScheduleAction::SelectedLine() const {
+    const auto line = SendMessageA(Item(IDC_ACTION_LIST), LB_GETCURSEL, 0, 0);
+    return line == LB_ERR ? -1 : static_cast<int>(line);
+}
+
+bool CDlgScheduleAction::Checked(int id) const { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void CDlgScheduleAction::SetChecked(int id, bool checked) {
+    SendMessageA(Item(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+TimingKind CDlgScheduleAction::CheckedKind() const {
+    for (int i = 0; i < 3; ++i) {
+        if (Checked(kKindButtons[i]))
+            return static_cast<TimingKind>(i);
+    }
+    return TimingKind::None;
+}
+
+void CDlgScheduleAction::SetTimingKind(TimingKind kind) {
+    for (int i = 0; i < 3; ++i)
+        SetChecked(kKindButtons[i], static_cast<int>(kind) == i);
+}
+
+void CDlgScheduleAction::ApplyEnablingRules() {
+    const TimingKind kind = CheckedKind();
+    for (int id : kAfterControls)
+        EnableWindow(Item(id), kind == TimingKind::After);
+    for (int id : kAtControls)
+        EnableWindow(Item(id), kind == TimingKind::At);
+    for (int id : kRangeControls)
+        EnableWindow(Item(id), kind == TimingKind::Range);
+    for (int id : kSkipBoxes)
+        EnableWindow(Item(id), kind == TimingKind::Range);
+}
+
+Moment CDlgScheduleAction::Picker(int id) const {
+    SYSTEMTIME t{};
+    SendMessageA(Item(id), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
+    return Moment::FromCivil(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+}
+
+void CDlgScheduleAction::SetPicker(int id, const Moment& moment) {
+    const CivilTime c = moment.ToCivil();
+    SYSTEMTIME t{};
+    t.wYear = static_cast<WORD>(c.year);
+    t.wMonth = static_cast<WORD>(c.month);
+    t.wDay = static_cast<WORD>(c.day);
+    t.wHour = static_cast<WORD>(c.hour);
+    t.wMinute = static_cast<WORD>(c.minute);
+    t.wSecond = static_cast<WORD>(c.second);
+    SendMessageA(Item(id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t));
+}
+
+void CDlgScheduleAction::OnCommand(int id, int notifyCode) {
+    switch (id) {
+    case IDC_AFTER:
+    case IDC_AT:
+    case IDC_RANGE:
+        if (notifyCode == BN_CLICKED)
+            ApplyEnablingRules();
+        break;
+    case IDC_BROWSE: OnBrowse(); break;
+    case IDC_PLAY: OnPlay(); break;
+    case IDOK: OnOk(); break;
+    case IDCANCEL:
+        KillTimer(Handle(), kClockTimer);
+        End(IDCANCEL);
+        break;
+    default: break;
+    }
+}
+
+void CDlgScheduleAction::OnTimer(UINT_PTR /*timerId*/) {
+    SetItemText(IDC_CURRENT_TIME, "Current Time : " + dateTime_.FormatDateTime(clock_.Now()));
+}
+
+bool CDlgScheduleAction::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/, INT_PTR* /*result*/) {
+    if (message == WM_DESTROY)
+        KillTimer(Handle(), kClockTimer);
+    return false;
+}
+
+std::optional<int> CDlgScheduleAction::ReadDelayField(int id, int low, int high) {
+    const IntegerField read = ReadIntegerField(ItemText(id), low, high);
+    if (read.value)
+        return read.value;
+    ShowMessage(read.message);
+    SetFocus(Item(id));
+    SendMessageA(Item(id), EM_SETSEL, 0, -1);
+    return std::nullopt;
+}
+
+void CDlgScheduleAction::OnOk() {
+    ScheduleChoice choice;
+    choice.kind = CheckedKind();
+    // The delay boxes count only for After.
+    if (choice.kind == TimingKind::After) {
+        const std::optional<int> hours = ReadDelayField(IDC_HOURS, 0, kMaxHours);
+        if (!hours)
+            return;
+        const std::optional<int> minutes = ReadDelayField(IDC_MINUTES, 0, kMaxMinutes);
+        if (!minutes)
+            return;
+        choice.hours = *hours;
+        choice.minutes = *minutes;
+        choice.seconds = editing_ ? opening_.carriedSeconds : 0;
+    }
+    const int line = SelectedLine();
+    if (line >= 0) {
+        choice.listPosition = line;
+        choice.code =
+            static_cast<ActionCode>(SendMessageA(Item(IDC_ACTION_LIST), LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
+    }
+    choice.atDate = Picker(IDC_AT_DATE);
+    choice.atTime = Picker(IDC_AT_TIME);
+    choice.rangeFrom = Picker(IDC_RANGE_FROM);
+    choice.rangeTo = Picker(IDC_RANGE_TO);
+    choice.rangeTime = Picker(IDC_RANGE_TIME);
+    for (std::size_t i = 0; i < choice.skipDays.size(); ++i)
+        choice.skipDays[i] = Checked(kSkipBoxes[i]);
+    choice.wavFile = ItemText(IDC_WAV_FILE);
+    choice.playWav = Checked(IDC_PLAY_WAV);
+
+    const Moment now = clock_.Now();
+    const ChoiceOutcome outcome = ConfirmChoice(choice, now, settings_);
+    if (outcome.problem != ChoiceProblem::None) {
+        ShowMessage(ChoiceMessage(outcome.problem));
+        if (outcome.problem == ChoiceProblem::NoAction)
+            SetFocus(Item(IDC_ACTION_LIST));
+        return;
+    }
+    entries_ = outcome.entries;
+    if (editing_)
+        replacement_ = EditReplacement(entries_, opening_.start, now);
+    accepted_ = true;
+    KillTimer(Handle(), kClockTimer);
+    End(IDOK);
+}
+
+std::optional<std::string> CDlgScheduleAction::ChooseSoundFile() {
+    std::vector<char> path(MAX_PATH * 4, '\0');
+    OPENFILENAMEA open{};
+    open.lStructSize = sizeof(open);
+    open.hwndOwner = Handle();
+    open.lpstrFilter = "Audio File(*.wav)\0*.wav\0\0";
+    open.lpstrFile = path.data();
+    open.nMaxFile = static_cast<DWORD>(path.size());
+    open.lpstrTitle = "Select File";
+    open.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (!GetOpenFileNameA(&open))
+        return std::nullopt;
+    return std::string(path.data());
+}
+
+void CDlgScheduleAction::OnBrowse() {
+    // Nothing is stored before OK.
+    if (const std::optional<std::string> path = ChooseSoundFile())
+        SetItemText(IDC_WAV_FILE, *path);
+}
+
+void CDlgScheduleAction::OnPlay() {
+    // What fires with the schedule is the stored file, not one browsed but not yet confirmed.
+    const std::string path = settings_.GetString(Setting::WavFile);
+    if (!path.empty())
+        sound_.PlayFileAsync(path);
+}
+
+void CDlgScheduleAction::ShowMessage(const std::string& text) {
+    MessageBoxRequest box;
+    box.owner = Handle();
+    box.title = kAppTitle;
+    box.text = text;
+    box.style = MB_OK | MB_ICONINFORMATION;
+    CMessageBox::Ask(box);
+}
+
+}  // namespace quillmere::win32

@@ -1,0 +1,39 @@
+// The schedule's resources and the add/edit dialog's controls: read by windres and C++.
+#pragma once
+
+#define IDD_SCHEDULE_ACTION 232
+#define IDB_SCHEDULE_LARGE 233
+#define IDB_SCHEDULE_SMALL 234
+
+#define IDC_SCHEDULE_LIST 1200
+#define IDC_AFTER 1203
+#define IDC_HOURS 1204
+#define IDC_MINUTES 1205
+#define IDC_AT 1206
+#define IDC_AT_DATE 1207
+#define IDC_AT_TIME 1208
+#define IDC_HOURS_SPIN 1209
+#define IDC_MINUTES_SPIN 1210
+#define IDC_HOURS_LABEL 1211
+#define IDC_MINUTES_LABEL 1212
+#define IDC_DATE_LABEL 1213
+#define IDC_CURRENT_TIME 1215
+#define IDC_ACTION_LIST 1234
+#define IDC_PLAY_WAV 1238
+#define IDC_WAV_FILE 1239
+#define IDC_BROWSE 1240
+#define IDC_PLAY 1241
+#define IDC_RANGE 1242
+#define IDC_RANGE_FROM 1243
+#define IDC_RANGE_TO 1245
+#define IDC_RANGE_TIME 1246
+#define IDC_SKIP_SUNDAY 1247
+#define IDC_FROM_LABEL 1248
+#define IDC_TO_LABEL 1249
+#define IDC_SKIP_MONDAY 1250
+#define IDC_SKIP_TUESDAY 1251
+#define IDC_SKIP_WEDNESDAY 1252
+#define IDC_SKIP_THURSDAY 1253
+#define IDC_SKIP_FRIDAY 1254
+#define IDC_SKIP_SATURDAY 1255
+#define IDC_RANGE_AT_LABEL 1256

@@ -1,0 +1,422 @@
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Win32Script.h"
+#include "fakes/Fakes.h"
+#include "fakes/TempFolder.h"
+#include "frame/CommandIds.h"
+#include "frame/CommandRouter.h"
+#include "schedule/ScheduledAction.h"
+#include "schedule/win32/ScheduleResources.h"
+#include "schedule/win32/SchedulerView.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsKeys.h"
+#include "shared/ScheduleCases.h"
+
+using namespace quillmere;
+using namespace quillmere::test;
+using schedule_cases::kNow;
+
+namespace {
+
+// The view in a plain top-level window standing in for the frame, with the system faked
+// and the add/edit dialog and the message boxes answered from a script.
+struct ViewTest : ::testing::Test {
+    ViewTest() {
+        settings.SetStore(&store);
+        paths.dataFolder = folder.Path();
+        paths.separator = '\\';
+        settings.SetPaths(&paths);
+        frame = CreateWindowExA(0, "STATIC", "Quillmere", WS_OVERLAPPEDWINDOW, 0, 0, 900, 500, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    }
+    ~ViewTest() override {
+        view.reset();
+        if (frame)
+            DestroyWindow(frame);
+    }
+
+    void MakeView() {
+        view = std::make_unique<win32::CSchedulerView>(
+            win32::CSchedulerView::Services{clock, dateTime, settings, sound, nullptr},
+            [this](ActionCode code) { fired.push_back(code); });
+        win32::CSchedulerView::Dialogs dialogs;
+        dialogs.add = [this](HWND owner, const CStringTable& names) {
+            dialogOwner = owner;
+            dialogNames = names.Size();
+            std::optional<std::vector<ScheduleEntryRequest>> answer;
+            if (!addAnswers.empty()) {
+                answer = addAnswers.front();
+                addAnswers.pop_front();
+            }
+            return answer;
+        };
+        dialogs.edit = [this](HWND owner, const CStringTable&, const ScheduledAction& entry) {
+            dialogOwner = owner;
+            edited.push_back(entry);
+            std::optional<ScheduleEntryRequest> answer;
+            if (!editAnswers.empty()) {
+                answer = editAnswers.front();
+                editAnswers.pop_front();
+            }
+            return answer;
+        };
+        view->SetDialogs(dialogs);
+        router = CCommandRouter();
+        ASSERT_TRUE(view->Create(frame));
+        MoveWindow(view->Handle(), 0, 0, 880, 460, TRUE);
+        view->RegisterCommands(router);
+    }
+
+    HWND List() const { return view->ListHandle(); }
+    int Rows() const { return static_cast<int>(SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0)); }
+    std::string Cell(int row, int column) const { return ListViewCell(List(), row, column); }
+    std::vector<ActionCode> Codes() const {
+        std::vector<ActionCode> codes;
+        for (int row = 0; row < Rows(); ++row) {
+            LVITEMA item{};
+            item.mask = LVIF_PARAM;
+            item.iItem = row;
+            SendMessageA(List(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+            codes.push_back(static_cast<ActionCode>(item.lParam));
+        }
+        return codes;
+    }
+    int Selected() const {
+        return static_cast<int>(SendMessageA(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    }
+    void SelectRow(int row) {
+        LVITEMA item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = LVIS_SELECTED;
+        SendMessageA(List(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    }
+    DWORD Mode() const { return static_cast<DWORD>(GetWindowLongPtrA(List(), GWL_STYLE)) & LVS_TYPEMASK; }
+    int Width(int column) const {
+        return static_cast<int>(SendMessageA(List(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+    }
+    bool Enabled(int id) const { return router.State(id).enabled; }
+    bool Checked(int id) const { return router.State(id).checked; }
+    std::optional<int> StoredInt(const char* entry) const {
+        auto it = store.ints.find({keys::kSettings, entry});
+        return it == store.ints.end() ? std::nullopt : std::optional<int>(it->second);
+    }
+
+    static std::string Line(ActionCode code, const std::string& time) {
+        return std::to_string(code) + " 1 " + time + "\r\r\n";
+    }
+    std::string TimeIn(long long seconds) const { return dateTime.FormatDateTime(clock.Now().AddSeconds(seconds)); }
+    std::string FilePath() const { return settings.GetScheduleFilePath(); }
+    void WriteFile(const std::string& bytes) const { TempFolder::Write(FilePath(), bytes); }
+    std::string FileBytes() const { return TempFolder::Read(FilePath()); }
+
+    TempFolder folder;
+    FakePaths paths;
+    FakeClock clock{kNow};
+    FakeDateTimeText dateTime;
+    MemorySettingsStore store;
+    CAppSettings settings;
+    FakeSound sound;
+    ScriptedBoxes boxes;
+    HWND frame = nullptr;
+    CCommandRouter router;
+    std::unique_ptr<win32::CSchedulerView> view;
+
+    std::vector<ActionCode> fired;
+    std::deque<std::optional<std::vector<ScheduleEntryRequest>>> addAnswers;
+    std::deque<std::optional<ScheduleEntryRequest>> editAnswers;
+    std::vector<ScheduledAction> edited;
+    HWND dialogOwner = nullptr;
+    std::size_t dialogNames = 0;
+};
+
+ScheduleEntryRequest After(ActionCode code, int hours, int minutes) {
+    ScheduleEntryRequest entry;
+    entry.code = code;
+    entry.hours = hours;
+    entry.minutes = minutes;
+    return entry;
+}
+
+}  // namespace
+
+TEST_F(ViewTest, FirstStartShowsAnEmptyReportWithFourColumns) {
+    MakeView();
+    EXPECT_EQ(view->DisplayStyle(), schedule_view::kReportStyle);
+    EXPECT_EQ(Mode(), static_cast<DWORD>(LVS_REPORT));
+    char className[64] = {};
+    GetClassNameA(List(), className, sizeof className);
+    EXPECT_STREQ(className, "SysListView32");
+
+    const char* headings[] = {"Action", "Action Execution On", "Time Remaining", "State"};
+    const int widths[] = {200, 200, 300, 100};
+    for (int column = 0; column < 4; ++column) {
+        char text[64] = {};
+        LVCOLUMNA heading{};
+        heading.mask = LVCF_TEXT | LVCF_FMT;
+        heading.pszText = text;
+        heading.cchTextMax = sizeof text;
+        ASSERT_TRUE(
+            SendMessageA(List(), LVM_GETCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&heading)));
+        EXPECT_STREQ(text, headings[column]);
+        EXPECT_EQ(heading.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
+        EXPECT_EQ(Width(column), widths[column]) << column;
+    }
+    const auto extended = SendMessageA(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+    EXPECT_EQ(extended & 0x428, 0x428);
+    const auto style = GetWindowLongPtrA(List(), GWL_STYLE);
+    EXPECT_TRUE(style & LVS_SINGLESEL);
+    EXPECT_TRUE(style & LVS_SHOWSELALWAYS);
+    EXPECT_NE(SendMessageA(List(), LVM_GETIMAGELIST, LVSIL_NORMAL, 0), 0);
+    EXPECT_NE(SendMessageA(List(), LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);
+
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_FALSE(Enabled(cmd::kEditAction));
+    EXPECT_FALSE(Enabled(cmd::kDeleteAction));
+    EXPECT_FALSE(Enabled(cmd::kDeleteAll));
+    EXPECT_TRUE(Enabled(cmd::kNewScheduledAction));
+    EXPECT_TRUE(Enabled(cmd::kRefresh));
+    EXPECT_TRUE(Checked(cmd::kReportStyle));
+    EXPECT_TRUE(router.State(cmd::kReportStyle).radio);
+    EXPECT_FALSE(Checked(cmd::kIcons));
+    EXPECT_TRUE(Checked(cmd::kTimeRemaining));
+    // Nothing was written for an empty start.
+    EXPECT_FALSE(std::filesystem::exists(FilePath()));
+}
+
+TEST_F(ViewTest, TheThreeStylesByTheirCommands) {
+    WriteFile(Line(action::Restart, TimeIn(600)) + Line(action::StandBy, TimeIn(900)));
+    MakeView();
+    ASSERT_EQ(Rows(), 2);
+    for (const schedule_cases::StyleCase& c : schedule_cases::kStyleSteps) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(router.Run(c.command));
+        EXPECT_EQ(view->DisplayStyle(), c.style);
+        EXPECT_EQ(StoredInt(keys::kDisplay), c.style);
+        const DWORD mode = c.style == schedule_view::kLargeIconStyle   ? LVS_ICON
+                           : c.style == schedule_view::kSmallIconStyle ? LVS_SMALLICON
+                                                                       : LVS_REPORT;
+        EXPECT_EQ(Mode(), mode);
+        for (int id : {cmd::kReportStyle, cmd::kSmallIcons, cmd::kIcons}) {
+            EXPECT_EQ(Checked(id), id == c.command) << id;
+            EXPECT_TRUE(router.State(id).radio);
+        }
+        // The rows and their texts are the same in every style.
+        EXPECT_EQ(Cell(1, schedule_row::kAction), "Stand By Computer");
+    }
+
+    // The next start opens in the stored style.
+    view.reset();
+    MakeView();
+    EXPECT_EQ(Mode(), static_cast<DWORD>(LVS_ICON));
+    EXPECT_TRUE(Checked(cmd::kIcons));
+
+    // A stored value of no style opens the report with its mark, and stays stored.
+    view.reset();
+    settings.SetDisplay(7);
+    MakeView();
+    EXPECT_EQ(Mode(), static_cast<DWORD>(LVS_REPORT));
+    EXPECT_TRUE(Checked(cmd::kReportStyle));
+    EXPECT_EQ(StoredInt(keys::kDisplay), 7);
+}
+
+TEST_F(ViewTest, RowsShowTheCoreCellTextsAndTheRefreshKeepsThemCurrent) {
+    WriteFile(Line(action::Hibernate, TimeIn(90061)) + Line(action::StandBy, TimeIn(-5)));
+    MakeView();
+    // The passed entry was dropped on loading.
+    ASSERT_EQ(Rows(), 1);
+    EXPECT_EQ(Cell(0, schedule_row::kAction), "Hibernate Computer");
+    EXPECT_EQ(Cell(0, schedule_row::kExecuteAt), TimeIn(90061));
+    EXPECT_EQ(Cell(0, schedule_row::kState), "Enabled");
+    view->RefreshSchedule();
+    EXPECT_EQ(Cell(0, schedule_row::kTimeRemaining), "1 Days 1 Hours 1 Minutes 1 Seconds ");
+
+    // Hidden, the column is width 0 and its cell is still written.
+    ASSERT_TRUE(router.Run(cmd::kTimeRemaining));
+    EXPECT_EQ(Width(schedule_row::kTimeRemaining), 0);
+    EXPECT_FALSE(Checked(cmd::kTimeRemaining));
+    EXPECT_EQ(StoredInt(keys::kDisplayTimeRemaining), 0);
+    clock.Advance(61);
+    view->RefreshSchedule();
+    EXPECT_EQ(Cell(0, schedule_row::kTimeRemaining), "1 Days 1 Hours ");
+    ASSERT_TRUE(router.Run(cmd::kTimeRemaining));
+    EXPECT_EQ(Width(schedule_row::kTimeRemaining), 300);
+    EXPECT_TRUE(Checked(cmd::kTimeRemaining));
+}
+
+TEST_F(ViewTest, ADueEntryFiresLeavesTheListAndTheFile) {
+    WriteFile(Line(action::StandBy, TimeIn(2)) + Line(action::Restart, TimeIn(600)));
+    MakeView();
+    int checks = 0;
+    view->SetDailyCheck([&] { ++checks; });
+    clock.Advance(2);
+    view->RefreshSchedule();
+    EXPECT_EQ(fired, std::vector<ActionCode>{action::StandBy});
+    EXPECT_EQ(Codes(), std::vector<ActionCode>{action::Restart});
+    EXPECT_EQ(FileBytes(), Line(action::Restart, TimeIn(598)));
+    EXPECT_EQ(checks, 1);
+}
+
+TEST_F(ViewTest, DeleteQuestionsDecideAndTheFileFollowsAtOnce) {
+    for (const schedule_cases::DeleteCase& c : schedule_cases::DeleteCases()) {
+        SCOPED_TRACE(c.question + std::string(c.yes ? " Yes" : " No"));
+        view.reset();
+        const std::string before = Line(action::ShutDown, TimeIn(60)) + Line(action::Restart, TimeIn(120)) +
+                                   Line(action::StandBy, TimeIn(180));
+        WriteFile(before);
+        MakeView();
+        SelectRow(1);
+
+        boxes.seen.clear();
+        boxes.answers = {c.yes ? IDYES : IDNO};
+        ASSERT_TRUE(router.Run(c.command));
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].title, "Quillmere");
+        EXPECT_EQ(boxes.seen[0].text, c.question);
+        EXPECT_EQ(boxes.seen[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(boxes.seen[0].owner, view->Handle());
+        EXPECT_EQ(Codes(), c.left);
+
+        std::string expected;
+        for (ActionCode code : c.left)
+            expected += Line(code, TimeIn(code == action::ShutDown ? 60 : code == action::Restart ? 120 : 180));
+        EXPECT_EQ(FileBytes(), c.yes ? expected : before);
+    }
+    // The questions are the view's own boxes: nothing reaches the action log.
+    EXPECT_EQ(TempFolder::Read(settings.GetLogFilePath()).find("Message Displayed"), std::string::npos);
+}
+
+TEST_F(ViewTest, NewAddsTheDialogsEntriesSelectsTheLastAndSaves) {
+    MakeView();
+    addAnswers.push_back(std::vector<ScheduleEntryRequest>{After(action::Restart, 1, 0), After(action::StandBy, 0, 5)});
+    addAnswers.push_back(std::nullopt);
+    ASSERT_TRUE(router.Run(cmd::kNewScheduledAction));
+    EXPECT_EQ(dialogOwner, view->Handle());
+    EXPECT_EQ(dialogNames, 15u);
+    EXPECT_EQ(Codes(), (std::vector<ActionCode>{action::Restart, action::StandBy}));
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_EQ(FileBytes(), Line(action::Restart, TimeIn(3600)) + Line(action::StandBy, TimeIn(300)));
+    EXPECT_TRUE(Enabled(cmd::kEditAction));
+    EXPECT_TRUE(Enabled(cmd::kDeleteAll));
+
+    // Cancel changes nothing.
+    ASSERT_TRUE(router.Run(cmd::kNewScheduledAction));
+    EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(ViewTest, EditStartsFromTheRowAndMovesItToTheEnd) {
+    WriteFile(Line(action::ShutDown, TimeIn(60)) + Line(action::Restart, TimeIn(120)) +
+              Line(action::StandBy, TimeIn(180)));
+    MakeView();
+
+    // Cancel leaves the list as it was, with the same row selected.
+    SelectRow(0);
+    editAnswers.push_back(std::nullopt);
+    ASSERT_TRUE(router.Run(cmd::kEditAction));
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0].code, action::ShutDown);
+    ASSERT_TRUE(edited[0].executeAt);
+    EXPECT_EQ(dateTime.FormatDateTime(*edited[0].executeAt), TimeIn(60));
+    EXPECT_EQ(Codes(), (std::vector<ActionCode>{action::ShutDown, action::Restart, action::StandBy}));
+    EXPECT_EQ(Selected(), 0);
+
+    // OK: the entry goes to the end, selected.
+    editAnswers.push_back(After(action::Hibernate, 2, 0));
+    ASSERT_TRUE(router.Run(cmd::kEditAction));
+    EXPECT_EQ(Codes(), (std::vector<ActionCode>{action::Restart, action::StandBy, action::Hibernate}));
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_EQ(Cell(2, schedule_row::kExecuteAt), TimeIn(7200));
+
+    // A double click in the list edits its selected row.
+    SelectRow(0);
+    editAnswers.push_back(std::nullopt);
+    NMHDR click{};
+    click.hwndFrom = List();
+    click.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(List()));
+    click.code = static_cast<UINT>(NM_DBLCLK);
+    SendMessageA(view->Handle(), WM_NOTIFY, click.idFrom, reinterpret_cast<LPARAM>(&click));
+    ASSERT_EQ(edited.size(), 3u);
+    EXPECT_EQ(edited[2].code, action::Restart);
+}
+
+TEST_F(ViewTest, TheFrameGoingSavesTheRowsItHeld) {
+    WriteFile(Line(action::ShutDown, TimeIn(60)) + Line(action::Restart, TimeIn(120)));
+    MakeView();
+    SelectRow(0);
+    boxes.answers = {IDYES};
+    ASSERT_TRUE(router.Run(cmd::kDeleteAction));
+    clock.Advance(1);
+    // The frame takes its children down before the view object goes.
+    DestroyWindow(frame);
+    frame = nullptr;
+    EXPECT_EQ(FileBytes(), Line(action::Restart, TimeIn(119)));
+    EXPECT_TRUE(view->SaveSchedule());
+    view.reset();
+    EXPECT_EQ(FileBytes(), Line(action::Restart, TimeIn(119)));
+    // The router outlives the view: its commands do nothing and show disabled.
+    EXPECT_FALSE(router.Run(cmd::kNewScheduledAction));
+    EXPECT_FALSE(Enabled(cmd::kIcons));
+}
+
+TEST_F(ViewTest, AFileThatCannotBeReadIsToldOnceTheLoopRunsAndLeftAlone) {
+    std::filesystem::create_directories(FilePath());
+    MakeView();
+    EXPECT_TRUE(boxes.seen.empty());
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text.rfind("The scheduled actions could not be read from\n" + FilePath() + "\n", 0), 0u)
+        << boxes.seen[0].text;
+    EXPECT_EQ(boxes.seen[0].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_NE(TempFolder::Read(settings.GetLogFilePath()).find("Actions.txt could not be read ("), std::string::npos);
+    // A new entry is kept in the list; the file stays as it is.
+    addAnswers.push_back(std::vector<ScheduleEntryRequest>{After(action::Restart, 1, 0)});
+    ASSERT_TRUE(router.Run(cmd::kNewScheduledAction));
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(FilePath()));
+}
+
+namespace {
+
+// Drives the real add dialog from inside its modal loop: a thread timer finds it by its
+// caption, chooses Restart after 0:05 and presses OK.
+void CALLBACK AnswerAddDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND dialog = FindWindowA(nullptr, "Quillmere - Add Action");
+    if (!dialog)
+        return;
+    KillTimer(nullptr, timer);
+    SendDlgItemMessageA(dialog, IDC_ACTION_LIST, LB_SETCURSEL, schedule_cases::kChosenLine, 0);
+    SendDlgItemMessageA(dialog, IDC_AFTER, BM_CLICK, 0, 0);
+    SetDlgItemTextA(dialog, IDC_MINUTES, "5");
+    SendDlgItemMessageA(dialog, IDOK, BM_CLICK, 0, 0);
+}
+
+}  // namespace
+
+TEST_F(ViewTest, NewRunsTheAddDialogAndAddsWhatItGives) {
+    // The view's own dialogs, not the test's.
+    view = std::make_unique<win32::CSchedulerView>(
+        win32::CSchedulerView::Services{clock, dateTime, settings, sound, nullptr}, [](ActionCode) {});
+    router = CCommandRouter();
+    ASSERT_TRUE(view->Create(frame));
+    view->RegisterCommands(router);
+
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &AnswerAddDialog);
+    ASSERT_NE(timer, 0u);
+    ASSERT_TRUE(router.Run(cmd::kNewScheduledAction));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(Codes(), std::vector<ActionCode>{schedule_cases::kChosenCode});
+    EXPECT_EQ(Cell(0, schedule_row::kExecuteAt), TimeIn(300));
+    EXPECT_EQ(FileBytes(), Line(schedule_cases::kChosenCode, TimeIn(300)));
+    EXPECT_EQ(StoredInt(keys::kSelectedActionType), 0);
+}
