@@ -254,8 +254,8 @@ TEST_F(ProgramTest, ExitFromTrayMenuLogsClosingAndSavesPlacementRestoredWithReme
     EXPECT_LT(starting, closing);
     EXPECT_EQ(Count(log, "Quillmere Closing..."), 1u) << "closed twice";
     const RECT& r = before.rcNormalPosition;
-    const std::string expected = std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-                                 std::to_string(r.right) + "," + std::to_string(r.bottom) + ",1,0";
+    const std::string expected = std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+                                 "," + std::to_string(r.bottom) + ",1,0";
     EXPECT_EQ(ReadSetting("Window State", "WindowPlacement"), expected);
 
     // "Remember Location" brings the window back to that place at the next start.
@@ -337,12 +337,13 @@ unsigned long long UtcFileTime(const quillmere::Moment& local) {
 }
 
 bool WriteFileText(const std::string& path, const std::string& text) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    const bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                    written == text.size();
+    const bool ok =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
     CloseHandle(file);
     return ok;
 }
@@ -405,9 +406,9 @@ TEST_F(RecordedProgramTest, RefusedStandByTriesTheFallbackAndLogsCouldNotBeIniti
     SetEnvironmentVariableA("QUILLMERE_TEST_CALL_ERROR", "5");
     ASSERT_NE(StartFirstCopy(":silent"), nullptr);
     EXPECT_EQ(WaitForExit(Start("1010"), 60), 0);
-    EXPECT_EQ(CallTexts(), (std::vector<std::string>{"AdjustTokenPrivileges(FALSE, 0x2)",
-                                                     "SetSuspendState(FALSE, FALSE, FALSE)",
-                                                     "SetSystemPowerState(TRUE, TRUE)"}));
+    EXPECT_EQ(CallTexts(),
+              (std::vector<std::string>{"AdjustTokenPrivileges(FALSE, 0x2)", "SetSuspendState(FALSE, FALSE, FALSE)",
+                                        "SetSystemPowerState(TRUE, TRUE)"}));
     const std::string log = ReadLog();
     EXPECT_EQ(Count(log, LogLine("Last Action 10\tCould not be Initiated\tLast Error 5")), 1u) << log;
     EXPECT_EQ(Count(log, "Completed"), 0u) << log;

@@ -39,7 +39,9 @@ void Record(const std::string& call) {
 }
 
 // The error the test chose for the acting calls; 0 for success.
-DWORD ChosenError() { return static_cast<DWORD>(std::strtoul(Variable("QUILLMERE_TEST_CALL_ERROR").c_str(), nullptr, 10)); }
+DWORD ChosenError() {
+    return static_cast<DWORD>(std::strtoul(Variable("QUILLMERE_TEST_CALL_ERROR").c_str(), nullptr, 10));
+}
 
 // Success, or the chosen error in GetLastError.
 bool Answer() {
