@@ -1,16 +1,27 @@
 // The real Quillmere.exe, started beside this test program in the build's Wine prefix,
-// with a display of its own. Each case starts from no settings, no log and no copy running.
+// with a display of its own, and its test build QuillmereRecorded.exe, whose calls that
+// would act on the machine are recorders. Each case starts from no settings, no log, no
+// schedule and no copy running.
 #include <gtest/gtest.h>
+
+// The core's headers first: windows.h would rename their ReplaceFile to ReplaceFileA.
+#include "base/Moment.h"
+#include "platform/windows/WindowsClock.h"
+#include "platform/windows/WindowsDateTimeText.h"
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,23 +41,26 @@ bool WaitFor(const std::function<bool()>& condition, int seconds = 30) {
     return condition();
 }
 
-std::string ProgramPath() {
+// A program beside this test program.
+std::string ProgramPath(const char* name) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path);
-    return folder.substr(0, folder.find_last_of('\\') + 1) + "Quillmere.exe";
+    return folder.substr(0, folder.find_last_of('\\') + 1) + name;
 }
 
-std::string LogPath() {
+std::string DataPath(const char* name) {
     char folder[MAX_PATH] = {};
     SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, folder);
-    return std::string(folder) + "\\Quillmere.txt";
+    return std::string(folder) + "\\" + name;
 }
 
-std::string ReadLog() {
+std::string LogPath() { return DataPath("Quillmere.txt"); }
+
+std::string ReadFileText(const std::string& path) {
     std::string text;
-    const HANDLE file = CreateFileA(LogPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return text;
     char buffer[4096];
@@ -56,6 +70,8 @@ std::string ReadLog() {
     CloseHandle(file);
     return text;
 }
+
+std::string ReadLog() { return ReadFileText(LogPath()); }
 
 std::string ReadSetting(const char* section, const char* entry) {
     HKEY key = nullptr;
@@ -105,6 +121,7 @@ protected:
         EndRunningCopies();
         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quillmere");
         DeleteFileA(LogPath().c_str());
+        DeleteFileA(DataPath("Actions.txt").c_str());
     }
 
     void TearDown() override {
@@ -117,7 +134,7 @@ protected:
 
     // Starts the program with the arguments; its process.
     HANDLE Start(const std::string& arguments = {}) {
-        std::string commandLine = "\"" + ProgramPath() + "\"";
+        std::string commandLine = "\"" + ProgramPath(program_) + "\"";
         if (!arguments.empty())
             commandLine += " " + arguments;
         STARTUPINFOA startup{};
@@ -166,6 +183,8 @@ protected:
         }
     }
 
+    // The executable every start of the case runs.
+    const char* program_ = "Quillmere.exe";
     std::vector<PROCESS_INFORMATION> started_;
 };
 
@@ -235,8 +254,8 @@ TEST_F(ProgramTest, ExitFromTrayMenuLogsClosingAndSavesPlacementRestoredWithReme
     EXPECT_LT(starting, closing);
     EXPECT_EQ(Count(log, "Quillmere Closing..."), 1u) << "closed twice";
     const RECT& r = before.rcNormalPosition;
-    const std::string expected = std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-                                 std::to_string(r.right) + "," + std::to_string(r.bottom) + ",1,0";
+    const std::string expected = std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+                                 "," + std::to_string(r.bottom) + ",1,0";
     EXPECT_EQ(ReadSetting("Window State", "WindowPlacement"), expected);
 
     // "Remember Location" brings the window back to that place at the next start.
@@ -263,8 +282,215 @@ TEST_F(ProgramTest, EndOfSessionRunsClosingSteps) {
     EXPECT_FALSE(ReadSetting("Window State", "WindowPlacement").empty());
 }
 
-// Power actions (a second start with 1010 handed to the running copy, a due entry firing)
-// need the platform's recorder table in the program, so that nothing is ever suspended.
+constexpr const char* kConfirmationCaption = "Quillmere - Action Confirmation";
+constexpr int kConfirmationProgress = 1400;
+
+// Where QuillmereRecorded.exe appends the machine calls it was asked to make.
+std::string CallLogPath() {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + "quillmere-machine-calls.txt";
+}
+
+struct MachineCall {
+    std::string call;
+    unsigned long long utc = 0;  // when it was made, as a FILETIME
+};
+
+std::vector<MachineCall> ReadCalls() {
+    std::vector<MachineCall> calls;
+    const std::string text = ReadFileText(CallLogPath());
+    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        const std::string line = text.substr(at, end - at);
+        const size_t tab = line.rfind('\t');
+        calls.push_back({line.substr(0, tab), std::strtoull(line.c_str() + tab + 1, nullptr, 10)});
+    }
+    return calls;
+}
+
+std::vector<std::string> CallTexts() {
+    std::vector<std::string> texts;
+    for (const MachineCall& call : ReadCalls())
+        texts.push_back(call.call);
+    return texts;
+}
+
+// Stand by: the shutdown privilege first, then the suspend itself.
+const std::vector<std::string> kStandByCalls = {"AdjustTokenPrivileges(FALSE, 0x2)",
+                                                "SetSuspendState(FALSE, FALSE, FALSE)"};
+
+// A local time as a FILETIME in UTC, as the recorders stamp their calls.
+unsigned long long UtcFileTime(const quillmere::Moment& local) {
+    const quillmere::CivilTime civil = local.ToCivil();
+    SYSTEMTIME localTime{};
+    localTime.wYear = static_cast<WORD>(civil.year);
+    localTime.wMonth = static_cast<WORD>(civil.month);
+    localTime.wDay = static_cast<WORD>(civil.day);
+    localTime.wHour = static_cast<WORD>(civil.hour);
+    localTime.wMinute = static_cast<WORD>(civil.minute);
+    localTime.wSecond = static_cast<WORD>(civil.second);
+    SYSTEMTIME utc{};
+    FILETIME file{};
+    if (!TzSpecificLocalTimeToSystemTime(nullptr, &localTime, &utc) || !SystemTimeToFileTime(&utc, &file))
+        return 0;
+    return (static_cast<unsigned long long>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
+}
+
+bool WriteFileText(const std::string& path, const std::string& text) {
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+    CloseHandle(file);
+    return ok;
+}
+
+// A log line's message, whatever its date-time text.
+std::string LogLine(const std::string& message) { return " " + message + "\r\n"; }
+
+// QuillmereRecorded.exe for every start: its machine calls go to the call log.
+class RecordedProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        program_ = "QuillmereRecorded.exe";
+        DeleteFileA(CallLogPath().c_str());
+        // The started copies inherit these.
+        SetEnvironmentVariableA("QUILLMERE_TEST_CALL_LOG", CallLogPath().c_str());
+        SetEnvironmentVariableA("QUILLMERE_TEST_CALL_ERROR", nullptr);
+    }
+
+    void TearDown() override {
+        ProgramTest::TearDown();
+        SetEnvironmentVariableA("QUILLMERE_TEST_CALL_LOG", nullptr);
+        SetEnvironmentVariableA("QUILLMERE_TEST_CALL_ERROR", nullptr);
+    }
+
+    // Waits for the countdown dialog to be up and ready for input.
+    static HWND WaitForConfirmation() {
+        HWND dialog = nullptr;
+        WaitFor([&dialog] {
+            dialog = FindWindowA(nullptr, kConfirmationCaption);
+            return dialog && IsWindowVisible(dialog);
+        });
+        return dialog;
+    }
+};
+
+TEST_F(RecordedProgramTest, SecondStartHandsStandByToRunningCopyAndEndsAfterItRan) {
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(WaitForExit(Start("1010"), 60), 0);
+    // Read at once: the second start ends only once the running copy has acted.
+    EXPECT_EQ(CallTexts(), kStandByCalls);
+    const std::string log = ReadLog();
+    const size_t initiated = log.find(LogLine("Action\tStand By Computer\tInitiated"));
+    const size_t completed = log.find(LogLine("Action\tStand By Computer\tCompleted"));
+    ASSERT_NE(completed, std::string::npos) << log;
+    EXPECT_LT(initiated, completed);
+    EXPECT_EQ(Count(log, "Stand By Computer\t"), 2u) << log;
+    EXPECT_EQ(Count(log, "Quillmere Starting..."), 1u) << "the second start ran a copy of its own";
+    EXPECT_EQ(MainWindow(), window);
+    EXPECT_FALSE(IsWindowVisible(window)) << "a code of the table runs in the tray";
+
+    // A plain start shows the window that was hidden from the start.
+    EXPECT_EQ(WaitForExit(Start()), 0);
+    EXPECT_TRUE(WaitFor([window] { return IsWindowVisible(window) != FALSE; }));
+    EXPECT_EQ(CallTexts(), kStandByCalls);
+}
+
+TEST_F(RecordedProgramTest, RefusedStandByTriesTheFallbackAndLogsCouldNotBeInitiatedNeverCompleted) {
+    SetEnvironmentVariableA("QUILLMERE_TEST_CALL_ERROR", "5");
+    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
+    EXPECT_EQ(WaitForExit(Start("1010"), 60), 0);
+    EXPECT_EQ(CallTexts(),
+              (std::vector<std::string>{"AdjustTokenPrivileges(FALSE, 0x2)", "SetSuspendState(FALSE, FALSE, FALSE)",
+                                        "SetSystemPowerState(TRUE, TRUE)"}));
+    const std::string log = ReadLog();
+    EXPECT_EQ(Count(log, LogLine("Last Action 10\tCould not be Initiated\tLast Error 5")), 1u) << log;
+    EXPECT_EQ(Count(log, "Completed"), 0u) << log;
+}
+
+TEST_F(RecordedProgramTest, ConfirmationCountsDownThenStandsBy) {
+    WriteIntSetting("Settings", "CDlgConfirmationDuration", 2);
+    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
+    const HANDLE second = Start("10");
+    const HWND dialog = WaitForConfirmation();
+    ASSERT_NE(dialog, nullptr) << ReadLog();
+    // The bar moves while the dialog waits; a closed dialog's bar reads 0.
+    const HWND bar = GetDlgItem(dialog, kConfirmationProgress);
+    LRESULT progress = 0;
+    WaitFor([&] {
+        progress = std::max(progress, SendMessageA(bar, PBM_GETPOS, 0, 0));
+        return progress > 0 || !IsWindow(dialog);
+    });
+    EXPECT_GT(progress, 0) << "the countdown did not move";
+
+    EXPECT_EQ(WaitForExit(second, 60), 0);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(CallTexts(), kStandByCalls);
+    const std::string log = ReadLog();
+    EXPECT_EQ(Count(log, LogLine("Action\tStand By Computer\tInitiated")), 1u) << log;
+    EXPECT_EQ(Count(log, LogLine("Action\tStand By Computer\tCompleted")), 1u) << log;
+    EXPECT_EQ(Count(log, "Cancelled"), 0u) << log;
+}
+
+TEST_F(RecordedProgramTest, CancelAndEscapeEndTheCountdownWithoutAction) {
+    // Long enough that only the answer can end it.
+    WriteIntSetting("Settings", "CDlgConfirmationDuration", 600);
+    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
+    const std::pair<const char*, std::function<void(HWND)>> answers[] = {
+        {"Cancel",
+         [](HWND dialog) {
+             DWORD_PTR result = 0;
+             SendMessageTimeoutA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
+         }},
+        // Posted as the keyboard would: the dialog's own loop turns it into Cancel.
+        {"Escape", [](HWND dialog) { PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0); }},
+    };
+    size_t cancelled = 0;
+    for (const auto& [name, answer] : answers) {
+        SCOPED_TRACE(name);
+        const HANDLE second = Start("10");
+        const HWND dialog = WaitForConfirmation();
+        ASSERT_NE(dialog, nullptr) << ReadLog();
+        answer(dialog);
+        EXPECT_EQ(WaitForExit(second, 60), 0);
+        EXPECT_TRUE(WaitFor([dialog] { return !IsWindow(dialog); }));
+        EXPECT_EQ(Count(ReadLog(), LogLine("Action\tStand By Computer\tCancelled")), ++cancelled) << ReadLog();
+    }
+    EXPECT_TRUE(CallTexts().empty());
+    EXPECT_EQ(Count(ReadLog(), "Completed"), 0u);
+}
+
+TEST_F(RecordedProgramTest, DueScheduleEntryStandsByAtItsSecondAndLeavesTheFile) {
+    GTEST_SKIP() << "needs the Win32 schedule list view (src/schedule/win32/SchedulerView.cpp) that loads "
+                    "Actions.txt and fires its entries; the placeholder view here loads nothing";
+    // The lead covers a slow start: an entry whose time passed before the load is dropped.
+    constexpr int kLeadSeconds = 12;
+    const quillmere::CWindowsDateTimeText texts;
+    const quillmere::CWindowsClock clock;
+    const quillmere::Moment due = clock.Now().AddSeconds(kLeadSeconds);
+    // The file's format: "<code> <enabled> <date-time text>" and CR CR LF.
+    const std::string laterLine = "10 1 " + texts.FormatDateTime(due.AddSeconds(3600)) + "\r\r\n";
+    ASSERT_TRUE(WriteFileText(DataPath("Actions.txt"), "10 1 " + texts.FormatDateTime(due) + "\r\r\n" + laterLine));
+
+    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
+    ASSERT_LT(clock.Now().WholeSeconds(), due.WholeSeconds()) << "the start took longer than the entry's lead";
+    // A code of 1000 or more turns the confirmation off.
+    EXPECT_EQ(WaitForExit(Start("1000")), 0);
+
+    ASSERT_TRUE(WaitFor([] { return ReadCalls().size() >= kStandByCalls.size(); }, kLeadSeconds + 60)) << ReadLog();
+    EXPECT_EQ(CallTexts(), kStandByCalls);
+    // Not before its second (how late it may be is the machine's load).
+    EXPECT_GE(ReadCalls().back().utc, UtcFileTime(due));
+    EXPECT_TRUE(WaitFor([&laterLine] { return ReadFileText(DataPath("Actions.txt")) == laterLine; }))
+        << ReadFileText(DataPath("Actions.txt"));
+    EXPECT_EQ(Count(ReadLog(), LogLine("Action\tStand By Computer\tCompleted")), 1u) << ReadLog();
+}
 
 }  // namespace
 
