@@ -467,8 +467,6 @@ TEST_F(RecordedProgramTest, CancelAndEscapeEndTheCountdownWithoutAction) {
 }
 
 TEST_F(RecordedProgramTest, DueScheduleEntryStandsByAtItsSecondAndLeavesTheFile) {
-    GTEST_SKIP() << "needs the Win32 schedule list view (src/schedule/win32/SchedulerView.cpp) that loads "
-                    "Actions.txt and fires its entries; the placeholder view here loads nothing";
     // The lead covers a slow start: an entry whose time passed before the load is dropped.
     constexpr int kLeadSeconds = 12;
     const quillmere::CWindowsDateTimeText texts;
