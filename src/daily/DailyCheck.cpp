@@ -1,0 +1,140 @@
+#include "daily/DailyCheck.h"
+
+#include <cctype>
+#include <utility>
+#include <vector>
+
+#include "daily/DailyAction.h"
+#include "daily/IWakeTimers.h"
+#include "engine/AppEngine.h"
+#include "engine/IClock.h"
+#include "settings/AppSettings.h"
+#include "settings/IDateTimeText.h"
+
+namespace quillmere {
+namespace {
+
+constexpr std::int64_t kSecondsPerDayInt = 86400;
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::int64_t DayOf(std::int64_t seconds) {
+    return seconds >= 0 ? seconds / kSecondsPerDayInt : -((-seconds + kSecondsPerDayInt - 1) / kSecondsPerDayInt);
+}
+
+}  // namespace
+
+CDailyCheck::CDailyCheck(CAppEngine& engine, DailyCheckServices services)
+    : engine_(engine), services_(std::move(services)) {}
+
+std::optional<Moment> CDailyCheck::ReadTimeOfDay(const std::string& timeText) const {
+    const std::optional<Moment> read = services_.dateTime.Parse(timeText);
+    if (!read)
+        return std::nullopt;
+    // Only the time of day counts, on day 0.
+    const std::int64_t seconds = read->WholeSeconds();
+    return Moment::FromWholeSeconds(seconds - DayOf(seconds) * kSecondsPerDayInt);
+}
+
+int CDailyCheck::CheckDailyActions() {
+    const std::int64_t now = services_.clock.Now().WholeSeconds();
+    // The seconds this check answers for: those since the previous check when it came
+    // late, else this one alone.
+    std::int64_t first = now;
+    if (lastCheck_ && now > *lastCheck_ && now - *lastCheck_ <= kCatchUpSeconds)
+        first = *lastCheck_ + 1;
+    lastCheck_ = now;
+
+    const CStringTable& table = services_.settings.DailyActionTable();
+    if (table.Empty())
+        return 0;
+
+    std::vector<std::pair<std::int64_t, std::string>> window;
+    for (std::int64_t second = first; second <= now; ++second)
+        window.emplace_back(second, services_.dateTime.FormatTime(Moment::FromWholeSeconds(second)));
+
+    // A copy: a nested message loop may reload the table while an entry runs.
+    for (const auto& [timeText, value] : table.Entries()) {
+        const DailyAction action = daily::SplitValue(timeText, value);
+        if (daily::EqualsIgnoreCase(action.actionName, daily::kResumeComputer)) {
+            if (resumeArming_ && !arming_) {
+                arming_ = true;
+                const int armed = ArmDailyResume(timeText);
+                arming_ = false;
+                resumeArming_ = armed != 0;
+            }
+            continue;
+        }
+        const std::optional<Moment> timeOfDay = ReadTimeOfDay(timeText);
+        if (!timeOfDay) {
+            engine_.WriteLog("Could not Parse Time " + timeText + " ActionAndComment " + value + ", Action " +
+                             action.actionName + "\n");
+            continue;
+        }
+        const std::string due = services_.dateTime.FormatTime(*timeOfDay);
+        for (const auto& [second, text] : window) {
+            if (!daily::EqualsIgnoreCase(text, due))
+                continue;
+            // One occurrence a day, whatever entry or refresh meets it first.
+            const std::int64_t day = DayOf(second);
+            auto [fired, isNew] = firedOn_.emplace(Lower(due), day);
+            if (!isNew && fired->second == day)
+                break;
+            fired->second = day;
+            return ExecuteDailyAction(action.actionName);
+        }
+    }
+    return 0;
+}
+
+int CDailyCheck::ExecuteDailyAction(const std::string& actionName) {
+    engine_.WriteLog("Looking to execute daily action " + actionName + "\n");
+    const std::optional<ActionCode> code = daily::FindActionCode(services_.settings.ActionNameTable(), actionName);
+    if (!code)
+        return 0;
+    engine_.RunAction(*code);
+    return 1;
+}
+
+int CDailyCheck::ArmDailyResume(const std::string& timeText) {
+    const std::optional<Moment> timeOfDay = ReadTimeOfDay(timeText);
+    if (!timeOfDay) {
+        services_.showWarning("Unable to Parse Date / Time " + timeText +
+                              "\n. In case you have recently changed Date / Time Format, please delete Resume "
+                              "Computer Daily Action and add it again.");
+        return 0;
+    }
+    if (!services_.wakeTimers.Test()) {
+        services_.showWarning(
+            "Will not be able to Resume Computer.\nPlease Delete the Daily Resume Action or Close "
+            "the Application, Make sure power supply is connected properly and start the "
+            "application again.");
+        return 0;
+    }
+    const Moment now = services_.clock.Now();
+    const std::int64_t today = now.DateOnly().WholeSeconds();
+    for (int day = 0; day < 2; ++day) {
+        const Moment occurrence = Moment::FromWholeSeconds(today + day * kSecondsPerDayInt + timeOfDay->WholeSeconds());
+        // A time already passed wakes nothing, and a timer that holds one alarm must keep
+        // the one still to come.
+        if (occurrence.WholeSeconds() <= now.WholeSeconds())
+            continue;
+        const std::string key = services_.dateTime.FormatDateTime(occurrence);
+        if (armed_.count(key))
+            continue;
+        if (services_.wakeTimers.Arm(occurrence)) {
+            armed_.insert(key);
+            continue;
+        }
+        if (reportedArmFailures_.insert(key).second)
+            services_.showWarning("Will not be able to Resume Computer at " + key);
+        break;
+    }
+    return 1;
+}
+
+}  // namespace quillmere

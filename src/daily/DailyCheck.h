@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "base/Moment.h"
+
+namespace quillmere {
+
+class CAppEngine;
+class CAppSettings;
+class IClock;
+class IDateTimeText;
+class IWakeTimers;
+
+// What the daily check needs of the system. The references outlive the check.
+struct DailyCheckServices {
+    const IClock& clock;
+    const IDateTimeText& dateTime;
+    CAppSettings& settings;
+    IWakeTimers& wakeTimers;
+    // Shows a warning in the application's own message box (title, OK, warning icon,
+    // owned by the main window); writes no log line. May run a nested message loop.
+    std::function<void(const std::string& body)> showWarning;
+};
+
+// The daily actions' check on every refresh: fires the entry whose time of day has come
+// and keeps the wake timers of the "Resume Computer" entries armed for today and tomorrow.
+//
+// An entry fires once for each occurrence of its time, however many refreshes fall in
+// its second (or its minute, under a time format without seconds). A refresh that comes
+// late still fires what fell due since the previous refresh, when the gap is short; after
+// a long gap (the computer slept) a missed entry is not run late.
+class CDailyCheck {
+public:
+    // Longer gaps between two refreshes are taken as a sleep, not a late tick.
+    static constexpr std::int64_t kCatchUpSeconds = 60;
+
+    CDailyCheck(CAppEngine& engine, DailyCheckServices services);
+
+    // The result of the action it fired, else 0.
+    int CheckDailyActions();
+    // Logs the name and runs its action through the engine; 1 when the name was known.
+    int ExecuteDailyAction(const std::string& actionName);
+    // Arms the next two occurrences of the time that are not armed yet; 0 when resume
+    // arming cannot work for this run.
+    int ArmDailyResume(const std::string& timeText);
+
+    // Set at construction; cleared for the run by the first failure of arming as a whole.
+    bool ResumeArming() const { return resumeArming_; }
+    // The date-time texts of the wake times armed so far.
+    const std::set<std::string>& ArmedWakeTimes() const { return armed_; }
+
+private:
+    std::optional<Moment> ReadTimeOfDay(const std::string& timeText) const;
+
+    CAppEngine& engine_;
+    DailyCheckServices services_;
+    bool resumeArming_ = true;
+    // While arming shows a box, nested refreshes leave the resume entries alone.
+    bool arming_ = false;
+    std::set<std::string> armed_;
+    // Occurrences whose arming failed and was reported: retried quietly.
+    std::set<std::string> reportedArmFailures_;
+    // The second of the previous check.
+    std::optional<std::int64_t> lastCheck_;
+    // For each due time text (as the locale formats it, lower case), the day it last fired.
+    std::map<std::string, std::int64_t> firedOn_;
+};
+
+}  // namespace quillmere
