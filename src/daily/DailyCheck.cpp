@@ -119,10 +119,6 @@ int CDailyCheck::ArmDailyResume(const std::string& timeText) {
     const std::int64_t today = now.DateOnly().WholeSeconds();
     for (int day = 0; day < 2; ++day) {
         const Moment occurrence = Moment::FromWholeSeconds(today + day * kSecondsPerDayInt + timeOfDay->WholeSeconds());
-        // A time already passed wakes nothing, and a timer that holds one alarm must keep
-        // the one still to come.
-        if (occurrence.WholeSeconds() <= now.WholeSeconds())
-            continue;
         const std::string key = services_.dateTime.FormatDateTime(occurrence);
         if (armed_.count(key))
             continue;

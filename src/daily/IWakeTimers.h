@@ -11,7 +11,9 @@ public:
     virtual ~IWakeTimers() = default;
     // Whether a wake timer can be armed on this computer at all.
     virtual bool Test() = 0;
-    // Arms one timer for the local date and time; false when it could not be armed.
+    // Arms one timer for the local date and time; false when it could not be armed. Today's
+    // occurrence is armed even when it has passed (it then signals at once and wakes
+    // nothing); a platform that holds a single alarm must never let it displace one to come.
     virtual bool Arm(const Moment& localTime) = 0;
     // Disarms the timer armed for that time, if any.
     virtual void Cancel(const Moment& localTime) = 0;

@@ -167,14 +167,16 @@ TEST_F(DailyCheckFixture, ResumeKeepsTheNextOccurrencesArmed) {
     clock.Set(Moment::FromCivil(2011, 3, 1, 10, 0, 0));
     check.CheckDailyActions();
     check.CheckDailyActions();
-    // 1 March 06:00 has passed and would wake nothing: only the one to come is armed.
-    EXPECT_EQ(check.ArmedWakeTimes(), (std::set<std::string>{"3/2/2011 6:00:00 AM"}));
-    EXPECT_EQ(wake.armed, (std::vector<Moment>{Moment::FromCivil(2011, 3, 2, 6, 0, 0)}));
+    // Today's and tomorrow's, once each, however often the check runs.
+    EXPECT_EQ(check.ArmedWakeTimes(), (std::set<std::string>{"3/1/2011 6:00:00 AM", "3/2/2011 6:00:00 AM"}));
+    EXPECT_EQ(wake.armed,
+              (std::vector<Moment>{Moment::FromCivil(2011, 3, 1, 6, 0, 0), Moment::FromCivil(2011, 3, 2, 6, 0, 0)}));
 
     clock.Set(Moment::FromCivil(2011, 3, 2, 0, 0, 5));
     check.CheckDailyActions();
     EXPECT_EQ(wake.armed,
-              (std::vector<Moment>{Moment::FromCivil(2011, 3, 2, 6, 0, 0), Moment::FromCivil(2011, 3, 3, 6, 0, 0)}));
+              (std::vector<Moment>{Moment::FromCivil(2011, 3, 1, 6, 0, 0), Moment::FromCivil(2011, 3, 2, 6, 0, 0),
+                                   Moment::FromCivil(2011, 3, 3, 6, 0, 0)}));
     EXPECT_TRUE(check.ResumeArming());
     EXPECT_TRUE(warnings.empty());
     EXPECT_TRUE(engine.events.empty());
@@ -224,9 +226,11 @@ TEST_F(DailyCheckFixture, EachResumeFailureShowsOnce) {
         }
         EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
         EXPECT_EQ(check.ResumeArming(), c.armingStays);
-        EXPECT_TRUE(check.ArmedWakeTimes().empty());
-        // A refused occurrence is tried again quietly; a failed test is not repeated.
-        EXPECT_EQ(wake.attempts, c.refuseTomorrow ? 3 : 0);
+        const std::set<std::string> today{"3/1/2011 6:00:00 AM"};
+        EXPECT_EQ(check.ArmedWakeTimes(), c.refuseTomorrow ? today : std::set<std::string>{});
+        // Today's is armed once; a refused occurrence is tried again quietly at every
+        // refresh; a failed test is not repeated.
+        EXPECT_EQ(wake.attempts, c.refuseTomorrow ? 4 : 0);
     }
     duringWarning = nullptr;
 }
