@@ -8,6 +8,7 @@
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
+#include "fakes/LogMessages.h"
 #include "fakes/ScriptedEngine.h"
 #include "settings/AppSettings.h"
 
@@ -20,21 +21,7 @@ struct EngineFixture : ::testing::Test, FakeServices {
     std::string Log() const { return TempFolder::Read(settings.GetLogFilePath()); }
     // The log's lines without their date-time prefix.
     std::vector<std::string> LogMessages() const {
-        std::vector<std::string> out;
-        const std::string log = Log();
-        const std::string prefix = dateTime.FormatDateTime(clock.Now()) + " ";
-        std::string::size_type at = 0;
-        while (at < log.size()) {
-            const auto end = log.find("\r\n", at);
-            std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            if (line.compare(0, prefix.size(), prefix) == 0)
-                line.erase(0, prefix.size());
-            out.push_back(line);
-            if (end == std::string::npos)
-                break;
-            at = end + 2;
-        }
-        return out;
+        return test::LogMessages(settings.GetLogFilePath(), dateTime.FormatDateTime(clock.Now()));
     }
 
     ScriptedEngine engine{services};

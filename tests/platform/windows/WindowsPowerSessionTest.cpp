@@ -12,6 +12,7 @@
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
+#include "fakes/LogMessages.h"
 #include "platform/windows/MachineCalls.h"
 #include "platform/windows/WindowsPowerSession.h"
 
@@ -126,21 +127,7 @@ struct WindowsPowerEngine : ::testing::Test, FakeServices {
 
     // The log's messages, without their date-time text.
     Strings LogMessages() const {
-        Strings out;
-        const std::string log = TempFolder::Read(settings.GetLogFilePath());
-        const std::string prefix = dateTime.FormatDateTime(clock.Now()) + " ";
-        std::string::size_type at = 0;
-        while (at < log.size()) {
-            const auto end = log.find("\r\n", at);
-            std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            if (line.compare(0, prefix.size(), prefix) == 0)
-                line.erase(0, prefix.size());
-            out.push_back(line);
-            if (end == std::string::npos)
-                break;
-            at = end + 2;
-        }
-        return out;
+        return test::LogMessages(settings.GetLogFilePath(), dateTime.FormatDateTime(clock.Now()));
     }
 
     Script script;
