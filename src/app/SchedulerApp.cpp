@@ -51,7 +51,8 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     settings_.SetPaths(services_->paths.get());
     engineServices_ =
         std::make_unique<EngineServices>(EngineServices{*services_->clock, *services_->dateTime, *services_->power,
-                                                        *services_->desktop, *services_->errors, settings_});
+                                                        *services_->desktop, *services_->errors, settings_,
+                                                        *services_->wakeTimers});
 }
 
 CSchedulerApp::~CSchedulerApp() {

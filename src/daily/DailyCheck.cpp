@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "daily/DailyAction.h"
-#include "daily/IWakeTimers.h"
 #include "engine/AppEngine.h"
 #include "engine/IClock.h"
 #include "settings/AppSettings.h"
@@ -108,7 +107,7 @@ int CDailyCheck::ArmDailyResume(const std::string& timeText) {
                               "Computer Daily Action and add it again.");
         return 0;
     }
-    if (!services_.wakeTimers.Test()) {
+    if (!engine_.TestWakeTimer(WakeFrom::Sleep)) {
         services_.showWarning(
             "Will not be able to Resume Computer.\nPlease Delete the Daily Resume Action or Close "
             "the Application, Make sure power supply is connected properly and start the "
@@ -122,7 +121,7 @@ int CDailyCheck::ArmDailyResume(const std::string& timeText) {
         const std::string key = services_.dateTime.FormatDateTime(occurrence);
         if (armed_.count(key))
             continue;
-        if (services_.wakeTimers.Arm(occurrence)) {
+        if (engine_.ArmWakeTimer(occurrence)) {
             armed_.insert(key);
             continue;
         }

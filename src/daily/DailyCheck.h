@@ -15,14 +15,12 @@ class CAppEngine;
 class CAppSettings;
 class IClock;
 class IDateTimeText;
-class IWakeTimers;
 
 // What the daily check needs of the system. The references outlive the check.
 struct DailyCheckServices {
     const IClock& clock;
     const IDateTimeText& dateTime;
     CAppSettings& settings;
-    IWakeTimers& wakeTimers;
     // Shows a warning in the application's own message box (title, OK, warning icon,
     // owned by the main window); writes no log line. May run a nested message loop.
     std::function<void(const std::string& body)> showWarning;

@@ -1,22 +1,31 @@
 #pragma once
 
+#include <optional>
+
 #include "base/Moment.h"
 
 namespace quillmere {
 
-// Timers that wake a sleeping computer at an absolute local time. An armed timer stays
-// armed until it signals, is cancelled or the program ends.
+// The deepest state a wake timer has to bring the computer back from: a timer that only
+// wakes from sleep is no use to hibernate and resume.
+enum class WakeFrom { Sleep, Hibernation };
+
+// Timers that wake the computer at an absolute local date and time. An armed timer stays
+// armed until it signals, is cancelled or the program ends. Each platform turns the local
+// time into universal time with the offset in force at that time, not the offset of now.
 class IWakeTimers {
 public:
+    using TimerId = int;
+
     virtual ~IWakeTimers() = default;
-    // Whether a wake timer can be armed on this computer at all.
-    virtual bool Test() = 0;
-    // Arms one timer for the local date and time; false when it could not be armed. Today's
-    // occurrence is armed even when it has passed (it then signals at once and wakes
-    // nothing); a platform that holds a single alarm must never let it displace one to come.
-    virtual bool Arm(const Moment& localTime) = 0;
-    // Disarms the timer armed for that time, if any.
-    virtual void Cancel(const Moment& localTime) = 0;
+    // Arms one timer that wakes the computer from the given state at the local time; none
+    // when the system cannot do that (no timer, no right to arm it, or a timer that would
+    // not wake it). A time that has passed is armed all the same: it signals at once and
+    // wakes nothing, and a platform that holds a single alarm never lets it displace one
+    // to come.
+    virtual std::optional<TimerId> Arm(const Moment& localTime, WakeFrom from) = 0;
+    // Disarms and releases that timer; an unknown id does nothing.
+    virtual void Cancel(TimerId id) = 0;
 };
 
 }  // namespace quillmere

@@ -1,5 +1,6 @@
 #include "engine/AppEngine.h"
 
+#include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
 #include "engine/ISystemErrors.h"
 #include "engine/MessageBoxTypes.h"
@@ -47,6 +48,7 @@ void CAppEngine::RunAction(ActionCode code) {
     case action::RestartBrute: PowerAction(PowerKind::Restart, true); return;
     case action::StandBy: StandByComputer(); return;
     case action::Hibernate: HibernateComputer(); return;
+    case action::HibernateAndResume: HibernateAndResume(); return;
     default: ShowMainWindow(); return;
     }
 }
@@ -155,23 +157,66 @@ void CAppEngine::ExitAction(PowerKind kind, bool force, const std::string& name)
     LogRefusal(kind, services_.power.Request(kind, force));
 }
 
-int CAppEngine::SuspendAction(PowerKind kind, const std::string& name) {
+CAppEngine::SuspendOutcome CAppEngine::SuspendAction(PowerKind kind, const std::string& name) {
     LogAction(name, "Initiated");
     if (!ConfirmAction(name)) {
         LogAction(name, "Cancelled");
-        return 0;
+        return SuspendOutcome::Cancelled;
     }
     // Completed only for a request the system took; a refusal gets the exits' failure line.
     const unsigned error = SuspendRequest(kind);
-    if (error == 0)
+    if (error == 0) {
         LogAction(name, "Completed");
-    else
-        LogRefusal(kind, error);
-    return 1;
+        return SuspendOutcome::Taken;
+    }
+    LogRefusal(kind, error);
+    return error == IPowerSession::kUnanswered ? SuspendOutcome::Unanswered : SuspendOutcome::Refused;
 }
 
 void CAppEngine::StandByComputer() { SuspendAction(PowerKind::StandBy, EngineActionName(action::StandBy)); }
 
-int CAppEngine::HibernateComputer() { return SuspendAction(PowerKind::Hibernate, EngineActionName(action::Hibernate)); }
+int CAppEngine::HibernateComputer() {
+    return SuspendAction(PowerKind::Hibernate, EngineActionName(action::Hibernate)) == SuspendOutcome::Cancelled ? 0
+                                                                                                                 : 1;
+}
+
+int CAppEngine::ArmWakeTimer(const Moment& wakeTime) {
+    // The daily resume asks only for what it needs, a wake from sleep: where the system
+    // can do more, the same timer also ends a hibernation.
+    return services_.wakeTimers.Arm(wakeTime, WakeFrom::Sleep) ? 1 : 0;
+}
+
+int CAppEngine::HibernateWithWake(const Moment& wakeTime, bool testOnly) {
+    const std::optional<IWakeTimers::TimerId> timer = services_.wakeTimers.Arm(wakeTime, WakeFrom::Hibernation);
+    if (!timer)
+        return 0;
+    const SuspendOutcome outcome =
+        testOnly ? SuspendOutcome::Cancelled : SuspendAction(PowerKind::Hibernate, EngineActionName(action::Hibernate));
+    // A request the system took may return before the computer has gone to sleep (logind
+    // answers at once), so its timer stays armed until its time: cancelling it now could
+    // leave the computer hibernated for good. Where nothing went to sleep it goes at once.
+    if (outcome == SuspendOutcome::Cancelled || outcome == SuspendOutcome::Refused)
+        services_.wakeTimers.Cancel(*timer);
+    return 1;
+}
+
+int CAppEngine::TestWakeTimer(WakeFrom from) {
+    const std::optional<IWakeTimers::TimerId> timer =
+        services_.wakeTimers.Arm(services_.clock.Now().AddSeconds(60), from);
+    if (!timer)
+        return 0;
+    services_.wakeTimers.Cancel(*timer);
+    return 1;
+}
+
+void CAppEngine::HibernateAndResume() {
+    if (!TestWakeTimer(WakeFrom::Hibernation))
+        ShowMessageBox(
+            "Test For the Action Says this function might not work.Please Make sure MotherBoard Supports ACPI S4 "
+            "State.",
+            kAppTitle, mb::kOk | mb::kIconInformation);
+    if (const std::optional<Moment> wakeTime = RunHibernateAndResumeDialog())
+        HibernateWithWake(*wakeTime, false);
+}
 
 }  // namespace quillmere

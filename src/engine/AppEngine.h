@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "base/Moment.h"
+#include "daily/IWakeTimers.h"
 #include "engine/ActionCode.h"
 #include "engine/ActionLog.h"
 #include "engine/IPowerSession.h"
@@ -23,6 +26,7 @@ struct EngineServices {
     IDesktopServices& desktop;
     const ISystemErrors& errors;
     CAppSettings& settings;
+    IWakeTimers& wakeTimers;
 };
 
 // The action engine: dispatch by action code, the confirmation switch, the action
@@ -68,6 +72,19 @@ public:
     // was refused.
     int HibernateComputer();
 
+    // Arms a wake timer for the daily resume that stays armed until it signals or the
+    // program ends; 1 when it was armed.
+    int ArmWakeTimer(const Moment& wakeTime);
+    // Arms a wake timer that brings the computer back from hibernation, then (unless only
+    // testing) runs the "Hibernate Computer" action; 1 when the timer could be armed.
+    int HibernateWithWake(const Moment& wakeTime, bool testOnly);
+    // Whether a timer that wakes the computer from that state can be armed: one is armed
+    // for a minute from now and cancelled at once.
+    int TestWakeTimer(WakeFrom from);
+    // The "Hibernate and Resume" command and action 13: the wake-up test, the dialog, and
+    // on OK hibernation with the chosen wake time.
+    void HibernateAndResume();
+
     // The "Display Test Reminder" command: nothing at all.
     void DisplayTestReminder() {}
 
@@ -79,6 +96,9 @@ protected:
     // A message box with no owner; returns the button id.
     virtual int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) = 0;
     virtual void ShowMainWindow() = 0;
+    // The hibernate-and-resume dialog, modal and without a parent; the wake time when it
+    // ended with OK and that time is a valid date and time.
+    virtual std::optional<Moment> RunHibernateAndResumeDialog() = 0;
 
     const EngineServices& Services() const { return services_; }
 
@@ -91,9 +111,10 @@ private:
     unsigned SuspendRequest(PowerKind kind);
     // "Last Action N\tCould not be Initiated\tLast Error E" for a refused request.
     void LogRefusal(PowerKind kind, unsigned error) const;
-    // The suspend routines share their steps; 0 after Cancelled, 1 once the request has
-    // returned, whether it was taken (Completed) or refused (the failure line).
-    int SuspendAction(PowerKind kind, const std::string& name);
+    enum class SuspendOutcome { Cancelled, Taken, Refused, Unanswered };
+    // The suspend routines share their steps: Initiated, the confirmation, the request, and
+    // Completed for a request the system took or the failure line for a refusal.
+    SuspendOutcome SuspendAction(PowerKind kind, const std::string& name);
 
     EngineServices services_;
     CActionLog log_;

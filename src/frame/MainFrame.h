@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 #include <map>
 
 #include "engine/AppEngine.h"
@@ -41,6 +42,9 @@ public:
     QAction* CommandAction(int id) const;
     void UpdateCommand(int id);
 
+    // The hibernate-and-resume dialog, made by the application, which owns its services.
+    using HibernateDialog = std::function<std::optional<Moment>()>;
+    void SetHibernateDialog(HibernateDialog dialog) { hibernateDialog_ = std::move(dialog); }
     // The last closing step (the schedule saves itself there).
     void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
     // Every tick of the clock runs this (the schedule's refresh).
@@ -70,6 +74,9 @@ signals:
 protected:
     bool RunConfirmationDialog(const std::string& name) override;
     int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) override;
+    std::optional<Moment> RunHibernateAndResumeDialog() override {
+        return hibernateDialog_ ? hibernateDialog_() : std::nullopt;
+    }
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -99,6 +106,7 @@ private:
     CSecondTicker ticker_;
     Handler refresh_;
     Handler closingHandler_;
+    HibernateDialog hibernateDialog_;
     bool closing_ = false;
     bool closed_ = false;
 };

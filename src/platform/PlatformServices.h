@@ -4,6 +4,8 @@
 
 #include "app/IInstanceChannel.h"
 #include "app/ITerminationWatcher.h"
+#include "daily/IPowerStatus.h"
+#include "daily/IWakeTimers.h"
 #include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
 #include "engine/IPowerSession.h"
@@ -29,6 +31,8 @@ struct PlatformServices {
     std::unique_ptr<IKeyboardLocks> keyboardLocks;
     std::unique_ptr<ISoundPlayer> sound;
     std::unique_ptr<IFileSystem> files;
+    std::unique_ptr<IWakeTimers> wakeTimers;
+    std::unique_ptr<IPowerStatus> powerStatus;
     // Finding no running copy makes this process the running copy.
     std::unique_ptr<IInstanceServer> instance;
     std::unique_ptr<ITerminationWatcher> termination;

@@ -51,7 +51,7 @@ struct DailyCheckFixture : ::testing::Test, FakeServices {
     DailyCheckFixture() { engine.confirmWhenUnscripted = false; }
 
     CDailyCheck MakeCheck(const IDateTimeText& text) {
-        return CDailyCheck(engine, {clock, text, settings, wake, [this](const std::string& body) {
+        return CDailyCheck(engine, {clock, text, settings, [this](const std::string& body) {
                                         warnings.push_back(body);
                                         if (duringWarning)
                                             duringWarning();
@@ -79,7 +79,6 @@ struct DailyCheckFixture : ::testing::Test, FakeServices {
     }
 
     NestingEngine engine{services};
-    FakeWakeTimers wake;
     std::vector<std::string> warnings;
     std::function<void()> duringWarning;
 };
@@ -169,12 +168,13 @@ TEST_F(DailyCheckFixture, ResumeKeepsTheNextOccurrencesArmed) {
     check.CheckDailyActions();
     // Today's and tomorrow's, once each, however often the check runs.
     EXPECT_EQ(check.ArmedWakeTimes(), (std::set<std::string>{"3/1/2011 6:00:00 AM", "3/2/2011 6:00:00 AM"}));
-    EXPECT_EQ(wake.armed,
+    // Each arming tests first with a timer that it cancels at once.
+    EXPECT_EQ(wakeTimers.Live(),
               (std::vector<Moment>{Moment::FromCivil(2011, 3, 1, 6, 0, 0), Moment::FromCivil(2011, 3, 2, 6, 0, 0)}));
 
     clock.Set(Moment::FromCivil(2011, 3, 2, 0, 0, 5));
     check.CheckDailyActions();
-    EXPECT_EQ(wake.armed,
+    EXPECT_EQ(wakeTimers.Live(),
               (std::vector<Moment>{Moment::FromCivil(2011, 3, 1, 6, 0, 0), Moment::FromCivil(2011, 3, 2, 6, 0, 0),
                                    Moment::FromCivil(2011, 3, 3, 6, 0, 0)}));
     EXPECT_TRUE(check.ResumeArming());
@@ -190,27 +190,28 @@ TEST_F(DailyCheckFixture, EachResumeFailureShowsOnce) {
         bool refuseTomorrow;
         const char* warning;
         bool armingStays;
+        int attempts;
     };
     const Case cases[] = {
         {"no wake timer", "6:00:00 AM", false, false,
          "Will not be able to Resume Computer.\nPlease Delete the Daily Resume Action or Close the Application, Make "
          "sure power supply is connected properly and start the application again.",
-         false},
+         false, 1},
         {"an unreadable time", "six o'clock", true, false,
          "Unable to Parse Date / Time six o'clock\n. In case you have recently changed Date / Time Format, please "
          "delete Resume Computer Daily Action and add it again.",
-         false},
+         false, 0},
         {"one occurrence refused", "6:00:00 AM", true, true,
-         "Will not be able to Resume Computer at 3/2/2011 6:00:00 AM", true},
+         "Will not be able to Resume Computer at 3/2/2011 6:00:00 AM", true, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings.DailyActionTable().Clear();
         settings.DailyActionTable().Set(c.timeText, "Resume Computer\t");
-        wake = FakeWakeTimers();
-        wake.supported = c.supported;
+        wakeTimers = FakeWakeTimers();
+        wakeTimers.wakesFromSleep = c.supported;
         if (c.refuseTomorrow)
-            wake.refused = {Moment::FromCivil(2011, 3, 2, 6, 0, 0)};
+            wakeTimers.refused = {Moment::FromCivil(2011, 3, 2, 6, 0, 0)};
         warnings.clear();
         CDailyCheck check = MakeCheck(dateTime);
         // The box's message loop keeps refreshing while it is open.
@@ -228,9 +229,10 @@ TEST_F(DailyCheckFixture, EachResumeFailureShowsOnce) {
         EXPECT_EQ(check.ResumeArming(), c.armingStays);
         const std::set<std::string> today{"3/1/2011 6:00:00 AM"};
         EXPECT_EQ(check.ArmedWakeTimes(), c.refuseTomorrow ? today : std::set<std::string>{});
-        // Today's is armed once; a refused occurrence is tried again quietly at every
-        // refresh; a failed test is not repeated.
-        EXPECT_EQ(wake.attempts, c.refuseTomorrow ? 4 : 0);
+        // A failed test is not repeated; while arming goes on, every refresh tests, and a
+        // refused occurrence is tried again quietly (3 tests, today's once, tomorrow's 3
+        // times).
+        EXPECT_EQ(wakeTimers.attempts, c.attempts);
     }
     duringWarning = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/AppEngine.h"
+#include "fakes/FakeWakeTimers.h"
 #include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
 #include "settings/AppSettings.h"
@@ -30,7 +31,8 @@ struct FakeServices {
     FakePaths paths;
     MemorySettingsStore store;
     CAppSettings settings;
-    EngineServices services{clock, dateTime, power, desktop, errors, settings};
+    FakeWakeTimers wakeTimers;
+    EngineServices services{clock, dateTime, power, desktop, errors, settings, wakeTimers};
 };
 
 }  // namespace quillmere::test

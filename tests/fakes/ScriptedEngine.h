@@ -5,6 +5,7 @@
 // "message CAPTION TYPE BODY", "show"), so a test sees what came before what.
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct ScreenScript {
         return answer;
     }
     void RecordShow() { events.push_back("show"); }
+    // The hibernate-and-resume dialog: recorded, and ends with the wake time given (none: Cancel).
+    std::optional<Moment> AnswerHibernateDialog() {
+        events.push_back("hibernate dialog");
+        return hibernateDialogAnswer;
+    }
 
     std::size_t Confirmations() const {
         std::size_t count = 0;
@@ -43,6 +49,7 @@ struct ScreenScript {
     std::deque<bool> confirmations;
     bool confirmWhenUnscripted = true;
     std::deque<int> messageAnswers;
+    std::optional<Moment> hibernateDialogAnswer;
     std::vector<std::string> events;
 };
 
@@ -57,6 +64,7 @@ protected:
         return AnswerMessageBox(body, caption, type);
     }
     void ShowMainWindow() override { RecordShow(); }
+    std::optional<Moment> RunHibernateAndResumeDialog() override { return AnswerHibernateDialog(); }
 };
 
 }  // namespace quillmere::test

@@ -5,6 +5,7 @@
 
 #include "ScheduleWorld.h"
 #include "engine/AppEngine.h"
+#include "fakes/FakeWakeTimers.h"
 #include "fakes/ScriptedEngine.h"
 #include "fakes/TempFolder.h"
 #include "settings/SettingsKeys.h"
@@ -297,7 +298,8 @@ TEST(RefreshSchedule, FiresThroughTheEngineWithItsConfirmationSwitchAsItIs) {
         FakePower power;
         FakeDesktop desktop;
         FakeErrors errors;
-        ScriptedEngine engine(EngineServices{w.clock, w.dateTime, power, desktop, errors, w.settings});
+        FakeWakeTimers wakeTimers;
+        ScriptedEngine engine(EngineServices{w.clock, w.dateTime, power, desktop, errors, w.settings, wakeTimers});
         engine.SetConfirmationSwitch(c.confirmationSwitch);
         engine.confirmWhenUnscripted = c.confirmAnswer;
         CScheduleRefresher refresher(w.rows, w.clock, w.dateTime, w.settings, w.sound,

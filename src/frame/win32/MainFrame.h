@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
 
     // Every tick of the clock posts Refresh, which runs this unless the view took Refresh.
     void SetRefreshHandler(Handler refresh) { refresh_ = std::move(refresh); }
+    // The hibernate-and-resume dialog, made by the application, which owns its services.
+    using HibernateDialog = std::function<std::optional<Moment>()>;
+    void SetHibernateDialog(HibernateDialog dialog) { hibernateDialog_ = std::move(dialog); }
     // The last closing step (the schedule saves itself there).
     void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
 
@@ -63,6 +67,9 @@ public:
 protected:
     bool RunConfirmationDialog(const std::string& name) override;
     int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) override;
+    std::optional<Moment> RunHibernateAndResumeDialog() override {
+        return hibernateDialog_ ? hibernateDialog_() : std::nullopt;
+    }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -103,6 +110,7 @@ private:
     CSecondTicker ticker_;
     Handler refresh_;
     Handler closingHandler_;
+    HibernateDialog hibernateDialog_;
     bool created_ = false;
     bool closing_ = false;
     bool closed_ = false;

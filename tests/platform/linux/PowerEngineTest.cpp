@@ -11,6 +11,7 @@
 
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
+#include "fakes/FakeWakeTimers.h"
 #include "fakes/Fakes.h"
 #include "fakes/ScriptedEngine.h"
 #include "harness/TestEnvironment.h"
@@ -64,11 +65,12 @@ struct PowerEngine {
     FakeDateTimeText dateTime;
     FakeDesktop desktop;
     FakeErrors errors;
+    FakeWakeTimers wakeTimers;
     MemorySettingsStore store;
     FakePaths paths;
     CAppSettings settings;
     CLinuxPowerSession power;
-    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings}};
+    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers}};
 };
 
 struct PrivilegeCase {

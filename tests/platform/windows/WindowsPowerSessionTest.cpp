@@ -11,6 +11,7 @@
 
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
+#include "fakes/FakeWakeTimers.h"
 #include "fakes/FakeServices.h"
 #include "fakes/LogMessages.h"
 #include "platform/windows/MachineCalls.h"
@@ -132,7 +133,7 @@ struct WindowsPowerEngine : ::testing::Test, FakeServices {
 
     Script script;
     CWindowsPowerSession power;
-    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings}};
+    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers}};
 
 private:
     Script* previous_ = nullptr;
