@@ -1,0 +1,31 @@
+#pragma once
+
+// The texts of the daily actions dialog, shown alike by both programs.
+namespace quillmere::daily::texts {
+
+inline constexpr char kTitle[] = "Quillmere : Add, View or Delete Daily Actions";
+inline constexpr char kCreateGroup[] = "Create Actions to be Executed Daily";
+inline constexpr char kSelectActionLabel[] = "&Select Action :";
+inline constexpr char kDefineTimeLabel[] = "&Define Time :";
+inline constexpr char kCommentLabel[] = "&Comment :";
+inline constexpr char kAddButton[] = "&Add Action";
+inline constexpr char kViewGroup[] = "View / Delete Daily Actions";
+// A doubled ampersand shows one.
+inline constexpr char kDeleteNote[] =
+    "&Note : Select Action from the List above && Click on Delete Button to Delete Daily Action.";
+inline constexpr char kDeleteButton[] = "&Delete Action";
+inline constexpr char kTimeNowLabel[] = "Time Now :";
+
+// The list's columns, in order, with their widths.
+struct Column {
+    const char* title;
+    int width;
+};
+inline constexpr Column kColumns[] = {{"Sr No", 50}, {"Action", 200}, {"Time", 200}, {"Comment", 200}};
+
+inline constexpr char kNoActionChosen[] = "Please Select Action to be performed Daily from the ComboBox to continue.";
+inline constexpr char kNoRowSelected[] =
+    "Please Select Daily Action from above List to Delete and then press the Delete Button again.";
+inline constexpr char kConfirmDelete[] = "Are you sure you wish to delete the selected daily action?";
+
+}  // namespace quillmere::daily::texts
