@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -331,4 +333,99 @@ TEST_F(EngineFixture, HotKeysAlwaysConfirmAndUnknownIdsRunNothing) {
     engine.HandleHotKey(4242);
     EXPECT_EQ(engine.ConfirmationSwitch(), 1);
     EXPECT_TRUE(engine.events.empty());
+}
+
+TEST_F(EngineFixture, HibernateAndResumeArmsTheWakeTimeBeforeHibernating) {
+    const Moment now = Moment::FromCivil(2011, 3, 1, 10, 0, 0);
+    const Moment wake = Moment::FromCivil(2011, 3, 1, 11, 30, 0);
+    const std::string testFailed =
+        "message Quillmere 64 Test For the Action Says this function might not work.Please Make sure MotherBoard "
+        "Supports ACPI S4 State.";
+    struct Case {
+        const char* name;
+        bool wakesFromHibernation;
+        std::optional<Moment> dialogAnswer;
+        bool confirmed;
+        unsigned requestError;
+        std::vector<std::string> events;
+        std::vector<std::string> log;
+        // Whether the wake timer is still armed afterwards.
+        bool stillArmed;
+    };
+    const Case cases[] = {
+        {"no wake-up from hibernation: said, and OK does nothing",
+         false,
+         wake,
+         true,
+         0,
+         {testFailed, "hibernate dialog"},
+         {},
+         false},
+        {"the dialog cancelled", true, std::nullopt, true, 0, {"hibernate dialog"}, {}, false},
+        {"hibernated",
+         true,
+         wake,
+         true,
+         0,
+         {"hibernate dialog", "confirm Hibernate Computer"},
+         {"Action\tHibernate Computer\tInitiated", "Action\tHibernate Computer\tCompleted"},
+         true},
+        {"the confirmation refused",
+         true,
+         wake,
+         false,
+         0,
+         {"hibernate dialog", "confirm Hibernate Computer"},
+         {"Action\tHibernate Computer\tInitiated", "Action\tHibernate Computer\tCancelled"},
+         false},
+        {"the request refused",
+         true,
+         wake,
+         true,
+         5,
+         {"hibernate dialog", "confirm Hibernate Computer"},
+         {"Action\tHibernate Computer\tInitiated", "Last Action 11\tCould not be Initiated\tLast Error 5"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(settings.GetLogFilePath().c_str());
+        engine.events.clear();
+        power.calls.clear();
+        wakeTimers = FakeWakeTimers();
+        wakeTimers.wakesFromHibernation = c.wakesFromHibernation;
+        engine.hibernateDialogAnswer = c.dialogAnswer;
+        engine.confirmations = {c.confirmed};
+        power.error = c.requestError;
+        std::vector<Moment> armedAtRequest;
+        power.duringRequest = [&](PowerKind) { armedAtRequest = wakeTimers.Live(); };
+        clock.Set(now);
+
+        engine.RunAction(action::HibernateAndResume);
+
+        EXPECT_EQ(engine.events, c.events);
+        EXPECT_EQ(LogMessages(), c.log);
+        const bool requested = c.log.size() == 2 && c.confirmed;
+        EXPECT_EQ(power.calls.size(), requested ? 1u : 0u);
+        if (requested) {
+            EXPECT_EQ(armedAtRequest, std::vector<Moment>{wake});
+        }
+        EXPECT_EQ(wakeTimers.Live(), c.stillArmed ? std::vector<Moment>{wake} : std::vector<Moment>{});
+        // The test timer, a minute ahead, never outlives the test.
+        if (c.wakesFromHibernation) {
+            EXPECT_EQ(wakeTimers.armed.front(), now.AddSeconds(60));
+        }
+    }
+    power.duringRequest = nullptr;
+}
+
+TEST_F(EngineFixture, TheWakeTimerTestAsksForWhatIsNeeded) {
+    // A timer that only wakes from sleep serves the daily resume, not hibernation.
+    wakeTimers.wakesFromHibernation = false;
+    EXPECT_EQ(engine.TestWakeTimer(WakeFrom::Sleep), 1);
+    EXPECT_EQ(engine.TestWakeTimer(WakeFrom::Hibernation), 0);
+    EXPECT_EQ(engine.ArmWakeTimer(Moment::FromCivil(2011, 3, 2, 6, 0, 0)), 1);
+    EXPECT_EQ(engine.HibernateWithWake(Moment::FromCivil(2011, 3, 2, 6, 0, 0), true), 0);
+    EXPECT_EQ(wakeTimers.Live(), std::vector<Moment>{Moment::FromCivil(2011, 3, 2, 6, 0, 0)});
+    EXPECT_TRUE(power.calls.empty());
 }

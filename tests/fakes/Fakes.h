@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -128,9 +129,13 @@ public:
     }
     unsigned Request(PowerKind kind, bool force) override {
         calls.push_back({kind, force});
+        if (duringRequest)
+            duringRequest(kind);
         return error;
     }
 
+    // Runs inside each request, to see what was done before it.
+    std::function<void(PowerKind)> duringRequest;
     bool mayRequest = true;
     unsigned error = 0;
     std::vector<PowerKind> queries;
