@@ -78,6 +78,10 @@ void MockPeer::AddMethod(const QString& interface, const QString& name, const QS
               {interface, name, inSignature, outSignature, code});
 }
 
+QVariantList MockPeer::CallMock(const QString& method, const QVariantList& args) const {
+    return CallOnBus(busAddress_, busName_, objectPath_, kMockInterface, method, args).arguments();
+}
+
 std::vector<MockCall> MockPeer::Calls() const {
     const QDBusMessage reply =
         CallOnBus(busAddress_, busName_, objectPath_, kMockInterface, QStringLiteral("GetCalls"), {});

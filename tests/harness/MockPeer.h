@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QString>
+#include <QVariantList>
 
 namespace quillmere::test {
 
@@ -38,6 +39,10 @@ public:
     // name='org.freedesktop.DBus.Error.AccessDenied') to answer with an error.
     void AddMethod(const QString& interface, const QString& name, const QString& inSignature,
                    const QString& outSignature, const QString& code) const;
+
+    // Calls a method of org.freedesktop.DBus.Mock on the object: UpdateProperties, or one a
+    // template adds (upower's AddAC, SetDeviceProperties). The reply's arguments.
+    QVariantList CallMock(const QString& method, const QVariantList& args) const;
 
     // Every call of a mocked method since the start or the last ClearCalls, oldest first.
     std::vector<MockCall> Calls() const;

@@ -50,8 +50,9 @@ public:
     // Makes the temporary tree and sets, in the process environment: HOME, XDG_CONFIG_HOME
     // (HOME/.config), XDG_DATA_HOME (HOME/.local/share), XDG_CACHE_HOME (HOME/.cache),
     // XDG_RUNTIME_DIR (mode 0700), TMPDIR, QUILLMERE_SYSFS_ROOT (an empty folder with an
-    // empty power/ folder, so nothing ever writes the real /sys/power/state), the two dead
-    // bus addresses; unsets DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_ID, XDG_CURRENT_DESKTOP,
+    // empty power/ folder, so nothing ever writes the real /sys/power/state or the real
+    // clock's wake alarm, nor reads the real power supplies), the two dead bus addresses;
+    // unsets DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_ID, XDG_CURRENT_DESKTOP,
     // XDG_SESSION_DESKTOP, DESKTOP_SESSION, DBUS_STARTER_ADDRESS, DBUS_STARTER_BUS_TYPE.
     TestEnvironment();
     // Stops every child in the reverse order of starting (each one's whole process group),

@@ -3,7 +3,9 @@
 #include "platform/linux/LinuxDateTimeText.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/LinuxPowerSession.h"
+#include "platform/linux/LinuxPowerStatus.h"
 #include "platform/linux/LinuxSystemErrors.h"
+#include "platform/linux/LinuxWakeTimers.h"
 #include "platform/linux/LocalInstanceChannel.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/linux/QtDesktopServices.h"
@@ -14,6 +16,16 @@
 #include "settings/AppTitle.h"
 
 namespace quillmere {
+namespace {
+
+// The kernel's files, below QUILLMERE_SYSFS_ROOT when that is set (so that tests of the
+// whole program never reach the real machine's).
+QString SysfsPath(const char* path) {
+    const QString root = qEnvironmentVariable("QUILLMERE_SYSFS_ROOT");
+    return (root.isEmpty() ? QStringLiteral("/sys") : root) + QLatin1String(path);
+}
+
+}  // namespace
 
 std::unique_ptr<PlatformServices> CreatePlatformServices() {
     auto services = std::make_unique<PlatformServices>();
@@ -27,6 +39,8 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->keyboardLocks = std::make_unique<CX11KeyboardLocks>();
     services->sound = std::make_unique<CQtSoundPlayer>();
     services->files = std::make_unique<CPosixFileSystem>();
+    services->wakeTimers = std::make_unique<CLinuxWakeTimers>(SysfsPath("/class/rtc/rtc0/wakealarm"));
+    services->powerStatus = std::make_unique<CLinuxPowerStatus>(SysfsPath("/class/power_supply"));
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();
     return services;
