@@ -2,6 +2,8 @@
 
 #include "app/AboutDlg.h"
 
+#include "daily/DailyActionsHost.h"
+
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
 #include "frame/CommandIds.h"
@@ -94,10 +96,13 @@ bool CSchedulerApp::Startup() {
             frame_->Exit();
     });
 
+    // The daily actions are in memory before the main window's clock can tick.
+    daily_ = std::make_unique<CDailyActionsHost>(CDailyActionsHost::Services{
+        *services_->clock, *services_->dateTime, settings_, services_->files.get(), services_->powerStatus.get()});
     frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
     frame_->SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
-    CreateView();
+    daily_->Attach(*frame_, CreateView());
     // Exit, the end of the session and the termination signals all end the message loop,
     // which also ends any dialog still open; the closing steps run after it (Run). Not
     // quit(): it asks the windows to close first and gives up when one refuses, and the
@@ -109,13 +114,19 @@ bool CSchedulerApp::Startup() {
         frame_->show();
 
     services_->instance->Serve(this);
-    // The command line's action runs as the first thing of the message loop, so that an
-    // exit asked for while it waits in its countdown ends that loop like any other.
-    QTimer::singleShot(0, frame_.get(), [this] { frame_->RunCommandLineCode(request_.code); });
+    // The command line's request runs as the first thing of the message loop, so that an
+    // exit asked for while it waits in a dialog or its countdown ends that loop like any
+    // other. The daily actions dialog comes first; the code runs once it is closed.
+    QTimer::singleShot(0, frame_.get(), [this] {
+        if (request_.openDailyActions)
+            daily_->OpenDailyActions();
+        if (!frame_->IsClosing())
+            frame_->RunCommandLineCode(request_.code);
+    });
     return true;
 }
 
-void CSchedulerApp::CreateView() {
+CSchedulerView& CSchedulerApp::CreateView() {
     // The view loads the schedule as it is made, dropping the entries whose time passed.
     CMainFrame* frame = frame_.get();
     auto* view = new CSchedulerView(
@@ -131,6 +142,7 @@ void CSchedulerApp::CreateView() {
         if (guarded)
             guarded->SaveSchedule();
     });
+    return *view;
 }
 
 int CSchedulerApp::Run() {
@@ -156,9 +168,8 @@ void CSchedulerApp::OnShowRequest() {
 }
 
 void CSchedulerApp::OnDailyActionsRequest() {
-    // The daily actions dialog comes with its own part of the program; until then the
-    // request shows the window, where the user will find it.
-    OnShowRequest();
+    if (frame_ && !frame_->IsClosing())
+        daily_->OpenDailyActions();
 }
 
 void CSchedulerApp::OnRunActionRequest(unsigned code) {

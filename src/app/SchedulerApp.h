@@ -11,7 +11,9 @@
 
 namespace quillmere {
 
+class CDailyActionsHost;
 class CMainFrame;
+class CSchedulerView;
 struct PlatformServices;
 struct EngineServices;
 
@@ -53,7 +55,8 @@ public:
 
 private:
     bool HandleCommandLine();
-    void CreateView();
+    // The schedule view as the frame's client, with its commands.
+    CSchedulerView& CreateView();
 
     std::string commandLine_;
     CommandLineRequest request_;
@@ -61,6 +64,8 @@ private:
     CAppSettings settings_;
     std::unique_ptr<PlatformServices> services_;
     std::unique_ptr<EngineServices> engineServices_;
+    // Outlives the frame, whose commands and clock reach it.
+    std::unique_ptr<CDailyActionsHost> daily_;
     std::unique_ptr<CMainFrame> frame_;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <system_error>
+
 // The texts of the daily actions dialog, shown alike by both programs.
 namespace quillmere::daily::texts {
 
@@ -27,5 +30,15 @@ inline constexpr char kNoActionChosen[] = "Please Select Action to be performed 
 inline constexpr char kNoRowSelected[] =
     "Please Select Daily Action from above List to Delete and then press the Delete Button again.";
 inline constexpr char kConfirmDelete[] = "Are you sure you wish to delete the selected daily action?";
+
+// A change that could not be written: the daily actions in effect are still those of the
+// file, and the list goes back to showing them.
+inline std::string SaveFailureMessage(const std::string& path, const std::error_code& why) {
+    std::string reason = why.message();
+    if (!reason.empty() && reason.back() != '.')
+        reason += '.';
+    return "The daily actions could not be saved to\n" + path + "\n" + reason +
+           "\nThe change is not in effect: the list shows the daily actions as the file holds them.";
+}
 
 }  // namespace quillmere::daily::texts

@@ -161,6 +161,9 @@ void CMainFrame::RegisterOwnCommands() {
     };
     for (const auto& [id, code] : actionCommands)
         SetCommandHandler(id, [this, code = code] { RunAction(code); });
+    // Its dialog comes from SetHibernateDialog; without one the command does nothing past
+    // the wake-up test.
+    SetCommandHandler(cmd::kHibernateAndResume, [this] { HibernateAndResume(); });
     SetCommandHandler(cmd::kDisplayTestReminder, [this] { DisplayTestReminder(); });
     SetCommandHandler(cmd::kViewLog, [this] { ViewLog(); });
     SetCommandHandler(cmd::kClearLog, [this] { ClearLog(); });

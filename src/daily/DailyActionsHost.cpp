@@ -1,0 +1,77 @@
+#include "daily/DailyActionsHost.h"
+
+#include "daily/DailyCheck.h"
+#include "daily/DlgDailyActions.h"
+#include "daily/DlgHibernateAndResume.h"
+#include "daily/IPowerStatus.h"
+#include "frame/CommandIds.h"
+#include "frame/MainFrame.h"
+#include "frame/MessageBox.h"
+#include "qt/LocalText.h"
+#include "qt/WaitCursor.h"
+#include "schedule/SchedulerView.h"
+#include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
+
+namespace quillmere {
+namespace {
+
+// Where the platform offers no power status at all.
+class NoPowerStatus : public IPowerStatus {
+public:
+    bool Read(PowerStatusRecord&) override { return false; }
+};
+
+}  // namespace
+
+CDailyActionsHost::CDailyActionsHost(const Services& services)
+    : services_(services), file_(services.settings.GetDailyActionsFilePath(), services.files) {
+    const CWaitCursor wait;
+    file_.LoadDailyActions(services_.settings.DailyActionTable());
+}
+
+CDailyActionsHost::~CDailyActionsHost() = default;
+
+void CDailyActionsHost::Attach(CMainFrame& frame, CSchedulerView& view) {
+    frame_ = &frame;
+    check_ = std::make_unique<CDailyCheck>(frame,
+                                           DailyCheckServices{services_.clock, services_.dateTime, services_.settings,
+                                                              [this](const std::string& body) { ShowWarning(body); }});
+    view.SetDailyCheck([this] { check_->CheckDailyActions(); });
+    frame.SetCommandHandler(cmd::kDailyActions, [this] { OpenDailyActions(); });
+
+    CAppSettings& settings = services_.settings;
+    const IClock& clock = services_.clock;
+    IPowerStatus* powerStatus = services_.powerStatus;
+    frame.SetHibernateDialog([&settings, &clock, powerStatus] {
+        NoPowerStatus none;
+        return CDlgHibernateAndResume::Run({settings, clock, powerStatus ? *powerStatus : none});
+    });
+}
+
+void CDailyActionsHost::OpenDailyActions() {
+    if (dialog_) {
+        dialog_->BringForward();
+        return;
+    }
+    CDlgDailyActions dialog({services_.settings, file_, services_.clock, services_.dateTime});
+    dialog_ = &dialog;
+    dialog.exec();
+}
+
+CDlgDailyActions* CDailyActionsHost::OpenDialog() const { return dialog_.data(); }
+
+void CDailyActionsHost::ShowWarning(const std::string& body) {
+    MessageBoxRequest box;
+    box.owner = frame_.data();
+    box.title = QString::fromLatin1(kAppTitle);
+    box.text = FromLocal(body);
+    box.icon = QMessageBox::Warning;
+    box.buttons = QMessageBox::Ok;
+    // Seen also while the main window hides in the tray.
+    box.stayOnTop = true;
+    box.objectName = QStringLiteral("dailyWarning");
+    CMessageBox::Ask(box);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,262 @@
+#include "daily/DlgHibernateAndResume.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
+
+#include "engine/IClock.h"
+#include "frame/MessageBox.h"
+#include "frame/TrayIcon.h"
+#include "qt/DateTimeFormats.h"
+#include "qt/LocalText.h"
+#include "settings/AppTitle.h"
+
+namespace quillmere {
+namespace {
+
+namespace texts = hibernate::texts;
+
+QString Latin(const char* text) { return QString::fromLatin1(text); }
+
+// An up-down control bound to an edit: its arrows, and the arrow keys in the edit, set
+// the edit's integer one step up or down within low..high.
+class UpDown : public QWidget {
+public:
+    UpDown(QLineEdit& buddy, int low, int high, const char* name, QWidget* parent)
+        : QWidget(parent), buddy_(buddy), low_(low), high_(high) {
+        setObjectName(QLatin1String(name));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (const auto& [arrow, step, suffix] :
+             {std::tuple{Qt::UpArrow, 1, "Up"}, std::tuple{Qt::DownArrow, -1, "Down"}}) {
+            auto* button = new QToolButton(this);
+            button->setObjectName(QLatin1String(name) + QLatin1String(suffix));
+            button->setArrowType(arrow);
+            button->setAutoRepeat(true);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setFixedSize(16, 11);
+            layout->addWidget(button);
+            connect(button, &QToolButton::clicked, this, [this, step = step] { Step(step); });
+        }
+        buddy_.installEventFilter(this);
+    }
+
+    void Step(int step) {
+        bool read = false;
+        const long long value = buddy_.text().trimmed().toInt(&read);
+        const long long next = std::clamp<long long>(read ? value + step : low_, low_, high_);
+        buddy_.setText(QString::number(next));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &buddy_ && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                Step(key == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit& buddy_;
+    const int low_;
+    const int high_;
+};
+
+QDate DateOf(const Moment& m) {
+    const CivilTime t = m.ToCivil();
+    return QDate(t.year, t.month, t.day);
+}
+
+QTime TimeOf(const Moment& m) {
+    const CivilTime t = m.ToCivil();
+    return QTime(t.hour, t.minute, t.second);
+}
+
+}  // namespace
+
+CDlgHibernateAndResume::CDlgHibernateAndResume(const Services& services, QWidget* parent, int tickMilliseconds)
+    : QDialog(parent),
+      settings_(services.settings),
+      clock_(services.clock),
+      battery_(services.powerStatus),
+      choice_(CHibernateResumeChoice::Load(services.settings)) {
+    setObjectName(QStringLiteral("DlgHibernateAndResume"));
+    setWindowTitle(QString::fromStdString(texts::Title()));
+    setWindowIcon(CTrayIcon::ProgramIcon());
+    BuildControls();
+
+    options_->button(choice_.option)->setChecked(true);
+    hours_->setText(QString::number(choice_.hours));
+    minutes_->setText(QString::number(choice_.minutes));
+    const Moment now = clock_.Now();
+    date_->setDate(DateOf(now));
+    time_->setTime(TimeOf(now));
+    // The snapshot was read as the dialog was made.
+    ShowNote();
+
+    tick_.setTimerType(Qt::PreciseTimer);
+    tick_.setInterval(tickMilliseconds);
+    connect(&tick_, &QTimer::timeout, this, [this] {
+        battery_.Refresh();
+        ShowNote();
+    });
+}
+
+CDlgHibernateAndResume::~CDlgHibernateAndResume() = default;
+
+std::optional<Moment> CDlgHibernateAndResume::Run(const Services& services) {
+    CDlgHibernateAndResume dialog(services);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.WakeTime();
+}
+
+void CDlgHibernateAndResume::BuildControls() {
+    // Made in the order of the tab stops.
+    auto* after = new QRadioButton(Latin(texts::kAfter), this);
+    after->setObjectName(QStringLiteral("after"));
+    hours_ = new QLineEdit(this);
+    hours_->setObjectName(QStringLiteral("hours"));
+    auto* hoursSpin = new UpDown(*hours_, 0, kMaxSpinHours, "hoursSpin", this);
+    auto* hoursLabel = new QLabel(Latin(texts::kHours), this);
+    hoursLabel->setBuddy(hours_);
+    minutes_ = new QLineEdit(this);
+    minutes_->setObjectName(QStringLiteral("minutes"));
+    auto* minutesSpin = new UpDown(*minutes_, 0, CHibernateResumeChoice::kMaxMinutes, "minutesSpin", this);
+    auto* minutesLabel = new QLabel(Latin(texts::kMinutes), this);
+    minutesLabel->setBuddy(minutes_);
+    for (QLineEdit* field : {hours_, minutes_})
+        field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+
+    auto* at = new QRadioButton(Latin(texts::kAt), this);
+    at->setObjectName(QStringLiteral("at"));
+    date_ = new QDateEdit(this);
+    date_->setObjectName(QStringLiteral("date"));
+    date_->setDisplayFormat(PickerDateFormat(QLocale()));
+    date_->setCalendarPopup(true);
+    auto* dateLabel = new QLabel(Latin(texts::kDate), this);
+    dateLabel->setBuddy(date_);
+    time_ = new QTimeEdit(this);
+    time_->setObjectName(QStringLiteral("time"));
+    time_->setDisplayFormat(PickerTimeFormat(QLocale()));
+
+    options_ = new QButtonGroup(this);
+    options_->addButton(after, CHibernateResumeChoice::kAfter);
+    options_->addButton(at, CHibernateResumeChoice::kAt);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &CDlgHibernateAndResume::OnOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("powerNote"));
+    note_->setWordWrap(true);
+
+    auto* group = new QGroupBox(Latin(texts::kGroup), this);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(after, 0, 0);
+    auto* afterRow = new QHBoxLayout;
+    afterRow->addWidget(hoursLabel);
+    afterRow->addWidget(hours_);
+    afterRow->addWidget(hoursSpin);
+    afterRow->addSpacing(12);
+    afterRow->addWidget(minutesLabel);
+    afterRow->addWidget(minutes_);
+    afterRow->addWidget(minutesSpin);
+    afterRow->addStretch(1);
+    grid->addLayout(afterRow, 0, 1);
+    grid->addWidget(at, 1, 0);
+    auto* atRow = new QHBoxLayout;
+    atRow->addWidget(dateLabel);
+    atRow->addWidget(date_);
+    atRow->addWidget(time_);
+    atRow->addStretch(1);
+    grid->addLayout(atRow, 1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(note_);
+    layout->addLayout(buttons);
+}
+
+void CDlgHibernateAndResume::ShowNote() { note_->setText(FromLocal(PowerStatusNote(battery_.AcLineStatus()))); }
+
+void CDlgHibernateAndResume::OnOk() {
+    if (const auto refused = choice_.ReadFields(ToLocal(hours_->text()), ToLocal(minutes_->text()))) {
+        ShowMessage(Latin(refused->message));
+        QLineEdit* field = refused->inHours ? hours_ : minutes_;
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        return;
+    }
+    choice_.option = options_->checkedId() == CHibernateResumeChoice::kAt ? CHibernateResumeChoice::kAt
+                                                                          : CHibernateResumeChoice::kAfter;
+    const QDate date = date_->date();
+    const QTime time = time_->time();
+    const CHibernateResumeChoice::Outcome outcome =
+        choice_.Accept(clock_.Now(), Moment::FromCivil(date.year(), date.month(), date.day()),
+                       Moment::FromCivil(1899, 12, 30, time.hour(), time.minute(), time.second()));
+    if (!outcome.accepted) {
+        ShowMessage(Latin(texts::kNotInFuture));
+        return;
+    }
+    choice_.Save(settings_);
+    wakeTime_ = outcome.wakeTime;
+    accept();
+}
+
+void CDlgHibernateAndResume::ShowMessage(const QString& text) {
+    MessageBoxRequest box;
+    box.owner = this;
+    box.title = Latin(kAppTitle);
+    box.text = text;
+    box.icon = QMessageBox::Information;
+    box.buttons = QMessageBox::Ok;
+    CMessageBox::Ask(box);
+}
+
+void CDlgHibernateAndResume::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!tick_.isActive())
+        tick_.start();
+    // Without a parent it may open while the main window hides in the tray.
+    raise();
+    activateWindow();
+}
+
+void CDlgHibernateAndResume::done(int result) {
+    tick_.stop();
+    QDialog::done(result);
+}
+
+}  // namespace quillmere
