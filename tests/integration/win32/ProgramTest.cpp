@@ -282,6 +282,50 @@ TEST_F(ProgramTest, EndOfSessionRunsClosingSteps) {
     EXPECT_FALSE(ReadSetting("Window State", "WindowPlacement").empty());
 }
 
+constexpr const char* kDailyActionsCaption = "Quillmere : Add, View or Delete Daily Actions";
+constexpr UINT kDailyActionsCommand = 32827;
+
+// The visible top-level windows with exactly this title.
+std::vector<HWND> WindowsTitled(const char* title) {
+    struct Search {
+        const char* title;
+        std::vector<HWND> found;
+    } search{title, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            char text[128] = {};
+            GetWindowTextA(window, text, sizeof text);
+            if (IsWindowVisible(window) && std::string(text) == s->title)
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(ProgramTest, DailyActionStartOpensTheDailyActionsOnceFromTheTray) {
+    const HWND window = StartFirstCopy(":dailyaction");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([] { return WindowsTitled(kDailyActionsCaption).size() == 1; }));
+    const HWND dialog = WindowsTitled(kDailyActionsCaption).front();
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), window);
+
+    // A second start's request and the menu's command find it open: no second one.
+    EXPECT_EQ(WaitForExit(Start(":dailyaction")), 0);
+    PostMessageA(window, WM_COMMAND, kDailyActionsCommand, 0);
+    Sleep(2000);
+    EXPECT_EQ(WindowsTitled(kDailyActionsCaption), std::vector<HWND>{dialog});
+    EXPECT_EQ(Count(ReadLog(), "Quillmere Starting..."), 1u);
+
+    // Closed, the command opens it again.
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([dialog] { return !IsWindow(dialog); }));
+    PostMessageA(window, WM_COMMAND, kDailyActionsCommand, 0);
+    EXPECT_TRUE(WaitFor([] { return WindowsTitled(kDailyActionsCaption).size() == 1; }));
+}
+
 constexpr const char* kConfirmationCaption = "Quillmere - Action Confirmation";
 constexpr int kConfirmationProgress = 1400;
 
@@ -488,6 +532,47 @@ TEST_F(RecordedProgramTest, DueScheduleEntryStandsByAtItsSecondAndLeavesTheFile)
     EXPECT_TRUE(WaitFor([&laterLine] { return ReadFileText(DataPath("Actions.txt")) == laterLine; }))
         << ReadFileText(DataPath("Actions.txt"));
     EXPECT_EQ(Count(ReadLog(), LogLine("Action\tStand By Computer\tCompleted")), 1u) << ReadLog();
+}
+
+TEST_F(RecordedProgramTest, HibernateAndResumeArmsTheWakeTimerThenHibernates) {
+    constexpr UINT kHibernateAndResume = 32823;
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, WM_COMMAND, kHibernateAndResume, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&dialog] {
+        dialog = FindWindowA(nullptr, "Quillmere - Hibernate and WakeUp");
+        return dialog && IsWindowVisible(dialog);
+    }));
+    // The defaults: after 0 hours and 1 minute, from the moment OK is pressed.
+    const quillmere::CWindowsClock clock;
+    const quillmere::Moment before = clock.Now();
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
+    const quillmere::Moment after = clock.Now();
+    const HWND confirmation = WaitForConfirmation();
+    ASSERT_NE(confirmation, nullptr) << ReadLog();
+    SendMessageTimeoutA(GetDlgItem(confirmation, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
+
+    ASSERT_TRUE(WaitFor([] { return ReadCalls().size() >= 8; }, 60)) << ReadLog();
+    std::vector<std::string> calls = CallTexts();
+    std::vector<unsigned long long> dueTimes;
+    for (std::string& call : calls) {
+        if (call.rfind("SetWaitableTimer(", 0) == 0) {
+            dueTimes.push_back(std::strtoull(call.c_str() + 17, nullptr, 10));
+            call = "SetWaitableTimer(" + call.substr(call.find(','));
+        }
+    }
+    // The test timer, armed and released at once; then the wake timer, before the hibernation.
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "CreateWaitableTimerA(NULL, TRUE, NULL)", "SetWaitableTimer(, 0, TRUE)", "CancelWaitableTimer",
+                         "CloseHandle", "CreateWaitableTimerA(NULL, TRUE, NULL)", "SetWaitableTimer(, 0, TRUE)",
+                         "AdjustTokenPrivileges(FALSE, 0x2)", "SetSuspendState(TRUE, FALSE, FALSE)"}));
+    ASSERT_EQ(dueTimes.size(), 2u);
+    EXPECT_GE(dueTimes[1], UtcFileTime(before.AddSeconds(60)));
+    EXPECT_LE(dueTimes[1], UtcFileTime(after.AddSeconds(60)));
+    const std::string log = ReadLog();
+    EXPECT_EQ(Count(log, LogLine("Action\tHibernate Computer\tCompleted")), 1u) << log;
 }
 
 }  // namespace
