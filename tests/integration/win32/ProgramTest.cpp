@@ -73,6 +73,18 @@ std::string ReadFileText(const std::string& path) {
 
 std::string ReadLog() { return ReadFileText(LogPath()); }
 
+bool WriteFileText(const std::string& path, const std::string& text) {
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+    CloseHandle(file);
+    return ok;
+}
+
 std::string ReadSetting(const char* section, const char* entry) {
     HKEY key = nullptr;
     const std::string path = std::string(kSettingsKey) + "\\" + section;
@@ -122,6 +134,7 @@ protected:
         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quillmere");
         DeleteFileA(LogPath().c_str());
         DeleteFileA(DataPath("Actions.txt").c_str());
+        DeleteFileA(DataPath("Quillmere_Daily_Actions.txt").c_str());
     }
 
     void TearDown() override {
@@ -326,6 +339,41 @@ TEST_F(ProgramTest, DailyActionStartOpensTheDailyActionsOnceFromTheTray) {
     EXPECT_TRUE(WaitFor([] { return WindowsTitled(kDailyActionsCaption).size() == 1; }));
 }
 
+std::string DailyActionsPath() { return DataPath("Quillmere_Daily_Actions.txt"); }
+
+// The text of a message box's label.
+std::string BoxText(HWND box) {
+    char text[1024] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    return text;
+}
+
+TEST_F(ProgramTest, AResumeEntryWarnsOnceInTheApplicationsBoxWhenWineCannotWakeTheComputer) {
+    // Wine sets a waitable timer but says it will not resume the computer (722).
+    const quillmere::CWindowsDateTimeText texts;
+    const std::string time = texts.FormatTime(quillmere::Moment::FromCivil(2000, 1, 1, 6, 0, 0));
+    ASSERT_TRUE(WriteFileText(DailyActionsPath(), time + "\r\nResume Computer\t\r\n"));
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&box, window] {
+        for (HWND candidate : WindowsTitled(kTitle)) {
+            if (candidate != window && GetWindow(candidate, GW_OWNER) == window)
+                box = candidate;
+        }
+        return box != nullptr;
+    }));
+    EXPECT_EQ(BoxText(box).rfind("Will not be able to Resume Computer.\nPlease Delete the Daily Resume Action", 0), 0u)
+        << BoxText(box);
+    EXPECT_TRUE(GetDlgItem(box, IDOK));
+    // Once for the run: no second box while the first is open, nor after it closed.
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([box] { return !IsWindow(box); }));
+    Sleep(2500);
+    EXPECT_TRUE(WindowsTitled(kTitle).empty());
+    EXPECT_EQ(Count(ReadLog(), "Message Displayed"), 0u) << ReadLog();
+}
+
 constexpr const char* kConfirmationCaption = "Quillmere - Action Confirmation";
 constexpr int kConfirmationProgress = 1400;
 
@@ -378,18 +426,6 @@ unsigned long long UtcFileTime(const quillmere::Moment& local) {
     if (!TzSpecificLocalTimeToSystemTime(nullptr, &localTime, &utc) || !SystemTimeToFileTime(&utc, &file))
         return 0;
     return (static_cast<unsigned long long>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
-}
-
-bool WriteFileText(const std::string& path, const std::string& text) {
-    const HANDLE file =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok =
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
-    CloseHandle(file);
-    return ok;
 }
 
 // A log line's message, whatever its date-time text.
@@ -532,6 +568,24 @@ TEST_F(RecordedProgramTest, DueScheduleEntryStandsByAtItsSecondAndLeavesTheFile)
     EXPECT_TRUE(WaitFor([&laterLine] { return ReadFileText(DataPath("Actions.txt")) == laterLine; }))
         << ReadFileText(DataPath("Actions.txt"));
     EXPECT_EQ(Count(ReadLog(), LogLine("Action\tStand By Computer\tCompleted")), 1u) << ReadLog();
+}
+
+TEST_F(RecordedProgramTest, ADailyActionFromTheFileRunsAtItsTimeOfDay) {
+    constexpr int kLeadSeconds = 12;
+    const quillmere::CWindowsDateTimeText texts;
+    const quillmere::CWindowsClock clock;
+    const quillmere::Moment due = clock.Now().AddSeconds(kLeadSeconds);
+    ASSERT_TRUE(WriteFileText(DailyActionsPath(), texts.FormatTime(due) + "\r\nStandby Computer\tnap\r\n"));
+    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
+    // A code of 1000 or more turns the confirmation off.
+    EXPECT_EQ(WaitForExit(Start("1000")), 0);
+
+    ASSERT_TRUE(WaitFor([] { return ReadCalls().size() >= kStandByCalls.size(); }, kLeadSeconds + 60)) << ReadLog();
+    EXPECT_EQ(CallTexts(), kStandByCalls);
+    EXPECT_GE(ReadCalls().back().utc, UtcFileTime(due));
+    const std::string log = ReadLog();
+    EXPECT_EQ(Count(log, LogLine("Looking to execute daily action Standby Computer\n")), 1u) << log;
+    EXPECT_EQ(Count(log, LogLine("Action\tStand By Computer\tCompleted")), 1u) << log;
 }
 
 TEST_F(RecordedProgramTest, HibernateAndResumeArmsTheWakeTimerThenHibernates) {
