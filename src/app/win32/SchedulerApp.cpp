@@ -23,9 +23,10 @@ namespace quillmere::win32 {
 CSchedulerApp::CSchedulerApp(std::string commandLine)
     : commandLine_(std::move(commandLine)), services_(CreatePlatformServices()) {
     settings_.SetPaths(services_->paths.get());
-    engineServices_ = std::make_unique<EngineServices>(
-        EngineServices{*services_->clock, *services_->dateTime, *services_->power, *services_->desktop,
-                       *services_->errors, settings_, *services_->wakeTimers});
+    engineServices_ =
+        std::make_unique<EngineServices>(EngineServices{*services_->clock, *services_->dateTime, *services_->power,
+                                                        *services_->desktop, *services_->errors, settings_,
+                                                        *services_->wakeTimers});
 }
 
 CSchedulerApp::~CSchedulerApp() {
@@ -94,10 +95,10 @@ bool CSchedulerApp::Startup(int showCommand) {
 HWND CSchedulerApp::CreateView(HWND frame) {
     // The view loads the schedule as it is made, dropping the entries whose time passed.
     CMainFrame* mainFrame = frame_.get();
-    view_ =
-        std::make_unique<CSchedulerView>(CSchedulerView::Services{*services_->clock, *services_->dateTime, settings_,
-                                                                  *services_->sound, services_->files.get()},
-                                         [mainFrame](ActionCode code) { mainFrame->RunAction(code); });
+    view_ = std::make_unique<CSchedulerView>(
+        CSchedulerView::Services{*services_->clock, *services_->dateTime, settings_, *services_->sound,
+                                 services_->files.get()},
+        [mainFrame](ActionCode code) { mainFrame->RunAction(code); });
     if (!view_->Create(frame))
         return nullptr;
     // The daily actions' check comes first on every refresh.

@@ -99,8 +99,8 @@ bool CMainFrame::Create(ClientFactory createClient) {
         return false;
     if (!BuildAccelerators())
         return false;
-    CreateWindowExA(0, kMainFrameClass, kAppTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                    640, 400, nullptr, nullptr, module, this);
+    CreateWindowExA(0, kMainFrameClass, kAppTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                    CW_USEDEFAULT, 640, 400, nullptr, nullptr, module, this);
     return window_ != nullptr;
 }
 
@@ -217,8 +217,8 @@ void CMainFrame::RegisterOwnCommands() {
         [&settings](CommandState& state) { state.checked = settings.GetRememberLocation() != 0; });
     commands_.SetCommandHandler(cmd::kStoredActions,
                                 [this, &settings] { Services().desktop.OpenFile(settings.GetScheduleFilePath()); });
-    commands_.SetCommandHandler(
-        cmd::kHomePage, [this, &settings] { Services().desktop.OpenUrl(settings.GetString(Setting::HomePage)); });
+    commands_.SetCommandHandler(cmd::kHomePage,
+                                [this, &settings] { Services().desktop.OpenUrl(settings.GetString(Setting::HomePage)); });
     commands_.SetCommandHandler(cmd::kSendFeedback, [this, &settings] {
         Services().desktop.OpenUrl("mailto:" + settings.GetString(Setting::FeedbackAddress));
     });
@@ -234,7 +234,8 @@ void CMainFrame::RegisterOwnCommands() {
         return [this, bar](CommandState& state) { state.checked = (this->*bar) && IsWindowVisible(this->*bar); };
     };
     commands_.SetCommandHandler(cmd::kToggleToolbar, toggle(&CMainFrame::toolBar_), shown(&CMainFrame::toolBar_));
-    commands_.SetCommandHandler(cmd::kToggleStatusBar, toggle(&CMainFrame::statusBar_), shown(&CMainFrame::statusBar_));
+    commands_.SetCommandHandler(cmd::kToggleStatusBar, toggle(&CMainFrame::statusBar_),
+                                shown(&CMainFrame::statusBar_));
 }
 
 bool CMainFrame::BuildMenu() {
@@ -305,9 +306,9 @@ bool CMainFrame::BuildToolBar() {
 }
 
 bool CMainFrame::BuildStatusBar() {
-    statusBar_ =
-        CreateWindowExA(0, STATUSCLASSNAMEA, CCommandTable::ReadyText(), WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0,
-                        0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)), Module(), nullptr);
+    statusBar_ = CreateWindowExA(0, STATUSCLASSNAMEA, CCommandTable::ReadyText(), WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP,
+                                 0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)),
+                                 Module(), nullptr);
     if (!statusBar_)
         return false;
     Layout();
