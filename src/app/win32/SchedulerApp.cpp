@@ -4,13 +4,19 @@
 #include <objbase.h>
 
 #include "app/win32/AboutDlg.h"
+#include "daily/DailyActionsFile.h"
+#include "daily/DailyCheck.h"
+#include "daily/win32/DlgDailyActions.h"
+#include "daily/win32/DlgHibernateAndResume.h"
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
 #include "frame/CommandIds.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
+#include "frame/win32/MessageBox.h"
 #include "platform/PlatformServices.h"
 #include "schedule/win32/SchedulerView.h"
+#include "settings/AppTitle.h"
 
 namespace quillmere::win32 {
 
@@ -27,6 +33,7 @@ CSchedulerApp::~CSchedulerApp() {
     // The frame's window goes first (its closing steps use the view), then the view.
     frame_.reset();
     view_.reset();
+    dailyCheck_.reset();
     CoUninitialize();
 }
 
@@ -50,8 +57,17 @@ bool CSchedulerApp::Startup(int showCommand) {
                 frame_->Exit();
         });
 
+    // The daily actions are in the table before the clock's first tick.
+    dailyFile_ = std::make_unique<CDailyActionsFile>(settings_.GetDailyActionsFilePath(), services_->files.get());
+    dailyFile_->LoadDailyActions(settings_.DailyActionTable());
+
     frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
     frame_->Commands().SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
+    frame_->Commands().SetCommandHandler(cmd::kDailyActions, [this] { OpenDailyActions(); });
+    frame_->SetHibernateDialog([this] { return RunHibernateDialog(); });
+    dailyCheck_ = std::make_unique<CDailyCheck>(
+        *frame_, DailyCheckServices{*services_->clock, *services_->dateTime, settings_,
+                                    [this](const std::string& text) { ShowWarning(text); }});
     if (!frame_->Create([this](HWND frame) { return CreateView(frame); })) {
         handOffStatus_ = 1;
         return false;
@@ -66,6 +82,9 @@ bool CSchedulerApp::Startup(int showCommand) {
     UpdateWindow(window);
     if (services_->instance)
         services_->instance->Serve(this);
+    // Opened once the message loop runs, as the command does.
+    if (request_.openDailyActions)
+        PostMessageA(window, WM_COMMAND, cmd::kDailyActions, 0);
     // The command line's code runs as the first thing of the loop, so that an exit asked
     // for while it waits in its countdown ends that loop like any other.
     if (request_.code != -1)
@@ -80,7 +99,12 @@ HWND CSchedulerApp::CreateView(HWND frame) {
         CSchedulerView::Services{*services_->clock, *services_->dateTime, settings_, *services_->sound,
                                  services_->files.get()},
         [mainFrame](ActionCode code) { mainFrame->RunAction(code); });
-    return view_->Create(frame) ? view_->Handle() : nullptr;
+    if (!view_->Create(frame))
+        return nullptr;
+    // The daily actions' check comes first on every refresh.
+    CDailyCheck* check = dailyCheck_.get();
+    view_->SetDailyCheck([check] { check->CheckDailyActions(); });
+    return view_->Handle();
 }
 
 int CSchedulerApp::Run() {
@@ -118,14 +142,43 @@ void CSchedulerApp::OnShowRequest() {
 }
 
 void CSchedulerApp::OnDailyActionsRequest() {
-    // The daily actions dialog comes with its own part of the program; until then the
-    // request shows the window, where the user will find it.
-    OnShowRequest();
+    // The same door as the menu's command, once the current message is done.
+    if (frame_ && frame_->Handle())
+        PostMessageA(frame_->Handle(), WM_COMMAND, cmd::kDailyActions, 0);
 }
 
 void CSchedulerApp::OnRunActionRequest(unsigned code) {
     if (frame_)
         frame_->HandleRunActionRequest(code);
+}
+
+void CSchedulerApp::OpenDailyActions() {
+    if (openDailyActions_) {
+        if (const HWND open = openDailyActions_->Handle())
+            SetForegroundWindow(open);
+        return;
+    }
+    CDlgDailyActions dialog({settings_, *dailyFile_, *services_->clock, *services_->dateTime});
+    openDailyActions_ = &dialog;
+    // Without a parent of its own: the main window owns it.
+    dialog.DoModal(frame_ ? frame_->Handle() : nullptr);
+    openDailyActions_ = nullptr;
+}
+
+std::optional<Moment> CSchedulerApp::RunHibernateDialog() {
+    CDlgHibernateAndResume dialog({settings_, *services_->clock, *services_->powerStatus});
+    if (dialog.DoModal(frame_ ? frame_->Handle() : nullptr) != IDOK)
+        return std::nullopt;
+    return dialog.WakeTime();
+}
+
+void CSchedulerApp::ShowWarning(const std::string& text) {
+    MessageBoxRequest box;
+    box.owner = frame_ ? frame_->Handle() : nullptr;
+    box.title = kAppTitle;
+    box.text = text;
+    box.style = MB_OK | MB_ICONWARNING;
+    CMessageBox::Ask(box);
 }
 
 void CSchedulerApp::ShowAbout() {

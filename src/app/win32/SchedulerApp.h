@@ -3,19 +3,24 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/IInstanceChannel.h"
+#include "base/Moment.h"
 #include "settings/AppSettings.h"
 
 namespace quillmere {
+class CDailyActionsFile;
+class CDailyCheck;
 struct EngineServices;
 struct PlatformServices;
 }  // namespace quillmere
 
 namespace quillmere::win32 {
 
+class CDlgDailyActions;
 class CMainFrame;
 class CSchedulerView;
 
@@ -48,6 +53,11 @@ private:
     bool HandleCommandLine();
     HWND CreateView(HWND frame);
     void ShowAbout();
+    // The daily actions dialog; one already open comes to the front instead.
+    void OpenDailyActions();
+    std::optional<Moment> RunHibernateDialog();
+    // The daily check's warnings: the application's own box, owned by the main window.
+    void ShowWarning(const std::string& text);
 
     std::string commandLine_;
     CommandLineRequest request_;
@@ -57,6 +67,9 @@ private:
     std::unique_ptr<EngineServices> engineServices_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CSchedulerView> view_;
+    std::unique_ptr<CDailyActionsFile> dailyFile_;
+    std::unique_ptr<CDailyCheck> dailyCheck_;
+    CDlgDailyActions* openDailyActions_ = nullptr;
 };
 
 }  // namespace quillmere::win32

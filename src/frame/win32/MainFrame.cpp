@@ -199,6 +199,7 @@ void CMainFrame::RegisterOwnCommands() {
     };
     for (const auto& [id, code] : actionCommands)
         commands_.SetCommandHandler(id, [this, code = code] { RunAction(code); });
+    commands_.SetCommandHandler(cmd::kHibernateAndResume, [this] { HibernateAndResume(); });
     commands_.SetCommandHandler(cmd::kDisplayTestReminder, [this] { DisplayTestReminder(); });
     commands_.SetCommandHandler(cmd::kViewLog, [this] { ViewLog(); });
     commands_.SetCommandHandler(cmd::kClearLog, [this] { ClearLog(); });
@@ -396,14 +397,6 @@ void CMainFrame::OnCommand(int id) {
     switch (id) {
     case cmd::kTrayShow: ShowMainWindow(); return;
     case cmd::kTrayExit: Exit(); return;
-    case cmd::kDailyActions:
-        // The daily actions dialog comes with its own part of the program; until then the
-        // request shows the window, where the user will find it.
-        if (!commands_.HasHandler(id)) {
-            ShowMainWindow();
-            return;
-        }
-        break;
     default: break;
     }
     commands_.Run(id);

@@ -36,6 +36,11 @@ MachineCalls MakeReal() {
     calls.bindSetSuspendState = &BindSetSuspendState;
     calls.setSystemPowerState = &SetSystemPowerState;
     calls.rasHangUp = &RasHangUpBound;
+    calls.createWaitableTimerA = &CreateWaitableTimerA;
+    calls.setWaitableTimer = &SetWaitableTimer;
+    calls.cancelWaitableTimer = &CancelWaitableTimer;
+    calls.closeTimer = &CloseHandle;
+    calls.getSystemPowerStatus = &GetSystemPowerStatus;
     return calls;
 }
 

@@ -5,9 +5,10 @@
 namespace quillmere {
 
 // Every system call that would act on the machine (end the session, suspend it, hang up a
-// connection), plus the privilege step that comes before the exits, so that tests can put
-// recorders here and nothing is ever shut down, not even under Wine. The process-wide
-// current table holds the real calls until a test replaces it.
+// connection, arm a timer that wakes it), plus the privilege step that comes before the
+// exits and the power status the wake-up depends on, so that tests can put recorders here
+// and nothing is ever shut down or woken, not even under Wine. The process-wide current
+// table holds the real calls until a test replaces it.
 struct MachineCalls {
     using SetSuspendStateFn = BOOLEAN(WINAPI*)(BOOLEAN hibernate, BOOLEAN forceCritical, BOOLEAN disableWakeEvent);
     // HRASCONN is a handle: declared as HANDLE so ras.h is not needed by every user.
@@ -23,6 +24,15 @@ struct MachineCalls {
     BOOL(WINAPI* setSystemPowerState)(BOOL suspend, BOOL force) = nullptr;
     // Bound from rasapi32.dll at each call; ERROR_PROC_NOT_FOUND when it is missing.
     RasHangUpFn rasHangUp = nullptr;
+
+    // The wake timers: made, armed with the resume option, cancelled and released here.
+    HANDLE(WINAPI* createWaitableTimerA)(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, LPCSTR name) = nullptr;
+    BOOL(WINAPI* setWaitableTimer)
+    (HANDLE timer, const LARGE_INTEGER* dueTime, LONG period, PTIMERAPCROUTINE completion, LPVOID argument,
+     BOOL resume) = nullptr;
+    BOOL(WINAPI* cancelWaitableTimer)(HANDLE timer) = nullptr;
+    BOOL(WINAPI* closeTimer)(HANDLE timer) = nullptr;
+    BOOL(WINAPI* getSystemPowerStatus)(LPSYSTEM_POWER_STATUS status) = nullptr;
 };
 
 // The real calls.

@@ -12,8 +12,10 @@
 #include "platform/windows/WindowsKeyboardLocks.h"
 #include "platform/windows/WindowsPaths.h"
 #include "platform/windows/WindowsPowerSession.h"
+#include "platform/windows/WindowsPowerStatus.h"
 #include "platform/windows/WindowsSoundPlayer.h"
 #include "platform/windows/WindowsSystemErrors.h"
+#include "platform/windows/WindowsWakeTimers.h"
 
 namespace quillmere {
 
@@ -29,6 +31,8 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->keyboardLocks = std::make_unique<CWindowsKeyboardLocks>();
     services->sound = std::make_unique<CWindowsSoundPlayer>();
     services->files = std::make_unique<CStandardFileSystem>();
+    services->wakeTimers = std::make_unique<CWindowsWakeTimers>();
+    services->powerStatus = std::make_unique<CWindowsPowerStatus>();
     services->instance = std::make_unique<CWindowsInstanceChannel>(kAppTitle);
     services->termination = std::make_unique<CConsoleTerminationWatcher>();
     return services;

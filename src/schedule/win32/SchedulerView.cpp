@@ -12,6 +12,7 @@
 #include "schedule/ScheduleRefresher.h"
 #include "schedule/ScheduleViewTexts.h"
 #include "schedule/win32/DlgScheduleAction.h"
+#include "schedule/win32/ScheduleImageList.h"
 #include "schedule/win32/ScheduleResources.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
@@ -30,17 +31,6 @@ DWORD ListMode(int style) {
     case schedule_view::kLargeIconStyle: return LVS_ICON;
     default: return LVS_REPORT;
     }
-}
-
-HIMAGELIST MakeImages(int size, int bitmap) {
-    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR8 | ILC_MASK, 8, 1);
-    if (!images)
-        return nullptr;
-    if (HBITMAP picture = LoadBitmapA(CDialog::ResourceModule(), MAKEINTRESOURCEA(bitmap))) {
-        ImageList_AddMasked(images, picture, RGB(255, 0, 255));
-        DeleteObject(picture);
-    }
-    return images;
 }
 
 CSchedulerView::Dialogs RealDialogs(const CSchedulerView::Services& services) {
@@ -130,8 +120,8 @@ bool CSchedulerView::CreateList() {
     rows_.Attach(list);
 
     // Pictures that cannot be made leave the rows without them.
-    largeImages_ = MakeImages(32, IDB_SCHEDULE_LARGE);
-    smallImages_ = MakeImages(16, IDB_SCHEDULE_SMALL);
+    largeImages_ = MakeScheduleImageList(true);
+    smallImages_ = MakeScheduleImageList(false);
     SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(largeImages_));
     SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(smallImages_));
 

@@ -73,6 +73,18 @@ std::string ReadFileText(const std::string& path) {
 
 std::string ReadLog() { return ReadFileText(LogPath()); }
 
+bool WriteFileText(const std::string& path, const std::string& text) {
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+    CloseHandle(file);
+    return ok;
+}
+
 std::string ReadSetting(const char* section, const char* entry) {
     HKEY key = nullptr;
     const std::string path = std::string(kSettingsKey) + "\\" + section;
@@ -122,6 +134,7 @@ protected:
         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quillmere");
         DeleteFileA(LogPath().c_str());
         DeleteFileA(DataPath("Actions.txt").c_str());
+        DeleteFileA(DataPath("Quillmere_Daily_Actions.txt").c_str());
     }
 
     void TearDown() override {
@@ -282,6 +295,85 @@ TEST_F(ProgramTest, EndOfSessionRunsClosingSteps) {
     EXPECT_FALSE(ReadSetting("Window State", "WindowPlacement").empty());
 }
 
+constexpr const char* kDailyActionsCaption = "Quillmere : Add, View or Delete Daily Actions";
+constexpr UINT kDailyActionsCommand = 32827;
+
+// The visible top-level windows with exactly this title.
+std::vector<HWND> WindowsTitled(const char* title) {
+    struct Search {
+        const char* title;
+        std::vector<HWND> found;
+    } search{title, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            char text[128] = {};
+            GetWindowTextA(window, text, sizeof text);
+            if (IsWindowVisible(window) && std::string(text) == s->title)
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(ProgramTest, DailyActionStartOpensTheDailyActionsOnceFromTheTray) {
+    const HWND window = StartFirstCopy(":dailyaction");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([] { return WindowsTitled(kDailyActionsCaption).size() == 1; }));
+    const HWND dialog = WindowsTitled(kDailyActionsCaption).front();
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), window);
+
+    // A second start's request and the menu's command find it open: no second one.
+    EXPECT_EQ(WaitForExit(Start(":dailyaction")), 0);
+    PostMessageA(window, WM_COMMAND, kDailyActionsCommand, 0);
+    Sleep(2000);
+    EXPECT_EQ(WindowsTitled(kDailyActionsCaption), std::vector<HWND>{dialog});
+    EXPECT_EQ(Count(ReadLog(), "Quillmere Starting..."), 1u);
+
+    // Closed, the command opens it again.
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([dialog] { return !IsWindow(dialog); }));
+    PostMessageA(window, WM_COMMAND, kDailyActionsCommand, 0);
+    EXPECT_TRUE(WaitFor([] { return WindowsTitled(kDailyActionsCaption).size() == 1; }));
+}
+
+std::string DailyActionsPath() { return DataPath("Quillmere_Daily_Actions.txt"); }
+
+// The text of a message box's label.
+std::string BoxText(HWND box) {
+    char text[1024] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    return text;
+}
+
+TEST_F(ProgramTest, AResumeEntryWarnsOnceInTheApplicationsBoxWhenWineCannotWakeTheComputer) {
+    // Wine sets a waitable timer but says it will not resume the computer (722).
+    const quillmere::CWindowsDateTimeText texts;
+    const std::string time = texts.FormatTime(quillmere::Moment::FromCivil(2000, 1, 1, 6, 0, 0));
+    ASSERT_TRUE(WriteFileText(DailyActionsPath(), time + "\r\nResume Computer\t\r\n"));
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&box, window] {
+        for (HWND candidate : WindowsTitled(kTitle)) {
+            if (candidate != window && GetWindow(candidate, GW_OWNER) == window)
+                box = candidate;
+        }
+        return box != nullptr;
+    }));
+    EXPECT_EQ(BoxText(box).rfind("Will not be able to Resume Computer.\nPlease Delete the Daily Resume Action", 0), 0u)
+        << BoxText(box);
+    EXPECT_TRUE(GetDlgItem(box, IDOK));
+    // Once for the run: no second box while the first is open, nor after it closed.
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([box] { return !IsWindow(box); }));
+    Sleep(2500);
+    EXPECT_TRUE(WindowsTitled(kTitle).empty());
+    EXPECT_EQ(Count(ReadLog(), "Message Displayed"), 0u) << ReadLog();
+}
+
 constexpr const char* kConfirmationCaption = "Quillmere - Action Confirmation";
 constexpr int kConfirmationProgress = 1400;
 
@@ -334,18 +426,6 @@ unsigned long long UtcFileTime(const quillmere::Moment& local) {
     if (!TzSpecificLocalTimeToSystemTime(nullptr, &localTime, &utc) || !SystemTimeToFileTime(&utc, &file))
         return 0;
     return (static_cast<unsigned long long>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
-}
-
-bool WriteFileText(const std::string& path, const std::string& text) {
-    const HANDLE file =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok =
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
-    CloseHandle(file);
-    return ok;
 }
 
 // A log line's message, whatever its date-time text.
@@ -488,6 +568,65 @@ TEST_F(RecordedProgramTest, DueScheduleEntryStandsByAtItsSecondAndLeavesTheFile)
     EXPECT_TRUE(WaitFor([&laterLine] { return ReadFileText(DataPath("Actions.txt")) == laterLine; }))
         << ReadFileText(DataPath("Actions.txt"));
     EXPECT_EQ(Count(ReadLog(), LogLine("Action\tStand By Computer\tCompleted")), 1u) << ReadLog();
+}
+
+TEST_F(RecordedProgramTest, ADailyActionFromTheFileRunsAtItsTimeOfDay) {
+    constexpr int kLeadSeconds = 12;
+    const quillmere::CWindowsDateTimeText texts;
+    const quillmere::CWindowsClock clock;
+    const quillmere::Moment due = clock.Now().AddSeconds(kLeadSeconds);
+    ASSERT_TRUE(WriteFileText(DailyActionsPath(), texts.FormatTime(due) + "\r\nStandby Computer\tnap\r\n"));
+    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
+    // A code of 1000 or more turns the confirmation off.
+    EXPECT_EQ(WaitForExit(Start("1000")), 0);
+
+    ASSERT_TRUE(WaitFor([] { return ReadCalls().size() >= kStandByCalls.size(); }, kLeadSeconds + 60)) << ReadLog();
+    EXPECT_EQ(CallTexts(), kStandByCalls);
+    EXPECT_GE(ReadCalls().back().utc, UtcFileTime(due));
+    const std::string log = ReadLog();
+    EXPECT_EQ(Count(log, LogLine("Looking to execute daily action Standby Computer\n")), 1u) << log;
+    EXPECT_EQ(Count(log, LogLine("Action\tStand By Computer\tCompleted")), 1u) << log;
+}
+
+TEST_F(RecordedProgramTest, HibernateAndResumeArmsTheWakeTimerThenHibernates) {
+    constexpr UINT kHibernateAndResume = 32823;
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, WM_COMMAND, kHibernateAndResume, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&dialog] {
+        dialog = FindWindowA(nullptr, "Quillmere - Hibernate and WakeUp");
+        return dialog && IsWindowVisible(dialog);
+    }));
+    // The defaults: after 0 hours and 1 minute, from the moment OK is pressed.
+    const quillmere::CWindowsClock clock;
+    const quillmere::Moment before = clock.Now();
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
+    const quillmere::Moment after = clock.Now();
+    const HWND confirmation = WaitForConfirmation();
+    ASSERT_NE(confirmation, nullptr) << ReadLog();
+    SendMessageTimeoutA(GetDlgItem(confirmation, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
+
+    ASSERT_TRUE(WaitFor([] { return ReadCalls().size() >= 8; }, 60)) << ReadLog();
+    std::vector<std::string> calls = CallTexts();
+    std::vector<unsigned long long> dueTimes;
+    for (std::string& call : calls) {
+        if (call.rfind("SetWaitableTimer(", 0) == 0) {
+            dueTimes.push_back(std::strtoull(call.c_str() + 17, nullptr, 10));
+            call = "SetWaitableTimer(" + call.substr(call.find(','));
+        }
+    }
+    // The test timer, armed and released at once; then the wake timer, before the hibernation.
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "CreateWaitableTimerA(NULL, TRUE, NULL)", "SetWaitableTimer(, 0, TRUE)", "CancelWaitableTimer",
+                         "CloseHandle", "CreateWaitableTimerA(NULL, TRUE, NULL)", "SetWaitableTimer(, 0, TRUE)",
+                         "AdjustTokenPrivileges(FALSE, 0x2)", "SetSuspendState(TRUE, FALSE, FALSE)"}));
+    ASSERT_EQ(dueTimes.size(), 2u);
+    EXPECT_GE(dueTimes[1], UtcFileTime(before.AddSeconds(60)));
+    EXPECT_LE(dueTimes[1], UtcFileTime(after.AddSeconds(60)));
+    const std::string log = ReadLog();
+    EXPECT_EQ(Count(log, LogLine("Action\tHibernate Computer\tCompleted")), 1u) << log;
 }
 
 }  // namespace

@@ -90,6 +90,32 @@ DWORD WINAPI RecordRasHangUp(HANDLE connection) {
     return Answer() ? ERROR_SUCCESS : ChosenError();
 }
 
+// The timers are numbers of the recorder's own: no timer of the system is ever armed.
+HANDLE WINAPI RecordCreateWaitableTimerA(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, LPCSTR name) {
+    static UINT_PTR next = 0x100;
+    Record(std::string("CreateWaitableTimerA(") + (attributes ? "attributes" : "NULL") + ", " + Bool(manualReset) +
+           ", " + (name ? name : "NULL") + ")");
+    return reinterpret_cast<HANDLE>(next++);
+}
+
+// The due time as the FILETIME count it is, so a test can compare it with its clock.
+BOOL WINAPI RecordSetWaitableTimer(HANDLE, const LARGE_INTEGER* due, LONG period, PTIMERAPCROUTINE, LPVOID,
+                                   BOOL resume) {
+    Record("SetWaitableTimer(" + std::to_string(due ? due->QuadPart : 0) + ", " + std::to_string(period) + ", " +
+           Bool(resume) + ")");
+    return Answer() ? TRUE : FALSE;
+}
+
+BOOL WINAPI RecordCancelWaitableTimer(HANDLE) {
+    Record("CancelWaitableTimer");
+    return TRUE;
+}
+
+BOOL WINAPI RecordCloseTimer(HANDLE) {
+    Record("CloseHandle");
+    return TRUE;
+}
+
 // Runs during static initialisation, before WinMain and so before any request.
 struct RecordersInstaller {
     RecordersInstaller() {
@@ -99,6 +125,12 @@ struct RecordersInstaller {
         recorders.bindSetSuspendState = &BindRecordedSetSuspendState;
         recorders.setSystemPowerState = &RecordSetSystemPowerState;
         recorders.rasHangUp = &RecordRasHangUp;
+        recorders.createWaitableTimerA = &RecordCreateWaitableTimerA;
+        recorders.setWaitableTimer = &RecordSetWaitableTimer;
+        recorders.cancelWaitableTimer = &RecordCancelWaitableTimer;
+        recorders.closeTimer = &RecordCloseTimer;
+        // Reading the power status acts on nothing: the real one stays.
+        recorders.getSystemPowerStatus = quillmere::RealMachineCalls().getSystemPowerStatus;
         quillmere::SetMachineCalls(recorders);
     }
 } installer;

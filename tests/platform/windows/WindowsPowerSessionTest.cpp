@@ -1,21 +1,24 @@
-// The real CAppEngine with CWindowsPowerSession, the machine calls replaced by recorders:
-// the flags of each request, the privilege before it, the suspend fallback and the log
-// lines of a refusal. Nothing here reaches the real calls.
+// The real CAppEngine with CWindowsPowerSession and CWindowsWakeTimers, the machine calls
+// replaced by recorders: the flags of each request, the privilege before it, the suspend
+// fallback, the log lines of a refusal and the wake timer armed before a hibernation.
+// Nothing here reaches the real calls.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
-#include "fakes/FakeWakeTimers.h"
 #include "fakes/FakeServices.h"
+#include "fakes/FakeWakeTimers.h"
 #include "fakes/LogMessages.h"
 #include "platform/windows/MachineCalls.h"
 #include "platform/windows/WindowsPowerSession.h"
+#include "platform/windows/WindowsWakeTimers.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -34,6 +37,11 @@ struct Script {
     BOOL powerStateResult = TRUE;
     BOOL exitResult = TRUE;
     DWORD refusalError = ERROR_ACCESS_DENIED;
+    // What GetLastError says after a wake timer is set: 722 (Wine) when
+    // the computer cannot be woken.
+    DWORD timerError = ERROR_SUCCESS;
+    // The hibernate-and-resume dialog's answer.
+    std::optional<Moment> wakeTime;
     Strings events;
 };
 Script* g_script = nullptr;
@@ -81,6 +89,29 @@ DWORD WINAPI RecordHangUp(HANDLE) {
     return ERROR_SUCCESS;
 }
 
+// Timer handles are numbers of the recorder's own, never real ones.
+HANDLE WINAPI RecordCreateTimer(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR) {
+    Record("CreateWaitableTimer");
+    return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(0x100));
+}
+
+BOOL WINAPI RecordSetTimer(HANDLE, const LARGE_INTEGER* due, LONG, PTIMERAPCROUTINE, LPVOID, BOOL resume) {
+    Record("SetWaitableTimer " + std::to_string(due->QuadPart) + (resume ? " resume" : ""));
+    if (g_script->timerError != ERROR_SUCCESS)
+        SetLastError(g_script->timerError);
+    return TRUE;
+}
+
+BOOL WINAPI RecordCancelTimer(HANDLE) {
+    Record("CancelWaitableTimer");
+    return TRUE;
+}
+
+BOOL WINAPI RecordCloseTimer(HANDLE) {
+    Record("CloseHandle");
+    return TRUE;
+}
+
 MachineCalls Recorders() {
     MachineCalls calls;
     calls.adjustTokenPrivileges = &RecordAdjust;
@@ -88,6 +119,10 @@ MachineCalls Recorders() {
     calls.bindSetSuspendState = &BindRecorder;
     calls.setSystemPowerState = &RecordPowerState;
     calls.rasHangUp = &RecordHangUp;
+    calls.createWaitableTimerA = &RecordCreateTimer;
+    calls.setWaitableTimer = &RecordSetTimer;
+    calls.cancelWaitableTimer = &RecordCancelTimer;
+    calls.closeTimer = &RecordCloseTimer;
     return calls;
 }
 
@@ -116,6 +151,10 @@ protected:
         return mb::kIdOk;
     }
     void ShowMainWindow() override { Record("show"); }
+    std::optional<Moment> RunHibernateAndResumeDialog() override {
+        Record("dialog");
+        return g_script->wakeTime;
+    }
 };
 
 struct WindowsPowerEngine : ::testing::Test, FakeServices {
@@ -133,7 +172,8 @@ struct WindowsPowerEngine : ::testing::Test, FakeServices {
 
     Script script;
     CWindowsPowerSession power;
-    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers}};
+    CWindowsWakeTimers windowsTimers;
+    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, windowsTimers}};
 
 private:
     Script* previous_ = nullptr;
@@ -255,12 +295,43 @@ TEST_F(WindowsPowerEngine, ARefusalLogsItsErrorCodeAndNeverCompleted) {
     }
 }
 
+TEST_F(WindowsPowerEngine, HibernateAndResumeArmsTheWakeTimerBeforeItHibernates) {
+    const Moment wake = clock.Now().AddSeconds(3600);
+    script.wakeTime = wake;
+    const std::string due = std::to_string(*CWindowsWakeTimers::DueTime(wake));
+    const std::string test = std::to_string(*CWindowsWakeTimers::DueTime(clock.Now().AddSeconds(60)));
+    engine.RunAction(action::HibernateAndResume);
+    // The test timer, armed and released; the dialog; the wake timer, then the hibernation.
+    // The system took the request, so the timer stays armed for its time.
+    EXPECT_EQ(script.events,
+              (Strings{"CreateWaitableTimer", "SetWaitableTimer " + test + " resume", "CancelWaitableTimer",
+                       "CloseHandle", "dialog", "CreateWaitableTimer", "SetWaitableTimer " + due + " resume",
+                       "confirm Hibernate Computer", "privilege", "SetSuspendState 1 0 0"}));
+    EXPECT_EQ(LogMessages(),
+              (Strings{"Action\tHibernate Computer\tInitiated", "Action\tHibernate Computer\tCompleted"}));
+
+    // A computer that cannot be woken: the test's message, the dialog, and no hibernation.
+    script.events.clear();
+    script.timerError = CWindowsWakeTimers::kResumeIgnored;
+    engine.RunAction(action::HibernateAndResume);
+    EXPECT_EQ(script.events,
+              (Strings{"CreateWaitableTimer", "SetWaitableTimer " + test + " resume", "CloseHandle",
+                       "message Test For the Action Says this function might not work.Please Make sure MotherBoard "
+                       "Supports ACPI S4 State.",
+                       "dialog", "CreateWaitableTimer", "SetWaitableTimer " + due + " resume", "CloseHandle"}));
+}
+
 TEST(MachineCalls, TheRealTableIsCompleteAndReplaceable) {
     const MachineCalls& real = RealMachineCalls();
     EXPECT_TRUE(real.adjustTokenPrivileges && real.exitWindowsEx && real.bindSetSuspendState &&
                 real.setSystemPowerState && real.rasHangUp);
     EXPECT_EQ(real.exitWindowsEx, &ExitWindowsEx);
     EXPECT_EQ(real.setSystemPowerState, &SetSystemPowerState);
+    EXPECT_EQ(real.createWaitableTimerA, &CreateWaitableTimerA);
+    EXPECT_EQ(real.setWaitableTimer, &SetWaitableTimer);
+    EXPECT_EQ(real.cancelWaitableTimer, &CancelWaitableTimer);
+    EXPECT_EQ(real.closeTimer, &CloseHandle);
+    EXPECT_EQ(real.getSystemPowerStatus, &GetSystemPowerStatus);
 
     // Replacing hands back what was there; putting that back restores it.
     const MachineCalls recorders = SetMachineCalls(real);

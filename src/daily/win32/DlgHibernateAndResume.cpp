@@ -1,0 +1,128 @@
+#include "daily/win32/DlgHibernateAndResume.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "daily/win32/DailyResources.h"
+#include "engine/IClock.h"
+#include "frame/win32/MessageBox.h"
+#include "settings/AppTitle.h"
+
+namespace quillmere::win32 {
+namespace {
+
+// The program's icon, from the frame's resources.
+constexpr int kProgramIcon = 128;
+// The hours are not bounded by the rules; the spin stops somewhere.
+constexpr int kMaxSpinHours = 9999;
+
+}  // namespace
+
+CDlgHibernateAndResume::CDlgHibernateAndResume(const Services& services)
+    : CDialog(IDD_HIBERNATE_RESUME),
+      settings_(services.settings),
+      clock_(services.clock),
+      battery_(services.powerStatus) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+bool CDlgHibernateAndResume::OnInitDialog() {
+    choice_ = CHibernateResumeChoice::Load(settings_);
+    SendMessageA(Item(IDC_RESUME_AFTER), BM_SETCHECK,
+                 choice_.option == CHibernateResumeChoice::kAfter ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageA(Item(IDC_RESUME_AT), BM_SETCHECK,
+                 choice_.option == CHibernateResumeChoice::kAt ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageA(Item(IDC_RESUME_HOURS_SPIN), UDM_SETRANGE32, 0, kMaxSpinHours);
+    SendMessageA(Item(IDC_RESUME_MINUTES_SPIN), UDM_SETRANGE32, 0, CHibernateResumeChoice::kMaxMinutes);
+    SetItemText(IDC_RESUME_HOURS, std::to_string(choice_.hours));
+    SetItemText(IDC_RESUME_MINUTES, std::to_string(choice_.minutes));
+
+    const std::string title = hibernate::texts::Title();
+    SetWindowTextA(Handle(), title.c_str());
+    if (HICON icon = LoadIconA(ResourceModule(), MAKEINTRESOURCEA(kProgramIcon))) {
+        SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+    const Moment now = clock_.Now();
+    SetPicker(IDC_RESUME_DATE, now);
+    SetPicker(IDC_RESUME_TIME, now);
+    SetTimer(Handle(), kPowerTimer, 1000, nullptr);
+    ShowPowerNote();
+    return true;
+}
+
+void CDlgHibernateAndResume::ShowPowerNote() {
+    battery_.Refresh();
+    SetItemText(IDC_RESUME_NOTE, PowerStatusNote(battery_.AcLineStatus()));
+}
+
+Moment CDlgHibernateAndResume::Picker(int id) const {
+    SYSTEMTIME t{};
+    SendMessageA(Item(id), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
+    return Moment::FromCivil(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+}
+
+void CDlgHibernateAndResume::SetPicker(int id, const Moment& moment) {
+    const CivilTime c = moment.ToCivil();
+    SYSTEMTIME t{};
+    t.wYear = static_cast<WORD>(c.year);
+    t.wMonth = static_cast<WORD>(c.month);
+    t.wDay = static_cast<WORD>(c.day);
+    t.wHour = static_cast<WORD>(c.hour);
+    t.wMinute = static_cast<WORD>(c.minute);
+    t.wSecond = static_cast<WORD>(c.second);
+    SendMessageA(Item(id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t));
+}
+
+void CDlgHibernateAndResume::OnCommand(int id, int /*notifyCode*/) {
+    switch (id) {
+    case IDOK: OnOk(); break;
+    case IDCANCEL: End(IDCANCEL); break;
+    default: break;
+    }
+}
+
+void CDlgHibernateAndResume::OnTimer(UINT_PTR timerId) {
+    if (timerId == kPowerTimer)
+        ShowPowerNote();
+}
+
+bool CDlgHibernateAndResume::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/, INT_PTR* /*result*/) {
+    if (message == WM_DESTROY)
+        KillTimer(Handle(), kPowerTimer);
+    return false;
+}
+
+void CDlgHibernateAndResume::ShowMessage(const char* text) {
+    MessageBoxRequest box;
+    box.owner = Handle();
+    box.title = kAppTitle;
+    box.text = text;
+    box.style = MB_OK | MB_ICONINFORMATION;
+    CMessageBox::Ask(box);
+}
+
+void CDlgHibernateAndResume::OnOk() {
+    if (const auto error = choice_.ReadFields(ItemText(IDC_RESUME_HOURS), ItemText(IDC_RESUME_MINUTES))) {
+        ShowMessage(error->message);
+        const HWND field = Item(error->inHours ? IDC_RESUME_HOURS : IDC_RESUME_MINUTES);
+        SetFocus(field);
+        SendMessageA(field, EM_SETSEL, 0, -1);
+        return;
+    }
+    const bool at = SendMessageA(Item(IDC_RESUME_AT), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    choice_.option = at ? CHibernateResumeChoice::kAt : CHibernateResumeChoice::kAfter;
+    const CHibernateResumeChoice::Outcome outcome =
+        choice_.Accept(clock_.Now(), Picker(IDC_RESUME_DATE), Picker(IDC_RESUME_TIME));
+    if (!outcome.accepted) {
+        ShowMessage(hibernate::texts::kNotInFuture);
+        return;
+    }
+    choice_.Save(settings_);
+    wakeTime_ = outcome.wakeTime;
+    End(IDOK);
+}
+
+}  // namespace quillmere::win32

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "daily/IPowerStatus.h"
+
+namespace quillmere {
+
+// The power status from GetSystemPowerStatus, through the machine-call table.
+class CWindowsPowerStatus : public IPowerStatus {
+public:
+    bool Read(PowerStatusRecord& record) override;
+};
+
+}  // namespace quillmere
