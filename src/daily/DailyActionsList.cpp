@@ -33,6 +33,8 @@ std::vector<std::string> CDailyActionsList::ActionNames() const {
     return names;
 }
 
+const std::string& CDailyActionsList::FilePath() const { return file_.Path(); }
+
 void CDailyActionsList::Fill() {
     rows_.clear();
     settings_.DailyActionTable().ForEach([this](const std::string& timeText, const std::string& value) {

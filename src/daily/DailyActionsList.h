@@ -25,6 +25,8 @@ public:
     // The names the action may take, in the order the drop-down list shows them.
     std::vector<std::string> ActionNames() const;
 
+    const std::string& FilePath() const;
+
     // The rows again from the daily action table, in its order.
     void Fill();
     const std::vector<DailyAction>& Rows() const { return rows_; }

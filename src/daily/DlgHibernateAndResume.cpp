@@ -136,7 +136,7 @@ void CDlgHibernateAndResume::BuildControls() {
     after->setObjectName(QStringLiteral("after"));
     hours_ = new QLineEdit(this);
     hours_->setObjectName(QStringLiteral("hours"));
-    auto* hoursSpin = new UpDown(*hours_, 0, kMaxSpinHours, "hoursSpin", this);
+    auto* hoursSpin = new UpDown(*hours_, 0, CHibernateResumeChoice::kMaxSpinHours, "hoursSpin", this);
     auto* hoursLabel = new QLabel(Latin(texts::kHours), this);
     hoursLabel->setBuddy(hours_);
     minutes_ = new QLineEdit(this);

@@ -35,9 +35,6 @@ public:
         IPowerStatus& powerStatus;
     };
 
-    // The hours' up-down arrows stop here; the field itself takes any integer.
-    static constexpr int kMaxSpinHours = 100;
-
     // tickMilliseconds is how often the note reads the power status; tests shorten it.
     explicit CDlgHibernateAndResume(const Services& services, QWidget* parent = nullptr, int tickMilliseconds = 1000);
     ~CDlgHibernateAndResume() override;

@@ -30,6 +30,8 @@ class CHibernateResumeChoice {
 public:
     enum Option { kAfter = 0, kAt = 1 };
     static constexpr int kMaxMinutes = 59;
+    // The hours' arrows stop here; the field itself takes any integer.
+    static constexpr int kMaxSpinHours = 9999;
 
     // The settings' choice; an option other than "A&t" is taken as "A&fter".
     static CHibernateResumeChoice Load(const CAppSettings& settings);

@@ -150,7 +150,7 @@ bool CDlgDailyActions::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lPara
     return false;
 }
 
-int CDlgDailyActions::Ask(const char* text, UINT style) {
+int CDlgDailyActions::Ask(const std::string& text, UINT style) {
     MessageBoxRequest box;
     box.owner = Handle();
     box.title = kAppTitle;
@@ -176,12 +176,17 @@ void CDlgDailyActions::OnAdd() {
     SendMessageA(Item(IDC_DAILY_TIME), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
     const Moment time =
         Moment::FromCivil(picked.wYear, picked.wMonth, picked.wDay, picked.wHour, picked.wMinute, picked.wSecond);
+    std::error_code saved;
     {
         const CWaitCursor wait;
-        // A file that cannot be written says nothing: the table shows what the file holds.
-        list_.Add(name, time, ItemText(IDC_DAILY_COMMENT));
-        ShowRows();
+        saved = list_.Add(name, time, ItemText(IDC_DAILY_COMMENT));
     }
+    // The choices stay for another try.
+    if (saved) {
+        ReportSave(saved);
+        return;
+    }
+    ShowRows();
     ResetChoice();
     SetFocus(choice);
 }
@@ -195,12 +200,22 @@ void CDlgDailyActions::OnDelete() {
     }
     if (Ask(daily::texts::kConfirmDelete, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+    std::error_code saved;
     {
         const CWaitCursor wait;
-        list_.Delete(static_cast<std::size_t>(row));
+        saved = list_.Delete(static_cast<std::size_t>(row));
         ShowRows();
     }
+    if (saved)
+        ReportSave(saved);
     SetFocus(list);
+}
+
+void CDlgDailyActions::ReportSave(const std::error_code& saved) {
+    // What is in effect is what the file holds: the list goes back to that.
+    list_.Fill();
+    ShowRows();
+    Ask(daily::texts::SaveFailureMessage(list_.FilePath(), saved), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace quillmere::win32

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <system_error>
+
 #include <commctrl.h>
 
 #include "daily/DailyActionsList.h"
@@ -49,7 +52,9 @@ private:
     void ResetChoice();
     void OnAdd();
     void OnDelete();
-    int Ask(const char* text, UINT style);
+    // A change that could not be saved: the list goes back to the file's, and says why.
+    void ReportSave(const std::error_code& saved);
+    int Ask(const std::string& text, UINT style);
 
     const IClock& clock_;
     const IDateTimeText& dateTime_;

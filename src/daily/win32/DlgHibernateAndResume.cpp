@@ -15,7 +15,6 @@ namespace {
 // The program's icon, from the frame's resources.
 constexpr int kProgramIcon = 128;
 // The hours are not bounded by the rules; the spin stops somewhere.
-constexpr int kMaxSpinHours = 9999;
 
 }  // namespace
 
@@ -34,7 +33,7 @@ bool CDlgHibernateAndResume::OnInitDialog() {
                  choice_.option == CHibernateResumeChoice::kAfter ? BST_CHECKED : BST_UNCHECKED, 0);
     SendMessageA(Item(IDC_RESUME_AT), BM_SETCHECK,
                  choice_.option == CHibernateResumeChoice::kAt ? BST_CHECKED : BST_UNCHECKED, 0);
-    SendMessageA(Item(IDC_RESUME_HOURS_SPIN), UDM_SETRANGE32, 0, kMaxSpinHours);
+    SendMessageA(Item(IDC_RESUME_HOURS_SPIN), UDM_SETRANGE32, 0, CHibernateResumeChoice::kMaxSpinHours);
     SendMessageA(Item(IDC_RESUME_MINUTES_SPIN), UDM_SETRANGE32, 0, CHibernateResumeChoice::kMaxMinutes);
     SetItemText(IDC_RESUME_HOURS, std::to_string(choice_.hours));
     SetItemText(IDC_RESUME_MINUTES, std::to_string(choice_.minutes));

@@ -212,6 +212,27 @@ TEST_F(DailyDialogTest, AddAsksForAnActionThenAppendsTheRowAndSavesTheFile) {
     });
 }
 
+TEST_F(DailyDialogTest, AnAddThatCannotBeSavedSaysSoAndKeepsTheChoice) {
+    // The file's folder cannot be made: a plain file stands in its place, so there is no
+    // file to hold the row either.
+    const std::string blocker = settings.GetDailyActionsFilePath() + ".blocker";
+    TempFolder::Write(blocker, "");
+    const CDailyActionsFile blocked(blocker + "\\Quillmere_Daily_Actions.txt");
+    DrivenDialog dialog({settings, blocked, clock, dateTime});
+    dialog.Run([&](DrivenDialog& d) {
+        d.Choose(0);
+        d.Click(IDC_DAILY_ADD);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].text.rfind("The daily actions could not be saved to\n" + blocked.Path(), 0), 0u)
+            << boxes.seen[0].text;
+        EXPECT_EQ(boxes.seen[0].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+        // The list shows what is in effect (nothing), and the choice stays for another try.
+        EXPECT_TRUE(d.Rows().empty());
+        EXPECT_TRUE(settings.DailyActionTable().Empty());
+        EXPECT_EQ(d.Chosen(), 0);
+    });
+}
+
 TEST_F(DailyDialogTest, DeleteAsksThenSavesAndNumbersTheRowsAfresh) {
     WriteFile(
         "1:00:00 AM\r\nLogOff\tfirst\r\n2:00:00 AM\r\nStandby Computer\tsecond\r\n3:00:00 AM\r\nLogOff (Brute)\t\r\n");
