@@ -1,8 +1,11 @@
 #include "engine/AppEngine.h"
 
+#include "engine/BrowserClasses.h"
 #include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
+#include "engine/INetworkSettings.h"
 #include "engine/ISystemErrors.h"
+#include "engine/IWindowSystem.h"
 #include "engine/MessageBoxTypes.h"
 #include "hotkeys/HotKeyRoutes.h"
 #include "settings/AppSettings.h"
@@ -29,6 +32,17 @@ int RefusedKindValue(PowerKind kind) {
 
 }  // namespace
 
+class CAppEngine::WaitCursorScope {
+public:
+    explicit WaitCursorScope(CAppEngine& engine) : engine_(engine) { engine_.SetWaitCursor(true); }
+    ~WaitCursorScope() { engine_.SetWaitCursor(false); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+
+private:
+    CAppEngine& engine_;
+};
+
 CAppEngine::CAppEngine(const EngineServices& services)
     : services_(services),
       log_([&settings = services.settings] { return settings.GetLogFilePath(); }, services.clock, services.dateTime) {}
@@ -49,6 +63,14 @@ void CAppEngine::RunAction(ActionCode code) {
     case action::StandBy: StandByComputer(); return;
     case action::Hibernate: HibernateComputer(); return;
     case action::HibernateAndResume: HibernateAndResume(); return;
+    case action::CloseIEWindows: CloseAllIEWindows(); return;
+    case action::ToggleProxy: ToggleUseProxy(); return;
+    case action::MonitorOff: PowerMonitorOff(); return;
+    case action::HangUpModem: HangUpModem(); return;
+    case action::MonitorOn: PowerMonitorOn(); return;
+    case action::CloseBrowsers: CloseBrowsers(); return;
+    case action::StartScreenSaver: StartDefaultScreenSaver(); return;
+    case action::StopScreenSaver: StopScreenSaver(); return;
     default: ShowMainWindow(); return;
     }
 }
@@ -217,6 +239,114 @@ void CAppEngine::HibernateAndResume() {
             kAppTitle, mb::kOk | mb::kIconInformation);
     if (const std::optional<Moment> wakeTime = RunHibernateAndResumeDialog())
         HibernateWithWake(*wakeTime, false);
+}
+
+void CAppEngine::CloseAllIEWindows() { CloseBrowserWindows(action::CloseIEWindows, false); }
+
+void CAppEngine::CloseBrowsers() { CloseBrowserWindows(action::CloseBrowsers, true); }
+
+void CAppEngine::CloseBrowserWindows(ActionCode code, bool firefoxToo) {
+    // Also over the confirmation, until the routine ends.
+    const WaitCursorScope wait(*this);
+    const std::string name = EngineActionName(code);
+    LogAction(name, "Initiated");
+    if (!ConfirmAction(name)) {
+        LogAction(name, "Cancelled");
+        return;
+    }
+    for (const IWindowSystem::Window& window : services_.windows.TopLevelWindows()) {
+        if (IsBrowserFrameToClose(window, firefoxToo))
+            services_.windows.RequestClose(window.id);
+    }
+    LogAction(name, "Completed");
+}
+
+void CAppEngine::MonitorPower(ActionCode code, bool on) {
+    if (!ConfirmAction(EngineActionName(code)))
+        return;
+    // The confirmation's own window goes first, or its closing would wake the monitor.
+    services_.windows.Pause(200);
+    services_.windows.SetMonitorPower(on);
+}
+
+void CAppEngine::PowerMonitorOff() { MonitorPower(action::MonitorOff, false); }
+
+void CAppEngine::PowerMonitorOn() { MonitorPower(action::MonitorOn, true); }
+
+void CAppEngine::LaunchInternetExplorer() {
+    if (ConfirmAction("Launch Internet Explorer"))
+        services_.desktop.LaunchWebBrowser();
+}
+
+void CAppEngine::StartDefaultScreenSaver() { services_.screenSaver.StartDefault(); }
+
+void CAppEngine::StopScreenSaver() {
+    std::string error;
+    if (services_.screenSaver.IsRunning(error))
+        services_.screenSaver.Stop();
+    else if (!error.empty())
+        ShowMessageBox(error, kAppTitle, mb::kOk | mb::kIconWarning);
+}
+
+void CAppEngine::ToggleUseProxy() {
+    if (!ConfirmAction(EngineActionName(action::ToggleProxy)))
+        return;
+    bool failed = false;
+    const bool inUse = ReadProxyEnabled(failed);
+    if (failed)
+        return;
+    WriteProxyEnabled(!inUse);
+    failed = false;
+    const bool nowInUse = ReadProxyEnabled(failed);
+    if (!failed)
+        ShowMessage(nowInUse ? "Internet Explorer is using Proxy Now." : "Internet Explorer is not using Proxy Now.",
+                    mb::kIconInformation, false);
+}
+
+bool CAppEngine::ReadProxyEnabled(bool& failed) {
+    const std::optional<std::uint32_t> flags = services_.proxy.ReadFlags();
+    if (!flags) {
+        failed = true;
+        ShowMessage("Failed to Read Proxy Connection Details", mb::kIconHand, false);
+        return false;
+    }
+    return (*flags & IProxySettings::kProxy) != 0;
+}
+
+void CAppEngine::WriteProxyEnabled(bool on) {
+    try {
+        // The whole value: automatic detection and a configuration script are cleared.
+        if (!services_.proxy.WriteFlags(on ? IProxySettings::kProxy : IProxySettings::kDirect))
+            ShowMessage("Failed to Change Proxy Settings", mb::kIconInformation, false);
+        services_.proxy.NotifyChanged();
+        if (!services_.proxy.Refresh())
+            ShowMessage("Failed to Refresh Internet Explorer", mb::kIconInformation, false);
+    } catch (...) {
+        ShowMessage("UnKnown Exception.", mb::kIconInformation, false);
+    }
+}
+
+void CAppEngine::HangUpModem() {
+    const std::string name = EngineActionName(action::HangUpModem);
+    LogAction(name, "Initiated");
+    if (!ConfirmAction(name)) {
+        LogAction(name, "Cancelled");
+        return;
+    }
+    const WaitCursorScope wait(*this);
+    std::vector<IDialUpConnections::Connection> connections;
+    const unsigned error = services_.dialUp.List(connections);
+    if (error != 0)
+        WriteLog("RasEnumConnections failed: Error = " + std::to_string(error) + "\n");
+    // Only the first one; the others stay up.
+    if (error == 0 && !connections.empty() && !services_.dialUp.IsGone(connections.front())) {
+        services_.dialUp.HangUp(connections.front());
+        // The window is served meanwhile; a connection that never goes is given up on.
+        if (!services_.dialUp.WaitUntilGone(connections.front(), kHangUpWaitMilliseconds))
+            WriteLog(name + "\tConnection still up after " + std::to_string(kHangUpWaitMilliseconds / 1000) +
+                     " seconds");
+    }
+    LogAction(name, "Completed");
 }
 
 }  // namespace quillmere

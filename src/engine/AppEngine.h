@@ -16,7 +16,11 @@ class CAppSettings;
 class IClock;
 class IDateTimeText;
 class IDesktopServices;
+class IDialUpConnections;
+class IProxySettings;
+class IScreenSaver;
 class ISystemErrors;
+class IWindowSystem;
 
 // What the engine needs of the system. The references outlive the engine.
 struct EngineServices {
@@ -27,6 +31,10 @@ struct EngineServices {
     const ISystemErrors& errors;
     CAppSettings& settings;
     IWakeTimers& wakeTimers;
+    IWindowSystem& windows;
+    IScreenSaver& screenSaver;
+    IProxySettings& proxy;
+    IDialUpConnections& dialUp;
 };
 
 // The action engine: dispatch by action code, the confirmation switch, the action
@@ -85,6 +93,24 @@ public:
     // on OK hibernation with the chosen wake time.
     void HibernateAndResume();
 
+    // The browser windows: closing asks each to close and does not wait for it.
+    void CloseAllIEWindows();
+    void CloseBrowsers();
+    void PowerMonitorOff();
+    void PowerMonitorOn();
+    void LaunchInternetExplorer();
+    void StartDefaultScreenSaver();
+    void StopScreenSaver();
+
+    void ToggleUseProxy();
+    // Whether the proxy is in use; on failure says so and sets failed.
+    bool ReadProxyEnabled(bool& failed);
+    void WriteProxyEnabled(bool on);
+    // Hangs up the first active dial-up connection and waits until it has gone.
+    void HangUpModem();
+    // How long the hang-up waits for the connection to go.
+    static constexpr int kHangUpWaitMilliseconds = 30000;
+
     // The "Display Test Reminder" command: nothing at all.
     void DisplayTestReminder() {}
 
@@ -99,10 +125,17 @@ protected:
     // The hibernate-and-resume dialog, modal and without a parent; the wake time when it
     // ended with OK and that time is a valid date and time.
     virtual std::optional<Moment> RunHibernateAndResumeDialog() = 0;
+    // The busy cursor over the program's windows while a routine runs; nested calls
+    // count.
+    virtual void SetWaitCursor(bool /*on*/) {}
 
     const EngineServices& Services() const { return services_; }
 
 private:
+    class WaitCursorScope;
+
+    void CloseBrowserWindows(ActionCode code, bool firefoxToo);
+    void MonitorPower(ActionCode code, bool on);
     void LogAction(const std::string& name, const char* state) const;
     // The privilege step: its message when the system will not let the user ask.
     void AskPrivilege(PowerKind kind);

@@ -116,6 +116,28 @@ const std::vector<const char*>& CCommandTable::Popups() {
     return popups;
 }
 
+const std::vector<std::pair<int, ActionCode>>& CCommandTable::ActionCommands() {
+    using namespace cmd;
+    static const std::vector<std::pair<int, ActionCode>> commands = {
+        {kShutDown, action::ShutDown},
+        {kShutDownBrute, action::ShutDownBrute},
+        {kLogOff, action::LogOff},
+        {kLogOffBrute, action::LogOffBrute},
+        {kRestart, action::Restart},
+        {kRestartBrute, action::RestartBrute},
+        {kStandBy, action::StandBy},
+        {kHibernate, action::Hibernate},
+        {kCloseIEWindows, action::CloseIEWindows},
+        {kCloseBrowsers, action::CloseBrowsers},
+        {kMonitorOff, action::MonitorOff},
+        {kStartScreenSaver, action::StartScreenSaver},
+        {kStopScreenSaver, action::StopScreenSaver},
+        {kToggleProxy, action::ToggleProxy},
+        {kHangUpModem, action::HangUpModem},
+    };
+    return commands;
+}
+
 const std::vector<int>& CCommandTable::ToolbarButtons() {
     using namespace cmd;
     static const std::vector<int> buttons = {kNewScheduledAction,

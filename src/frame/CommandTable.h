@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/ActionCode.h"
 
 namespace quillmere {
 
@@ -25,6 +28,8 @@ public:
     // Toolbar buttons in order; 0 stands for a separator between groups.
     static const std::vector<int>& ToolbarButtons();
     static const CommandInfo* Find(int id);
+    // The commands that run an action code, as the menus and the toolbar give them.
+    static const std::vector<std::pair<int, ActionCode>>& ActionCommands();
     // The tooltip of a command: its own, or its prompt.
     static std::string Tooltip(int id);
     // The message pane's text while nothing is highlighted.

@@ -1,6 +1,7 @@
 #include "frame/MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -153,14 +154,9 @@ void CMainFrame::RegisterOwnCommands() {
     CAppSettings& settings = Services().settings;
     SetCommandHandler(cmd::kExit, [this] { Exit(); });
 
-    const std::pair<int, ActionCode> actionCommands[] = {
-        {cmd::kShutDown, action::ShutDown}, {cmd::kShutDownBrute, action::ShutDownBrute},
-        {cmd::kLogOff, action::LogOff},     {cmd::kLogOffBrute, action::LogOffBrute},
-        {cmd::kRestart, action::Restart},   {cmd::kRestartBrute, action::RestartBrute},
-        {cmd::kStandBy, action::StandBy},   {cmd::kHibernate, action::Hibernate},
-    };
-    for (const auto& [id, code] : actionCommands)
+    for (const auto& [id, code] : CCommandTable::ActionCommands())
         SetCommandHandler(id, [this, code = code] { RunAction(code); });
+    SetCommandHandler(cmd::kLaunchIE, [this] { LaunchInternetExplorer(); });
     // Its dialog comes from SetHibernateDialog; without one the command does nothing past
     // the wake-up test.
     SetCommandHandler(cmd::kHibernateAndResume, [this] { HibernateAndResume(); });
@@ -348,6 +344,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     // The close box only hides the window; the program goes on in the tray.
     event->ignore();
     hide();
+}
+
+void CMainFrame::SetWaitCursor(bool on) {
+    // Override cursors stack, so nested routines restore in turn.
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 }  // namespace quillmere

@@ -2,8 +2,8 @@
 
 #include <QMainWindow>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 
 #include "engine/AppEngine.h"
 #include "frame/ResizableState.h"
@@ -77,6 +77,7 @@ protected:
     std::optional<Moment> RunHibernateAndResumeDialog() override {
         return hibernateDialog_ ? hibernateDialog_() : std::nullopt;
     }
+    void SetWaitCursor(bool on) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -8,8 +8,10 @@
 #include "daily/IWakeTimers.h"
 #include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
+#include "engine/INetworkSettings.h"
 #include "engine/IPowerSession.h"
 #include "engine/ISystemErrors.h"
+#include "engine/IWindowSystem.h"
 #include "frame/IKeyboardLocks.h"
 #include "schedule/ISoundPlayer.h"
 #include "settings/IDateTimeText.h"
@@ -33,6 +35,10 @@ struct PlatformServices {
     std::unique_ptr<IFileSystem> files;
     std::unique_ptr<IWakeTimers> wakeTimers;
     std::unique_ptr<IPowerStatus> powerStatus;
+    std::unique_ptr<IWindowSystem> windows;
+    std::unique_ptr<IScreenSaver> screenSaver;
+    std::unique_ptr<IProxySettings> proxy;
+    std::unique_ptr<IDialUpConnections> dialUp;
     // Finding no running copy makes this process the running copy.
     std::unique_ptr<IInstanceServer> instance;
     std::unique_ptr<ITerminationWatcher> termination;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/AppEngine.h"
+#include "fakes/FakeDesktopActions.h"
 #include "fakes/FakeWakeTimers.h"
 #include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
@@ -32,7 +33,11 @@ struct FakeServices {
     MemorySettingsStore store;
     CAppSettings settings;
     FakeWakeTimers wakeTimers;
-    EngineServices services{clock, dateTime, power, desktop, errors, settings, wakeTimers};
+    FakeDesktopActions actions;
+    EngineServices services{clock,         dateTime,        power,
+                            desktop,       errors,          settings,
+                            wakeTimers,    actions.windows, actions.screenSaver,
+                            actions.proxy, actions.dialUp};
 };
 
 }  // namespace quillmere::test

@@ -146,6 +146,7 @@ class FakeDesktop : public IDesktopServices {
 public:
     void OpenFile(const std::string& path) override { opened.push_back(path); }
     void OpenUrl(const std::string& url) override { opened.push_back(url); }
+    void LaunchWebBrowser() override { opened.push_back("web browser"); }
     std::vector<std::string> opened;
 };
 

@@ -5,6 +5,7 @@
 
 #include "ScheduleWorld.h"
 #include "engine/AppEngine.h"
+#include "fakes/FakeDesktopActions.h"
 #include "fakes/FakeWakeTimers.h"
 #include "fakes/ScriptedEngine.h"
 #include "fakes/TempFolder.h"
@@ -299,7 +300,8 @@ TEST(RefreshSchedule, FiresThroughTheEngineWithItsConfirmationSwitchAsItIs) {
         FakeDesktop desktop;
         FakeErrors errors;
         FakeWakeTimers wakeTimers;
-        ScriptedEngine engine(EngineServices{w.clock, w.dateTime, power, desktop, errors, w.settings, wakeTimers});
+        FakeDesktopActions actions;
+        ScriptedEngine engine(EngineServices{w.clock, w.dateTime, power, desktop, errors, w.settings, wakeTimers, actions.windows, actions.screenSaver, actions.proxy, actions.dialUp});
         engine.SetConfirmationSwitch(c.confirmationSwitch);
         engine.confirmWhenUnscripted = c.confirmAnswer;
         CScheduleRefresher refresher(w.rows, w.clock, w.dateTime, w.settings, w.sound,

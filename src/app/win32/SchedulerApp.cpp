@@ -26,7 +26,9 @@ CSchedulerApp::CSchedulerApp(std::string commandLine)
     engineServices_ =
         std::make_unique<EngineServices>(EngineServices{*services_->clock, *services_->dateTime, *services_->power,
                                                         *services_->desktop, *services_->errors, settings_,
-                                                        *services_->wakeTimers});
+                                                        *services_->wakeTimers, *services_->windows,
+                                                        *services_->screenSaver, *services_->proxy,
+                                                        *services_->dialUp});
 }
 
 CSchedulerApp::~CSchedulerApp() {

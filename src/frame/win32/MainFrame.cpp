@@ -99,8 +99,8 @@ bool CMainFrame::Create(ClientFactory createClient) {
         return false;
     if (!BuildAccelerators())
         return false;
-    CreateWindowExA(0, kMainFrameClass, kAppTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                    CW_USEDEFAULT, 640, 400, nullptr, nullptr, module, this);
+    CreateWindowExA(0, kMainFrameClass, kAppTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                    640, 400, nullptr, nullptr, module, this);
     return window_ != nullptr;
 }
 
@@ -191,14 +191,9 @@ void CMainFrame::RegisterOwnCommands() {
             refresh_();
     });
 
-    const std::pair<int, ActionCode> actionCommands[] = {
-        {cmd::kShutDown, action::ShutDown}, {cmd::kShutDownBrute, action::ShutDownBrute},
-        {cmd::kLogOff, action::LogOff},     {cmd::kLogOffBrute, action::LogOffBrute},
-        {cmd::kRestart, action::Restart},   {cmd::kRestartBrute, action::RestartBrute},
-        {cmd::kStandBy, action::StandBy},   {cmd::kHibernate, action::Hibernate},
-    };
-    for (const auto& [id, code] : actionCommands)
+    for (const auto& [id, code] : CCommandTable::ActionCommands())
         commands_.SetCommandHandler(id, [this, code = code] { RunAction(code); });
+    commands_.SetCommandHandler(cmd::kLaunchIE, [this] { LaunchInternetExplorer(); });
     commands_.SetCommandHandler(cmd::kHibernateAndResume, [this] { HibernateAndResume(); });
     commands_.SetCommandHandler(cmd::kDisplayTestReminder, [this] { DisplayTestReminder(); });
     commands_.SetCommandHandler(cmd::kViewLog, [this] { ViewLog(); });
@@ -217,8 +212,8 @@ void CMainFrame::RegisterOwnCommands() {
         [&settings](CommandState& state) { state.checked = settings.GetRememberLocation() != 0; });
     commands_.SetCommandHandler(cmd::kStoredActions,
                                 [this, &settings] { Services().desktop.OpenFile(settings.GetScheduleFilePath()); });
-    commands_.SetCommandHandler(cmd::kHomePage,
-                                [this, &settings] { Services().desktop.OpenUrl(settings.GetString(Setting::HomePage)); });
+    commands_.SetCommandHandler(
+        cmd::kHomePage, [this, &settings] { Services().desktop.OpenUrl(settings.GetString(Setting::HomePage)); });
     commands_.SetCommandHandler(cmd::kSendFeedback, [this, &settings] {
         Services().desktop.OpenUrl("mailto:" + settings.GetString(Setting::FeedbackAddress));
     });
@@ -234,8 +229,7 @@ void CMainFrame::RegisterOwnCommands() {
         return [this, bar](CommandState& state) { state.checked = (this->*bar) && IsWindowVisible(this->*bar); };
     };
     commands_.SetCommandHandler(cmd::kToggleToolbar, toggle(&CMainFrame::toolBar_), shown(&CMainFrame::toolBar_));
-    commands_.SetCommandHandler(cmd::kToggleStatusBar, toggle(&CMainFrame::statusBar_),
-                                shown(&CMainFrame::statusBar_));
+    commands_.SetCommandHandler(cmd::kToggleStatusBar, toggle(&CMainFrame::statusBar_), shown(&CMainFrame::statusBar_));
 }
 
 bool CMainFrame::BuildMenu() {
@@ -306,9 +300,9 @@ bool CMainFrame::BuildToolBar() {
 }
 
 bool CMainFrame::BuildStatusBar() {
-    statusBar_ = CreateWindowExA(0, STATUSCLASSNAMEA, CCommandTable::ReadyText(), WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP,
-                                 0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)),
-                                 Module(), nullptr);
+    statusBar_ =
+        CreateWindowExA(0, STATUSCLASSNAMEA, CCommandTable::ReadyText(), WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0,
+                        0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)), Module(), nullptr);
     if (!statusBar_)
         return false;
     Layout();
@@ -554,6 +548,15 @@ int CMainFrame::ShowMessageBox(const std::string& body, const std::string& capti
     box.text = body;
     box.style = type;
     return CMessageBox::Ask(box);
+}
+
+void CMainFrame::SetWaitCursor(bool on) {
+    if (on) {
+        if (waitCursors_++ == 0)
+            cursorBeforeWait_ = SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32514)));  // IDC_WAIT
+    } else if (waitCursors_ > 0 && --waitCursors_ == 0) {
+        SetCursor(cursorBeforeWait_);
+    }
 }
 
 }  // namespace quillmere::win32

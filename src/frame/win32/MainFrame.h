@@ -70,6 +70,7 @@ protected:
     std::optional<Moment> RunHibernateAndResumeDialog() override {
         return hibernateDialog_ ? hibernateDialog_() : std::nullopt;
     }
+    void SetWaitCursor(bool on) override;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -114,6 +115,9 @@ private:
     bool created_ = false;
     bool closing_ = false;
     bool closed_ = false;
+    // Nested busy routines; the cursor before the first.
+    int waitCursors_ = 0;
+    HCURSOR cursorBeforeWait_ = nullptr;
 };
 
 }  // namespace quillmere::win32

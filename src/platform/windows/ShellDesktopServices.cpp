@@ -20,4 +20,8 @@ void CShellDesktopServices::OpenFile(const std::string& path) { Open(path); }
 
 void CShellDesktopServices::OpenUrl(const std::string& url) { Open(url); }
 
+void CShellDesktopServices::LaunchWebBrowser() {
+    ShellExecuteA(nullptr, "Open", "IExplore.exe", nullptr, nullptr, SW_SHOW);
+}
+
 }  // namespace quillmere

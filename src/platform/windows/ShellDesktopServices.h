@@ -9,6 +9,7 @@ class CShellDesktopServices : public IDesktopServices {
 public:
     void OpenFile(const std::string& path) override;
     void OpenUrl(const std::string& url) override;
+    void LaunchWebBrowser() override;
 };
 
 }  // namespace quillmere

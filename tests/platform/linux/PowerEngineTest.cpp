@@ -11,6 +11,7 @@
 
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
+#include "fakes/FakeDesktopActions.h"
 #include "fakes/FakeWakeTimers.h"
 #include "fakes/Fakes.h"
 #include "fakes/ScriptedEngine.h"
@@ -66,11 +67,12 @@ struct PowerEngine {
     FakeDesktop desktop;
     FakeErrors errors;
     FakeWakeTimers wakeTimers;
+    FakeDesktopActions actions;
     MemorySettingsStore store;
     FakePaths paths;
     CAppSettings settings;
     CLinuxPowerSession power;
-    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers}};
+    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers, actions.windows, actions.screenSaver, actions.proxy, actions.dialUp}};
 };
 
 struct PrivilegeCase {

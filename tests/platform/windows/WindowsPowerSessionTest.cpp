@@ -173,7 +173,7 @@ struct WindowsPowerEngine : ::testing::Test, FakeServices {
     Script script;
     CWindowsPowerSession power;
     CWindowsWakeTimers windowsTimers;
-    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, windowsTimers}};
+    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, windowsTimers, actions.windows, actions.screenSaver, actions.proxy, actions.dialUp}};
 
 private:
     Script* previous_ = nullptr;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillmere {
+
+// The other programs' top-level windows and the display.
+class IWindowSystem {
+public:
+    using WindowId = std::uint64_t;
+
+    struct Window {
+        WindowId id = 0;
+        // The names the window's class goes by: on Windows its class name, on X11 both
+        // parts of WM_CLASS (instance and class).
+        std::vector<std::string> classNames;
+        // A pop-up that has an owner window (on X11: WM_TRANSIENT_FOR).
+        bool owned = false;
+    };
+
+    virtual ~IWindowSystem() = default;
+    // Every top-level window of the desktop, in the system's order.
+    virtual std::vector<Window> TopLevelWindows() = 0;
+    // Asks the window to close, politely, without waiting for it.
+    virtual void RequestClose(WindowId window) = 0;
+    // Turns the monitor off or on; nothing happens where the display cannot do it.
+    virtual void SetMonitorPower(bool on) = 0;
+    // Waits the time with the program's window still served.
+    virtual void Pause(int milliseconds) = 0;
+};
+
+// The screen saver of the user's session.
+class IScreenSaver {
+public:
+    virtual ~IScreenSaver() = default;
+    // Starts the user's default screen saver; nothing when none is set.
+    virtual void StartDefault() = 0;
+    // Whether a screen saver runs now. When that cannot be told, false with the reason in
+    // error.
+    virtual bool IsRunning(std::string& error) = 0;
+    // Ends the running screen saver.
+    virtual void Stop() = 0;
+};
+
+}  // namespace quillmere

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/INetworkSettings.h"
+#include "engine/IWindowSystem.h"
+
+namespace quillmere::test {
+
+// The desktop's windows as the test sets them; records the close requests, monitor
+// changes and pauses in one ordered list ("close ID", "monitor on|off", "pause MS").
+class FakeWindowSystem : public IWindowSystem {
+public:
+    std::vector<Window> TopLevelWindows() override {
+        events.push_back("list");
+        return windows;
+    }
+    void RequestClose(WindowId window) override { events.push_back("close " + std::to_string(window)); }
+    void SetMonitorPower(bool on) override { events.push_back(on ? "monitor on" : "monitor off"); }
+    void Pause(int milliseconds) override { events.push_back("pause " + std::to_string(milliseconds)); }
+
+    std::vector<Window> windows;
+    std::vector<std::string> events;
+};
+
+class FakeScreenSaver : public IScreenSaver {
+public:
+    void StartDefault() override { events.push_back("start"); }
+    bool IsRunning(std::string& error) override {
+        events.push_back("running?");
+        error = this->error;
+        return running;
+    }
+    void Stop() override { events.push_back("stop"); }
+
+    bool running = false;
+    std::string error;
+    std::vector<std::string> events;
+};
+
+class FakeProxySettings : public IProxySettings {
+public:
+    std::optional<std::uint32_t> ReadFlags() override {
+        events.push_back("read");
+        if (readFails)
+            return std::nullopt;
+        return flags;
+    }
+    bool WriteFlags(std::uint32_t value) override {
+        events.push_back("write " + std::to_string(value));
+        if (writeFails)
+            return false;
+        flags = value;
+        return true;
+    }
+    void NotifyChanged() override { events.push_back("changed"); }
+    bool Refresh() override {
+        events.push_back("refresh");
+        return !refreshFails;
+    }
+
+    std::uint32_t flags = kDirect;
+    bool readFails = false;
+    bool writeFails = false;
+    bool refreshFails = false;
+    std::vector<std::string> events;
+};
+
+class FakeDialUp : public IDialUpConnections {
+public:
+    unsigned List(std::vector<Connection>& out) override {
+        events.push_back("list");
+        out = connections;
+        return listError;
+    }
+    bool IsGone(Connection connection) override {
+        events.push_back("gone? " + std::to_string(connection));
+        return gone;
+    }
+    void HangUp(Connection connection) override { events.push_back("hang up " + std::to_string(connection)); }
+    bool WaitUntilGone(Connection connection, int timeoutMilliseconds) override {
+        events.push_back("wait " + std::to_string(connection) + " " + std::to_string(timeoutMilliseconds));
+        return goesAway;
+    }
+
+    std::vector<Connection> connections;
+    unsigned listError = 0;
+    bool gone = false;
+    bool goesAway = true;
+    std::vector<std::string> events;
+};
+
+// The four together, as an engine takes them.
+struct FakeDesktopActions {
+    FakeWindowSystem windows;
+    FakeScreenSaver screenSaver;
+    FakeProxySettings proxy;
+    FakeDialUp dialUp;
+};
+
+}  // namespace quillmere::test
