@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "engine/AppEngine.h"
+#include "engine/INetworkSettings.h"
+#include "engine/IWindowSystem.h"
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
 #include "fakes/LogMessages.h"
@@ -428,4 +431,238 @@ TEST_F(EngineFixture, TheWakeTimerTestAsksForWhatIsNeeded) {
     EXPECT_EQ(engine.HibernateWithWake(Moment::FromCivil(2011, 3, 2, 6, 0, 0), true), 0);
     EXPECT_EQ(wakeTimers.Live(), std::vector<Moment>{Moment::FromCivil(2011, 3, 2, 6, 0, 0)});
     EXPECT_TRUE(power.calls.empty());
+}
+
+namespace {
+
+IWindowSystem::Window Win(IWindowSystem::WindowId id, std::vector<std::string> classes, bool owned = false) {
+    return {id, std::move(classes), owned};
+}
+
+}  // namespace
+
+TEST_F(EngineFixture, TheClosingActionsAskTheBrowserFramesToClose) {
+    actions.windows.windows = {
+        Win(1, {"IEFrame"}),
+        Win(2, {"iEfRaMe"}),
+        Win(3, {"MozillaUIWindowClass"}),
+        Win(4, {"IEFrame"}, true),  // a pop-up with an owner
+        Win(5, {"Navigator", "firefox"}),
+        Win(6, {"Toplevel", "firefox-esr"}),
+        Win(7, {"Notepad"}),
+    };
+    struct Case {
+        ActionCode code;
+        bool confirmed;
+        std::vector<std::string> windowEvents;
+        const char* last;
+    };
+    const Case cases[] = {
+        {action::CloseIEWindows, true, {"list", "close 1", "close 2"}, "Completed"},
+        {action::CloseBrowsers, true, {"list", "close 1", "close 2", "close 3", "close 5", "close 6"}, "Completed"},
+        {action::CloseIEWindows, false, {}, "Cancelled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::remove(settings.GetLogFilePath().c_str());
+        actions.windows.events.clear();
+        engine.events.clear();
+        engine.confirmations = {c.confirmed};
+        engine.RunAction(c.code);
+        EXPECT_EQ(actions.windows.events, c.windowEvents);
+        const std::string name = EngineActionName(c.code);
+        EXPECT_EQ(LogMessages(),
+                  (std::vector<std::string>{"Action\t" + name + "\tInitiated", "Action\t" + name + "\t" + c.last}));
+        // The busy cursor covers the confirmation too.
+        EXPECT_EQ(engine.events, (std::vector<std::string>{"wait cursor", "confirm " + name, "normal cursor"}));
+    }
+}
+
+TEST_F(EngineFixture, TheDisplayRoutinesLogNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        bool confirmed;
+        std::vector<std::string> windowEvents;
+        std::vector<std::string> screenSaverEvents;
+    };
+    const Case cases[] = {
+        {"monitor off", [&] { engine.RunAction(action::MonitorOff); }, true, {"pause 200", "monitor off"}, {}},
+        {"monitor on", [&] { engine.RunAction(action::MonitorOn); }, true, {"pause 200", "monitor on"}, {}},
+        {"monitor off refused", [&] { engine.RunAction(action::MonitorOff); }, false, {}, {}},
+        {"screen saver", [&] { engine.RunAction(action::StartScreenSaver); }, true, {}, {"start"}},
+        {"browser", [&] { engine.LaunchInternetExplorer(); }, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        actions.windows.events.clear();
+        actions.screenSaver.events.clear();
+        desktop.opened.clear();
+        engine.confirmations = {c.confirmed};
+        c.run();
+        EXPECT_EQ(actions.windows.events, c.windowEvents);
+        EXPECT_EQ(actions.screenSaver.events, c.screenSaverEvents);
+    }
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"web browser"});
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(EngineFixture, StopScreenSaverStopsARunningOneOrSaysWhyItCannotTell) {
+    struct Case {
+        bool running;
+        const char* error;
+        std::vector<std::string> saverEvents;
+        std::vector<std::string> screen;
+    };
+    const Case cases[] = {
+        {true, "", {"running?", "stop"}, {}},
+        {false, "", {"running?"}, {}},
+        {false, "Unable to create snapshot!", {"running?"}, {"message Quillmere 48 Unable to create snapshot!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        actions.screenSaver = FakeScreenSaver();
+        actions.screenSaver.running = c.running;
+        actions.screenSaver.error = c.error;
+        engine.events.clear();
+        engine.RunAction(action::StopScreenSaver);
+        EXPECT_EQ(actions.screenSaver.events, c.saverEvents);
+        EXPECT_EQ(engine.events, c.screen);
+    }
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(EngineFixture, ToggleUseProxySwitchesTheWholeFlagsValue) {
+    const std::string inUse = "message Quillmere 64 Internet Explorer is using Proxy Now.";
+    const std::string notInUse = "message Quillmere 64 Internet Explorer is not using Proxy Now.";
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        bool confirmed, readFails, writeFails, refreshFails;
+        std::vector<std::string> proxyEvents;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"direct", 1, true, false, false, false, {"read", "write 2", "changed", "refresh", "read"}, {inUse}},
+        {"detection, no proxy",
+         9,
+         true,
+         false,
+         false,
+         false,
+         {"read", "write 2", "changed", "refresh", "read"},
+         {inUse}},
+        {"proxy with detection",
+         10,
+         true,
+         false,
+         false,
+         false,
+         {"read", "write 1", "changed", "refresh", "read"},
+         {notInUse}},
+        {"cancelled", 1, false, false, false, false, {}, {}},
+        {"unreadable",
+         1,
+         true,
+         true,
+         false,
+         false,
+         {"read"},
+         {"message Quillmere 16 Failed to Read Proxy Connection Details"}},
+        {"not written",
+         1,
+         true,
+         false,
+         true,
+         false,
+         {"read", "write 2", "changed", "refresh", "read"},
+         {"message Quillmere 64 Failed to Change Proxy Settings", notInUse}},
+        {"not refreshed",
+         10,
+         true,
+         false,
+         false,
+         true,
+         {"read", "write 1", "changed", "refresh", "read"},
+         {"message Quillmere 64 Failed to Refresh Internet Explorer", notInUse}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(settings.GetLogFilePath().c_str());
+        actions.proxy = FakeProxySettings();
+        actions.proxy.flags = c.flags;
+        actions.proxy.readFails = c.readFails;
+        actions.proxy.writeFails = c.writeFails;
+        actions.proxy.refreshFails = c.refreshFails;
+        engine.events.clear();
+        engine.confirmations = {c.confirmed};
+        engine.RunAction(action::ToggleProxy);
+        EXPECT_EQ(actions.proxy.events, c.proxyEvents);
+        std::vector<std::string> messages;
+        std::vector<std::string> logged;
+        for (const std::string& event : engine.events) {
+            if (event.rfind("message ", 0) == 0) {
+                messages.push_back(event);
+                logged.push_back("Message Displayed\t" + event.substr(event.find(' ', 19) + 1));
+            }
+        }
+        EXPECT_EQ(messages, c.messages);
+        // Each box has its line; the toggle itself writes none.
+        EXPECT_EQ(LogMessages(), logged);
+    }
+}
+
+TEST_F(EngineFixture, HangUpModemHangsUpTheFirstConnectionAndWaitsForIt) {
+    const std::string initiated = "Action\tHang Up Modem\tInitiated";
+    const std::string completed = "Action\tHang Up Modem\tCompleted";
+    struct Case {
+        const char* name;
+        std::vector<IDialUpConnections::Connection> connections;
+        unsigned listError;
+        bool gone, goesAway, confirmed;
+        std::vector<std::string> dialEvents;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"two connections",
+         {41, 42},
+         0,
+         false,
+         true,
+         true,
+         {"list", "gone? 41", "hang up 41", "wait 41 30000"},
+         {initiated, completed}},
+        {"no connection", {}, 0, false, true, true, {"list"}, {initiated, completed}},
+        {"already gone", {41}, 0, true, true, true, {"list", "gone? 41"}, {initiated, completed}},
+        {"no dial-up service",
+         {},
+         711,
+         false,
+         true,
+         true,
+         {"list"},
+         {initiated, "RasEnumConnections failed: Error = 711\n", completed}},
+        {"never goes",
+         {41},
+         0,
+         false,
+         false,
+         true,
+         {"list", "gone? 41", "hang up 41", "wait 41 30000"},
+         {initiated, "Hang Up Modem\tConnection still up after 30 seconds", completed}},
+        {"cancelled", {41}, 0, false, true, false, {}, {initiated, "Action\tHang Up Modem\tCancelled"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(settings.GetLogFilePath().c_str());
+        actions.dialUp = FakeDialUp();
+        actions.dialUp.connections = c.connections;
+        actions.dialUp.listError = c.listError;
+        actions.dialUp.gone = c.gone;
+        actions.dialUp.goesAway = c.goesAway;
+        engine.confirmations = {c.confirmed};
+        engine.RunAction(action::HangUpModem);
+        EXPECT_EQ(actions.dialUp.events, c.dialEvents);
+        EXPECT_EQ(LogMessages(), c.log);
+    }
 }

@@ -65,6 +65,7 @@ protected:
     }
     void ShowMainWindow() override { RecordShow(); }
     std::optional<Moment> RunHibernateAndResumeDialog() override { return AnswerHibernateDialog(); }
+    void SetWaitCursor(bool on) override { events.push_back(on ? "wait cursor" : "normal cursor"); }
 };
 
 }  // namespace quillmere::test
