@@ -61,7 +61,9 @@ TEST_F(MainFrameFixture, MenusAndToolbarComeFromTheCommandTable) {
     EXPECT_TRUE(standBy->isEnabled());
     QAction* closeIE = frame->CommandAction(cmd::kCloseIEWindows);
     EXPECT_EQ(closeIE->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
-    EXPECT_FALSE(closeIE->isEnabled());  // its routine is not in the program yet
+    EXPECT_TRUE(closeIE->isEnabled());
+    // A command whose routine is not in the program yet stays disabled.
+    EXPECT_FALSE(frame->CommandAction(cmd::kScreenSaverSettings)->isEnabled());
     EXPECT_EQ(frame->CommandAction(cmd::kRefresh)->text(), "&Refresh\tF5");
     EXPECT_TRUE(frame->CommandAction(cmd::kRefresh)->shortcut().isEmpty());
     EXPECT_EQ(frame->CommandAction(cmd::kDailyActions)->toolTip(), "Create Action to be executed Daily");
@@ -101,7 +103,7 @@ TEST_F(MainFrameFixture, TogglesFlipTheirSettingAndShowIt) {
     }
     EXPECT_EQ(settings.GetDisplayConfirmation(), 1);
     EXPECT_EQ(settings.GetRememberLocation(), 0);
-    EXPECT_FALSE(frame->RunCommand(cmd::kCloseBrowsers));  // no handler: nothing runs
+    EXPECT_FALSE(frame->RunCommand(cmd::kScreenSaverSettings));  // no handler: nothing runs
     EXPECT_TRUE(frame->RunCommand(cmd::kDisplayTestReminder));
     EXPECT_TRUE(frame->events.empty());
 }
