@@ -4,9 +4,11 @@
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/LinuxPowerSession.h"
 #include "platform/linux/LinuxPowerStatus.h"
+#include "platform/linux/LinuxProxySettings.h"
 #include "platform/linux/LinuxSystemErrors.h"
 #include "platform/linux/LinuxWakeTimers.h"
 #include "platform/linux/LocalInstanceChannel.h"
+#include "platform/linux/NetworkManagerDialUp.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "platform/linux/QtDesktopServices.h"
 #include "platform/linux/QtSettingsStore.h"
@@ -41,6 +43,8 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->files = std::make_unique<CPosixFileSystem>();
     services->wakeTimers = std::make_unique<CLinuxWakeTimers>(SysfsPath("/class/rtc/rtc0/wakealarm"));
     services->powerStatus = std::make_unique<CLinuxPowerStatus>(SysfsPath("/class/power_supply"));
+    services->proxy = MakeLinuxProxySettings();
+    services->dialUp = std::make_unique<CNetworkManagerDialUp>();
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();
     return services;
