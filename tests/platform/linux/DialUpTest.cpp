@@ -254,7 +254,7 @@ TEST(DialUpEngine, HangsUpOnlyTheFirstDialUpConnection) {
 
     world.engine.RunAction(action::HangUpModem);
 
-    EXPECT_EQ(world.engine.events, Strings{"confirm Hang Up Modem"});
+    EXPECT_EQ(world.engine.events, (Strings{"confirm Hang Up Modem", "wait cursor", "normal cursor"}));
     EXPECT_EQ(world.world.manager->CallStrings("DeactivateConnection"), Strings{Deactivation(first)});
     EXPECT_EQ(world.world.ActiveConnections(), (Strings{wired, second}));
     EXPECT_EQ(world.Log(), kInitiatedCompleted);
