@@ -15,6 +15,7 @@
 #include "frame/win32/MainFrame.h"
 #include "frame/win32/MessageBox.h"
 #include "platform/PlatformServices.h"
+#include "platform/windows/Win32WindowSystem.h"
 #include "schedule/win32/SchedulerView.h"
 #include "settings/AppTitle.h"
 
@@ -23,12 +24,9 @@ namespace quillmere::win32 {
 CSchedulerApp::CSchedulerApp(std::string commandLine)
     : commandLine_(std::move(commandLine)), services_(CreatePlatformServices()) {
     settings_.SetPaths(services_->paths.get());
-    engineServices_ =
-        std::make_unique<EngineServices>(EngineServices{*services_->clock, *services_->dateTime, *services_->power,
-                                                        *services_->desktop, *services_->errors, settings_,
-                                                        *services_->wakeTimers, *services_->windows,
-                                                        *services_->screenSaver, *services_->proxy,
-                                                        *services_->dialUp});
+    engineServices_ = std::make_unique<EngineServices>(EngineServices{
+        *services_->clock, *services_->dateTime, *services_->power, *services_->desktop, *services_->errors, settings_,
+        *services_->wakeTimers, *services_->windows, *services_->screenSaver, *services_->proxy, *services_->dialUp});
 }
 
 CSchedulerApp::~CSchedulerApp() {
@@ -74,6 +72,9 @@ bool CSchedulerApp::Startup(int showCommand) {
         handOffStatus_ = 1;
         return false;
     }
+    // The monitor requests go to the main window, whose default handling passes them on.
+    if (auto* windows = dynamic_cast<CWin32WindowSystem*>(services_->windows.get()))
+        windows->SetMainWindow(frame_->Handle());
     view_->RegisterCommands(frame_->Commands());
     CSchedulerView* view = view_.get();
     frame_->SetRefreshHandler([view] { view->RefreshSchedule(); });
@@ -97,10 +98,10 @@ bool CSchedulerApp::Startup(int showCommand) {
 HWND CSchedulerApp::CreateView(HWND frame) {
     // The view loads the schedule as it is made, dropping the entries whose time passed.
     CMainFrame* mainFrame = frame_.get();
-    view_ = std::make_unique<CSchedulerView>(
-        CSchedulerView::Services{*services_->clock, *services_->dateTime, settings_, *services_->sound,
-                                 services_->files.get()},
-        [mainFrame](ActionCode code) { mainFrame->RunAction(code); });
+    view_ =
+        std::make_unique<CSchedulerView>(CSchedulerView::Services{*services_->clock, *services_->dateTime, settings_,
+                                                                  *services_->sound, services_->files.get()},
+                                         [mainFrame](ActionCode code) { mainFrame->RunAction(code); });
     if (!view_->Create(frame))
         return nullptr;
     // The daily actions' check comes first on every refresh.

@@ -1,5 +1,10 @@
 #include "platform/windows/MachineCalls.h"
 
+#include <ras.h>
+#include <shellapi.h>
+#include <tlhelp32.h>
+#include <wininet.h>
+
 #include "platform/windows/DynDll.h"
 
 namespace quillmere {
@@ -29,6 +34,18 @@ DWORD WINAPI RasHangUpBound(HANDLE connection) {
     return hangUp ? hangUp(connection) : ERROR_PROC_NOT_FOUND;
 }
 
+DWORD WINAPI RasEnumConnectionsBound(RASCONNA* connections, LPDWORD bytes, LPDWORD count) {
+    static const CBoundEntry rasapi("rasapi32.dll", "RasEnumConnectionsA");
+    const auto enumerate = rasapi.Get<MachineCalls::RasEnumConnectionsFn>();
+    return enumerate ? enumerate(connections, bytes, count) : ERROR_PROC_NOT_FOUND;
+}
+
+DWORD WINAPI RasGetConnectStatusBound(HANDLE connection, RASCONNSTATUSA* status) {
+    static const CBoundEntry rasapi("rasapi32.dll", "RasGetConnectStatusA");
+    const auto query = rasapi.Get<MachineCalls::RasGetConnectStatusFn>();
+    return query ? query(connection, status) : ERROR_PROC_NOT_FOUND;
+}
+
 MachineCalls MakeReal() {
     MachineCalls calls;
     calls.adjustTokenPrivileges = &AdjustTokenPrivileges;
@@ -41,6 +58,21 @@ MachineCalls MakeReal() {
     calls.cancelWaitableTimer = &CancelWaitableTimer;
     calls.closeTimer = &CloseHandle;
     calls.getSystemPowerStatus = &GetSystemPowerStatus;
+    calls.postMessageA = &PostMessageA;
+    calls.shellExecuteA = &ShellExecuteA;
+    calls.getVersionExA = &GetVersionExA;
+    calls.createToolhelp32Snapshot = &CreateToolhelp32Snapshot;
+    calls.process32First = &Process32First;
+    calls.process32Next = &Process32Next;
+    calls.closeSnapshot = &CloseHandle;
+    calls.openDesktopA = &OpenDesktopA;
+    calls.enumDesktopWindows = &EnumDesktopWindows;
+    calls.closeDesktop = &CloseDesktop;
+    calls.getForegroundWindow = &GetForegroundWindow;
+    calls.internetQueryOptionA = &InternetQueryOptionA;
+    calls.internetSetOptionA = &InternetSetOptionA;
+    calls.rasEnumConnectionsA = &RasEnumConnectionsBound;
+    calls.rasGetConnectStatusA = &RasGetConnectStatusBound;
     return calls;
 }
 

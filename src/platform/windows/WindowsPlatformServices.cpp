@@ -4,8 +4,12 @@
 #include "settings/StandardFileSystem.h"
 
 #include "platform/windows/ConsoleTerminationWatcher.h"
+#include "platform/windows/RasDialUp.h"
 #include "platform/windows/RegistrySettingsStore.h"
 #include "platform/windows/ShellDesktopServices.h"
+#include "platform/windows/Win32ScreenSaver.h"
+#include "platform/windows/Win32WindowSystem.h"
+#include "platform/windows/WinINetProxy.h"
 #include "platform/windows/WindowsClock.h"
 #include "platform/windows/WindowsDateTimeText.h"
 #include "platform/windows/WindowsInstanceChannel.h"
@@ -33,6 +37,10 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->files = std::make_unique<CStandardFileSystem>();
     services->wakeTimers = std::make_unique<CWindowsWakeTimers>();
     services->powerStatus = std::make_unique<CWindowsPowerStatus>();
+    services->windows = std::make_unique<CWin32WindowSystem>();
+    services->screenSaver = std::make_unique<CWin32ScreenSaver>();
+    services->proxy = std::make_unique<CWinINetProxy>();
+    services->dialUp = std::make_unique<CRasDialUp>();
     services->instance = std::make_unique<CWindowsInstanceChannel>(kAppTitle);
     services->termination = std::make_unique<CConsoleTerminationWatcher>();
     return services;

@@ -588,6 +588,37 @@ TEST_F(RecordedProgramTest, ADailyActionFromTheFileRunsAtItsTimeOfDay) {
     EXPECT_EQ(Count(log, LogLine("Action\tStand By Computer\tCompleted")), 1u) << log;
 }
 
+TEST_F(RecordedProgramTest, WindowMonitorAndDialUpActionsMakeTheirRequestsThroughTheRecordedCalls) {
+    // A browser frame of this test's own, for the running copy to find among the desktop's windows.
+    WNDCLASSA browserClass{};
+    browserClass.lpfnWndProc = &DefWindowProcA;
+    browserClass.hInstance = GetModuleHandleA(nullptr);
+    browserClass.lpszClassName = "IEFrame";
+    RegisterClassA(&browserClass);
+    const HWND browser = CreateWindowExA(0, "IEFrame", "Test Browser", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                         nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(browser, nullptr);
+
+    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
+    // Close All IE Windows, Power Monitor Off and On, Hang Up Modem, without their countdown.
+    for (const char* code : {"1007", "1009", "1014", "1012"})
+        EXPECT_EQ(WaitForExit(Start(code), 60), 0) << code;
+    // The monitor requests go to the program's own main window.
+    EXPECT_EQ(CallTexts(), (std::vector<std::string>{
+                               "PostMessageA(IEFrame \"Test Browser\", 0x10, 0x0, 0)",
+                               "PostMessageA(QuillmereMainFrame \"Quillmere\", 0x112, 0xF170, 2)",
+                               "PostMessageA(QuillmereMainFrame \"Quillmere\", 0x112, 0xF170, -1)",
+                           }));
+    const std::string log = ReadLog();
+    EXPECT_EQ(Count(log, LogLine("Action\tClose All IE Windows\tCompleted")), 1u) << log;
+    // Wine lists no dial-up connection: nothing to hang up.
+    EXPECT_EQ(Count(log, LogLine("Action\tHang Up Modem\tCompleted")), 1u) << log;
+    EXPECT_EQ(Count(log, "RasEnumConnections failed"), 0u) << log;
+    EXPECT_EQ(Count(log, "Power Monitor"), 0u) << log;
+    DestroyWindow(browser);
+    UnregisterClassA("IEFrame", GetModuleHandleA(nullptr));
+}
+
 TEST_F(RecordedProgramTest, HibernateAndResumeArmsTheWakeTimerThenHibernates) {
     constexpr UINT kHibernateAndResume = 32823;
     const HWND window = StartFirstCopy(":silent");

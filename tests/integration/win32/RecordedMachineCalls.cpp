@@ -116,6 +116,35 @@ BOOL WINAPI RecordCloseTimer(HANDLE) {
     return TRUE;
 }
 
+// The window by its class, as the test sees it: "Quillmere" for the main window.
+std::string WindowText(HWND window) {
+    char title[64] = {};
+    char className[256] = {};
+    GetWindowTextA(window, title, sizeof title);
+    GetClassNameA(window, className, sizeof className);
+    return std::string(className) + " \"" + title + "\"";
+}
+
+// The requests to windows (WM_CLOSE to other programs, the monitor's WM_SYSCOMMAND) are
+// recorded and never delivered.
+BOOL WINAPI RecordPostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Record("PostMessageA(" + WindowText(window) + ", " + Hex(message) + ", " + Hex(wParam) + ", " +
+           std::to_string(static_cast<long long>(lParam)) + ")");
+    return TRUE;
+}
+
+HINSTANCE WINAPI RecordShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR, INT show) {
+    Record(std::string("ShellExecuteA(") + (verb ? verb : "NULL") + ", " + (file ? file : "NULL") + ", " +
+           (parameters ? parameters : "NULL") + ", " + std::to_string(show) + ")");
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+}
+
+// Only the options that change something; the buffer is not read.
+BOOL WINAPI RecordInternetSetOptionA(LPVOID, DWORD option, LPVOID, DWORD) {
+    Record("InternetSetOptionA(" + std::to_string(option) + ")");
+    return Answer() ? TRUE : FALSE;
+}
+
 // Runs during static initialisation, before WinMain and so before any request.
 struct RecordersInstaller {
     RecordersInstaller() {
@@ -129,8 +158,24 @@ struct RecordersInstaller {
         recorders.setWaitableTimer = &RecordSetWaitableTimer;
         recorders.cancelWaitableTimer = &RecordCancelWaitableTimer;
         recorders.closeTimer = &RecordCloseTimer;
-        // Reading the power status acts on nothing: the real one stays.
-        recorders.getSystemPowerStatus = quillmere::RealMachineCalls().getSystemPowerStatus;
+        recorders.postMessageA = &RecordPostMessageA;
+        recorders.shellExecuteA = &RecordShellExecuteA;
+        recorders.internetSetOptionA = &RecordInternetSetOptionA;
+        // Reading acts on nothing: the real calls stay.
+        const quillmere::MachineCalls& real = quillmere::RealMachineCalls();
+        recorders.getSystemPowerStatus = real.getSystemPowerStatus;
+        recorders.getVersionExA = real.getVersionExA;
+        recorders.createToolhelp32Snapshot = real.createToolhelp32Snapshot;
+        recorders.process32First = real.process32First;
+        recorders.process32Next = real.process32Next;
+        recorders.closeSnapshot = real.closeSnapshot;
+        recorders.openDesktopA = real.openDesktopA;
+        recorders.enumDesktopWindows = real.enumDesktopWindows;
+        recorders.closeDesktop = real.closeDesktop;
+        recorders.getForegroundWindow = real.getForegroundWindow;
+        recorders.internetQueryOptionA = real.internetQueryOptionA;
+        recorders.rasEnumConnectionsA = real.rasEnumConnectionsA;
+        recorders.rasGetConnectStatusA = real.rasGetConnectStatusA;
         quillmere::SetMachineCalls(recorders);
     }
 } installer;

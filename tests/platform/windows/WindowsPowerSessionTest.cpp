@@ -173,7 +173,8 @@ struct WindowsPowerEngine : ::testing::Test, FakeServices {
     Script script;
     CWindowsPowerSession power;
     CWindowsWakeTimers windowsTimers;
-    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, windowsTimers, actions.windows, actions.screenSaver, actions.proxy, actions.dialUp}};
+    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, windowsTimers,
+                                         actions.windows, actions.screenSaver, actions.proxy, actions.dialUp}};
 
 private:
     Script* previous_ = nullptr;
@@ -332,6 +333,11 @@ TEST(MachineCalls, TheRealTableIsCompleteAndReplaceable) {
     EXPECT_EQ(real.cancelWaitableTimer, &CancelWaitableTimer);
     EXPECT_EQ(real.closeTimer, &CloseHandle);
     EXPECT_EQ(real.getSystemPowerStatus, &GetSystemPowerStatus);
+    EXPECT_EQ(real.postMessageA, &PostMessageA);
+    EXPECT_TRUE(real.shellExecuteA && real.getVersionExA && real.createToolhelp32Snapshot && real.process32First &&
+                real.process32Next && real.closeSnapshot && real.openDesktopA && real.enumDesktopWindows &&
+                real.closeDesktop && real.getForegroundWindow && real.internetQueryOptionA && real.internetSetOptionA &&
+                real.rasEnumConnectionsA && real.rasGetConnectStatusA);
 
     // Replacing hands back what was there; putting that back restores it.
     const MachineCalls recorders = SetMachineCalls(real);

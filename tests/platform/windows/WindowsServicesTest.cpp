@@ -35,7 +35,8 @@ TEST(WindowsPlatformServices, TheFactoriesFillEveryService) {
     ASSERT_TRUE(services);
     EXPECT_TRUE(services->clock && services->dateTime && services->paths && services->store && services->power &&
                 services->desktop && services->errors && services->keyboardLocks && services->sound &&
-                services->files && services->wakeTimers && services->powerStatus && services->instance &&
+                services->files && services->wakeTimers && services->powerStatus && services->windows &&
+                services->screenSaver && services->proxy && services->dialUp && services->instance &&
                 services->termination);
     EXPECT_EQ(services->paths->Separator(), '\\');
 
