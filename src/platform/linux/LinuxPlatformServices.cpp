@@ -4,6 +4,7 @@
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/LinuxPowerSession.h"
 #include "platform/linux/LinuxPowerStatus.h"
+#include "platform/linux/LinuxScreenSaver.h"
 #include "platform/linux/LinuxSystemErrors.h"
 #include "platform/linux/LinuxWakeTimers.h"
 #include "platform/linux/LocalInstanceChannel.h"
@@ -13,6 +14,7 @@
 #include "platform/linux/QtSoundPlayer.h"
 #include "platform/linux/UnixSignalWatcher.h"
 #include "platform/linux/X11KeyboardLocks.h"
+#include "platform/linux/X11WindowSystem.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -41,6 +43,8 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->files = std::make_unique<CPosixFileSystem>();
     services->wakeTimers = std::make_unique<CLinuxWakeTimers>(SysfsPath("/class/rtc/rtc0/wakealarm"));
     services->powerStatus = std::make_unique<CLinuxPowerStatus>(SysfsPath("/class/power_supply"));
+    services->windows = std::make_unique<CX11WindowSystem>();
+    services->screenSaver = std::make_unique<CLinuxScreenSaver>();
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();
     return services;
