@@ -3,7 +3,7 @@ QUILLMERE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-to
   libqt6network6 libgl-dev libxkbcommon-dev libxcb1-dev libxcb-dpms0-dev libxcb-screensaver0-dev
   libglib2.0-dev gsettings-desktop-schemas"
 QUILLMERE_TEST_PACKAGES="googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb dbus-daemon dbus-bin
-  python3-dbusmock xdotool trayer x11-utils passwd
+  python3-dbusmock xdotool trayer x11-utils passwd openbox
   libglib2.0-bin"
 QUILLMERE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64"
 

@@ -5,6 +5,7 @@
 #include "platform/linux/LinuxPowerSession.h"
 #include "platform/linux/LinuxPowerStatus.h"
 #include "platform/linux/LinuxProxySettings.h"
+#include "platform/linux/LinuxScreenSaver.h"
 #include "platform/linux/LinuxSystemErrors.h"
 #include "platform/linux/LinuxWakeTimers.h"
 #include "platform/linux/LocalInstanceChannel.h"
@@ -15,6 +16,7 @@
 #include "platform/linux/QtSoundPlayer.h"
 #include "platform/linux/UnixSignalWatcher.h"
 #include "platform/linux/X11KeyboardLocks.h"
+#include "platform/linux/X11WindowSystem.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -45,6 +47,8 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->powerStatus = std::make_unique<CLinuxPowerStatus>(SysfsPath("/class/power_supply"));
     services->proxy = MakeLinuxProxySettings();
     services->dialUp = std::make_unique<CNetworkManagerDialUp>();
+    services->windows = std::make_unique<CX11WindowSystem>();
+    services->screenSaver = std::make_unique<CLinuxScreenSaver>();
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();
     return services;

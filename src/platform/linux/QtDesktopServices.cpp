@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "platform/linux/DefaultWebBrowser.h"
 #include "qt/LocalText.h"
 
 namespace quillmere {
@@ -18,9 +19,6 @@ void CQtDesktopServices::OpenFile(const std::string& path) {
 
 void CQtDesktopServices::OpenUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(FromLocal(url.c_str()))); }
 
-void CQtDesktopServices::LaunchWebBrowser() {
-    // The user's default browser takes web addresses; an empty page opens it as it is.
-    QDesktopServices::openUrl(QUrl(QStringLiteral("about:blank")));
-}
+void CQtDesktopServices::LaunchWebBrowser() { LaunchDefaultWebBrowser(); }
 
 }  // namespace quillmere

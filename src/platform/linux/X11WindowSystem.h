@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/IWindowSystem.h"
+#include "platform/linux/MonitorPower.h"
+#include "platform/linux/X11Display.h"
+
+namespace quillmere {
+
+// The other programs' windows on the X server: the window manager's client list when one
+// runs, else the clients found below the root. With no X server (offscreen, Wayland
+// without X) there are no windows and nothing to close.
+class CX11WindowSystem : public IWindowSystem {
+public:
+    CX11WindowSystem() = default;
+    explicit CX11WindowSystem(const CX11Display& display);
+
+    std::vector<Window> TopLevelWindows() override;
+    // WM_DELETE_WINDOW, through the window manager when it takes _NET_CLOSE_WINDOW. A
+    // window that does not take WM_DELETE_WINDOW is left alone: the only other way to
+    // close it is to kill its program, and that is no polite request.
+    void RequestClose(WindowId window) override;
+    void SetMonitorPower(bool on) override;
+    void Pause(int milliseconds) override;
+
+private:
+    // A window manager runs that says so (EWMH).
+    bool WindowManagerRuns();
+    std::vector<xcb_window_t> ClientsBelowRoot();
+    // The client inside a window manager's frame: the first descendant carrying WM_STATE.
+    std::optional<xcb_window_t> ClientBelow(xcb_window_t frame, int depth);
+    bool HasWmState(xcb_window_t window);
+    Window Describe(xcb_window_t window);
+
+    CX11Display display_;
+    CMonitorPower monitor_;
+};
+
+}  // namespace quillmere
