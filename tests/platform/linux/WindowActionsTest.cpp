@@ -220,7 +220,7 @@ TEST(WindowActions, EachClosingActionAsksItsBrowserFramesToCloseAndNoOtherWindow
 
         EXPECT_EQ(client.WaitForCloses(test.closed), test.closed);
         EXPECT_EQ(world.desktop->LogMessages(), test.log);
-        EXPECT_EQ(world.desktop->engine.events.size(), 1u);
+        EXPECT_EQ(world.desktop->engine.Confirmations(), 1u);
     }
 }
 
