@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include "harness/X11Atom.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -10,13 +11,7 @@ namespace {
 
 constexpr std::uint32_t kIconicState = 3;
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) { return quillmere::test::X11Atom(c, name); }
 
 // Opens the display, runs the requests, and waits until the server has handled them.
 template <typename Requests>

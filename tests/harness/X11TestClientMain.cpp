@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include "harness/X11Atom.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,13 +18,7 @@
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) { return quillmere::test::X11Atom(c, name); }
 
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> parts;

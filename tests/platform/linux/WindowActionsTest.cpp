@@ -11,8 +11,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@
 
 #include "DesktopEngine.h"
 #include "harness/TestEnvironment.h"
+#include "harness/X11Atom.h"
 #include "harness/X11TestClient.h"
 #include "platform/linux/X11WindowSystem.h"
 
@@ -32,13 +33,7 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) { return quillmere::test::X11Atom(c, name); }
 
 xcb_window_t RootOf(xcb_connection_t* c, int screen) {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
