@@ -56,7 +56,7 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
                                                         *services_->desktop, *services_->errors, settings_,
                                                         *services_->wakeTimers, *services_->windows,
                                                         *services_->screenSaver, *services_->proxy,
-                                                        *services_->dialUp});
+                                                        *services_->dialUp, *services_->launchers});
 }
 
 CSchedulerApp::~CSchedulerApp() {

@@ -26,7 +26,7 @@ CSchedulerApp::CSchedulerApp(std::string commandLine)
     settings_.SetPaths(services_->paths.get());
     engineServices_ = std::make_unique<EngineServices>(EngineServices{
         *services_->clock, *services_->dateTime, *services_->power, *services_->desktop, *services_->errors, settings_,
-        *services_->wakeTimers, *services_->windows, *services_->screenSaver, *services_->proxy, *services_->dialUp});
+        *services_->wakeTimers, *services_->windows, *services_->screenSaver, *services_->proxy, *services_->dialUp, *services_->launchers});
 }
 
 CSchedulerApp::~CSchedulerApp() {
