@@ -340,9 +340,11 @@ void CAppEngine::HangUpModem() {
         WriteLog("RasEnumConnections failed: Error = " + std::to_string(error) + "\n");
     // Only the first one; the others stay up.
     if (error == 0 && !connections.empty() && !services_.dialUp.IsGone(connections.front())) {
-        services_.dialUp.HangUp(connections.front());
-        // The window is served meanwhile; a connection that never goes is given up on.
-        if (!services_.dialUp.WaitUntilGone(connections.front(), kHangUpWaitMilliseconds))
+        // The window is served meanwhile; a connection that never goes is given up on, and
+        // one the system refused to hang up is not waited for.
+        if (!services_.dialUp.HangUp(connections.front()))
+            WriteLog(name + "\tThe connection could not be hung up");
+        else if (!services_.dialUp.WaitUntilGone(connections.front(), kHangUpWaitMilliseconds))
             WriteLog(name + "\tConnection still up after " + std::to_string(kHangUpWaitMilliseconds / 1000) +
                      " seconds");
     }

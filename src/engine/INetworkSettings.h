@@ -37,7 +37,8 @@ public:
     virtual unsigned List(std::vector<Connection>& connections) = 0;
     // Whether the connection is gone (closed for good).
     virtual bool IsGone(Connection connection) = 0;
-    virtual void HangUp(Connection connection) = 0;
+    // False when the system refused to hang it up (it then stays up).
+    virtual bool HangUp(Connection connection) = 0;
     // Waits, with the program's window still served, until the connection is gone; false
     // when it is still there after the time.
     virtual bool WaitUntilGone(Connection connection, int timeoutMilliseconds) = 0;

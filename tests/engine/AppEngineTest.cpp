@@ -622,6 +622,7 @@ TEST_F(EngineFixture, HangUpModemHangsUpTheFirstConnectionAndWaitsForIt) {
         bool gone, goesAway, confirmed;
         std::vector<std::string> dialEvents;
         std::vector<std::string> log;
+        bool hangUpTaken = true;
     };
     const Case cases[] = {
         {"two connections",
@@ -651,6 +652,15 @@ TEST_F(EngineFixture, HangUpModemHangsUpTheFirstConnectionAndWaitsForIt) {
          {"list", "gone? 41", "hang up 41", "wait 41 30000"},
          {initiated, "Hang Up Modem\tConnection still up after 30 seconds", completed}},
         {"cancelled", {41}, 0, false, true, false, {}, {initiated, "Action\tHang Up Modem\tCancelled"}},
+        {"hang-up refused",
+         {41},
+         0,
+         false,
+         false,
+         true,
+         {"list", "gone? 41", "hang up 41"},
+         {initiated, "Hang Up Modem\tThe connection could not be hung up", completed},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -660,6 +670,7 @@ TEST_F(EngineFixture, HangUpModemHangsUpTheFirstConnectionAndWaitsForIt) {
         actions.dialUp.listError = c.listError;
         actions.dialUp.gone = c.gone;
         actions.dialUp.goesAway = c.goesAway;
+        actions.dialUp.hangUpTaken = c.hangUpTaken;
         engine.confirmations = {c.confirmed};
         engine.RunAction(action::HangUpModem);
         EXPECT_EQ(actions.dialUp.events, c.dialEvents);

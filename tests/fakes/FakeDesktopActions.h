@@ -81,7 +81,10 @@ public:
         events.push_back("gone? " + std::to_string(connection));
         return gone;
     }
-    void HangUp(Connection connection) override { events.push_back("hang up " + std::to_string(connection)); }
+    bool HangUp(Connection connection) override {
+        events.push_back("hang up " + std::to_string(connection));
+        return hangUpTaken;
+    }
     bool WaitUntilGone(Connection connection, int timeoutMilliseconds) override {
         events.push_back("wait " + std::to_string(connection) + " " + std::to_string(timeoutMilliseconds));
         return goesAway;
@@ -91,6 +94,7 @@ public:
     unsigned listError = 0;
     bool gone = false;
     bool goesAway = true;
+    bool hangUpTaken = true;
     std::vector<std::string> events;
 };
 

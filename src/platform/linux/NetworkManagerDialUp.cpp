@@ -121,18 +121,22 @@ bool CNetworkManagerDialUp::IsGone(Connection connection) {
     return bus.IsConnected() && IsGoneOn(bus, path, kCallTimeoutMs);
 }
 
-void CNetworkManagerDialUp::HangUp(Connection connection) {
+bool CNetworkManagerDialUp::HangUp(Connection connection) {
     const QString path = PathOf(connection);
     if (path.isEmpty())
-        return;
+        return false;
     CBusConnection bus(Bus::System);
     if (!bus.IsConnected())
-        return;
+        return false;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kManagerInterface,
                                                        QStringLiteral("DeactivateConnection"));
     call << QVariant::fromValue(QDBusObjectPath(path));
     call.setInteractiveAuthorizationAllowed(true);
-    bus.Call(call, kHangUpTimeoutMs);
+    const std::optional<QDBusMessage> reply = bus.Call(call, kHangUpTimeoutMs);
+    // A refusal (polkit says no) leaves it up; one that went meanwhile needs no hang-up.
+    if (reply && reply->type() == QDBusMessage::ErrorMessage)
+        return IsGone(connection);
+    return true;
 }
 
 bool CNetworkManagerDialUp::WaitUntilGone(Connection connection, int timeoutMilliseconds) {

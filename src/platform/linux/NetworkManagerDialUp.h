@@ -31,7 +31,7 @@ public:
     // gets no answer counts as not gone.
     bool IsGone(Connection connection) override;
     // Asks NetworkManager to deactivate it; a refusal shows as the connection staying.
-    void HangUp(Connection connection) override;
+    bool HangUp(Connection connection) override;
     bool WaitUntilGone(Connection connection, int timeoutMilliseconds) override;
 
 private:

@@ -83,7 +83,9 @@ bool CRasDialUp::IsGone(Connection connection) {
     return CurrentMachineCalls().rasGetConnectStatusA(Handle(connection), &status) == ERROR_INVALID_HANDLE;
 }
 
-void CRasDialUp::HangUp(Connection connection) { CurrentMachineCalls().rasHangUp(Handle(connection)); }
+bool CRasDialUp::HangUp(Connection connection) {
+    return CurrentMachineCalls().rasHangUp(Handle(connection)) == 0 || IsGone(connection);
+}
 
 bool CRasDialUp::WaitUntilGone(Connection connection, int timeoutMilliseconds) {
     using Clock = std::chrono::steady_clock;

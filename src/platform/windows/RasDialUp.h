@@ -20,7 +20,7 @@ public:
     unsigned List(std::vector<Connection>& connections) override;
     // RasGetConnectStatusA says ERROR_INVALID_HANDLE.
     bool IsGone(Connection connection) override;
-    void HangUp(Connection connection) override;
+    bool HangUp(Connection connection) override;
     // Checks the status again and again, the thread's messages served in between, until
     // the connection is gone or the time is up.
     bool WaitUntilGone(Connection connection, int timeoutMilliseconds) override;

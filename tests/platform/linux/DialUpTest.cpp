@@ -207,7 +207,7 @@ public:
     explicit ShortWait(int waitMs) : waitMs_(waitMs) {}
     unsigned List(std::vector<Connection>& connections) override { return real.List(connections); }
     bool IsGone(Connection connection) override { return real.IsGone(connection); }
-    void HangUp(Connection connection) override { real.HangUp(connection); }
+    bool HangUp(Connection connection) override { return real.HangUp(connection); }
     bool WaitUntilGone(Connection connection, int timeoutMilliseconds) override {
         askedMs.push_back(timeoutMilliseconds);
         return real.WaitUntilGone(connection, waitMs_);
@@ -273,6 +273,22 @@ TEST(DialUpEngine, GivesUpOnAConnectionThatStays) {
     EXPECT_EQ(world.world.ActiveConnections(), Strings{stays});
     EXPECT_EQ(world.Log(),
               (Strings{"Action\tHang Up Modem\tInitiated", "Hang Up Modem\tConnection still up after 30 seconds",
+                       "Action\tHang Up Modem\tCompleted"}));
+}
+
+TEST(DialUpEngine, ARefusedHangUpIsNotWaitedFor) {
+    DialUpEngine world;
+    const std::string stays = world.world.Add("stays", "gsm");
+    world.world.SetDeactivation(
+        QStringLiteral("raise dbus.exceptions.DBusException('Not authorized', "
+                       "name='org.freedesktop.NetworkManager.PermissionDenied')"));
+
+    world.engine.RunAction(action::HangUpModem);
+
+    EXPECT_TRUE(world.dialUp.askedMs.empty());
+    EXPECT_EQ(world.world.ActiveConnections(), Strings{stays});
+    EXPECT_EQ(world.Log(),
+              (Strings{"Action\tHang Up Modem\tInitiated", "Hang Up Modem\tThe connection could not be hung up",
                        "Action\tHang Up Modem\tCompleted"}));
 }
 
