@@ -25,14 +25,6 @@ namespace {
 
 QtMessageHandler g_handlerBeforeWatch = nullptr;
 
-// Where the platform can put no launcher on the desktop: the command says it could not.
-class NoDesktopLaunchers : public IDesktopLaunchers {
-public:
-    bool Begin() override { return false; }
-    void End() override {}
-    bool Create(const DesktopShortcut&) override { return false; }
-};
-
 // Qt reports a window system that cannot come up as a fatal message, then aborts.
 void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
@@ -60,8 +52,6 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);
     setWindowIcon(CTrayIcon::ProgramIcon());
     settings_.SetPaths(services_->paths.get());
-    if (!services_->launchers)
-        services_->launchers = std::make_unique<NoDesktopLaunchers>();
     engineServices_ = std::make_unique<EngineServices>(
         EngineServices{*services_->clock, *services_->dateTime, *services_->power, *services_->desktop,
                        *services_->errors, settings_, *services_->wakeTimers, *services_->windows,
@@ -115,7 +105,7 @@ bool CSchedulerApp::Startup() {
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
     frame_->SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
     daily_->Attach(*frame_, CreateView());
-    hotKeys_ = std::make_unique<CHotKeysHost>(settings_, services_->hotKeys.get());
+    hotKeys_ = std::make_unique<CHotKeysHost>(settings_, *services_->hotKeys);
     hotKeys_->Attach(*frame_);
     // Exit, the end of the session and the termination signals all end the message loop,
     // which also ends any dialog still open; the closing steps run after it (Run). Not

@@ -8,25 +8,7 @@
 #include "hotkeys/SystemWideKeys.h"
 
 namespace quillmere {
-namespace {
-
-// Where the platform offers no system-wide hot keys at all.
-class NoHotKeys : public IHotKeys {
-public:
-    void SetHandler(std::function<void(int)>) override {}
-    bool Register(int, const HotKeyCombination&) override { return false; }
-    void Unregister(int) override {}
-};
-
-IHotKeys& HotKeysOrNone(IHotKeys* hotKeys) {
-    static NoHotKeys none;
-    return hotKeys ? *hotKeys : none;
-}
-
-}  // namespace
-
-CHotKeysHost::CHotKeysHost(CAppSettings& settings, IHotKeys* hotKeys)
-    : settings_(settings), hotKeys_(HotKeysOrNone(hotKeys)) {}
+CHotKeysHost::CHotKeysHost(CAppSettings& settings, IHotKeys& hotKeys) : settings_(settings), hotKeys_(hotKeys) {}
 
 CHotKeysHost::~CHotKeysHost() { hotKeys_.SetHandler(nullptr); }
 

@@ -15,9 +15,8 @@ class IHotKeys;
 // hot keys dialog and its desktop shortcut dialog.
 class CHotKeysHost {
 public:
-    // The references outlive the host. No hot keys: the platform offers none, and every
-    // registration fails.
-    CHotKeysHost(CAppSettings& settings, IHotKeys* hotKeys);
+    // The references outlive the host.
+    CHotKeysHost(CAppSettings& settings, IHotKeys& hotKeys);
     ~CHotKeysHost();
     CHotKeysHost(const CHotKeysHost&) = delete;
     CHotKeysHost& operator=(const CHotKeysHost&) = delete;

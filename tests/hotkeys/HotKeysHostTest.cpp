@@ -57,7 +57,7 @@ struct KeysHostFixture : ::testing::Test, FakeServices {
 
     ScriptedMessageBoxes boxes;
     std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>(services, nullptr);
-    std::unique_ptr<CHotKeysHost> host = std::make_unique<CHotKeysHost>(settings, &hotKeys);
+    std::unique_ptr<CHotKeysHost> host = std::make_unique<CHotKeysHost>(settings, hotKeys);
 };
 
 }  // namespace
