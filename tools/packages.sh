@@ -1,10 +1,10 @@
 # Debian 12 packages the project needs, sourced by tools/run and tools/test.
 QUILLMERE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-multimedia-dev libqt6dbus6
   libqt6network6 libgl-dev libxkbcommon-dev libxcb1-dev libxcb-dpms0-dev libxcb-screensaver0-dev
-  libglib2.0-dev gsettings-desktop-schemas"
+  libglib2.0-dev gsettings-desktop-schemas xdg-user-dirs"
 QUILLMERE_TEST_PACKAGES="googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb dbus-daemon dbus-bin
   python3-dbusmock xdotool trayer x11-utils passwd openbox
-  libglib2.0-bin"
+  libglib2.0-bin desktop-file-utils"
 QUILLMERE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64"
 
 # Installs the packages that are missing, through sudo when not root.

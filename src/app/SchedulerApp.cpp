@@ -9,6 +9,7 @@
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/TrayIcon.h"
+#include "hotkeys/HotKeysHost.h"
 #include "platform/PlatformServices.h"
 #include "schedule/ScheduleDialogs.h"
 #include "schedule/ScheduleModel.h"
@@ -51,15 +52,14 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);
     setWindowIcon(CTrayIcon::ProgramIcon());
     settings_.SetPaths(services_->paths.get());
-    engineServices_ =
-        std::make_unique<EngineServices>(EngineServices{*services_->clock, *services_->dateTime, *services_->power,
-                                                        *services_->desktop, *services_->errors, settings_,
-                                                        *services_->wakeTimers, *services_->windows,
-                                                        *services_->screenSaver, *services_->proxy,
-                                                        *services_->dialUp});
+    engineServices_ = std::make_unique<EngineServices>(
+        EngineServices{*services_->clock, *services_->dateTime, *services_->power, *services_->desktop,
+                       *services_->errors, settings_, *services_->wakeTimers, *services_->windows,
+                       *services_->screenSaver, *services_->proxy, *services_->dialUp, *services_->launchers});
 }
 
 CSchedulerApp::~CSchedulerApp() {
+    hotKeys_.reset();
     frame_.reset();
     // The channel goes before the rest: once its lock is free, the next start may serve.
     services_->instance.reset();
@@ -105,6 +105,8 @@ bool CSchedulerApp::Startup() {
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
     frame_->SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
     daily_->Attach(*frame_, CreateView());
+    hotKeys_ = std::make_unique<CHotKeysHost>(settings_, *services_->hotKeys);
+    hotKeys_->Attach(*frame_);
     // Exit, the end of the session and the termination signals all end the message loop,
     // which also ends any dialog still open; the closing steps run after it (Run). Not
     // quit(): it asks the windows to close first and gives up when one refuses, and the
@@ -114,6 +116,8 @@ bool CSchedulerApp::Startup() {
         this, &QGuiApplication::commitDataRequest, frame_.get(), [this] { frame_->Exit(); }, Qt::DirectConnection);
     if (!request_.startHidden)
         frame_->show();
+    // Registered to the main window, which now exists, for the whole run.
+    hotKeys_->RegisterStoredHotKeys();
 
     services_->instance->Serve(this);
     // The command line's request runs as the first thing of the message loop, so that an

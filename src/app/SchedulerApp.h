@@ -12,6 +12,7 @@
 namespace quillmere {
 
 class CDailyActionsHost;
+class CHotKeysHost;
 class CMainFrame;
 class CSchedulerView;
 struct PlatformServices;
@@ -67,6 +68,8 @@ private:
     // Outlives the frame, whose commands and clock reach it.
     std::unique_ptr<CDailyActionsHost> daily_;
     std::unique_ptr<CMainFrame> frame_;
+    // Made once the frame exists; goes before it.
+    std::unique_ptr<CHotKeysHost> hotKeys_;
 };
 
 }  // namespace quillmere

@@ -351,4 +351,22 @@ void CAppEngine::HangUpModem() {
     LogAction(name, "Completed");
 }
 
+void CAppEngine::CreateDesktopShortcut() {
+    if (!services_.launchers.Begin()) {
+        ShowMessage(shortcut::texts::kNoComponentSystem, mb::kIconHand, true);
+        return;
+    }
+    if (const std::optional<SelectedFunction> chosen = RunSelectFunctionDialog()) {
+        const std::optional<DesktopShortcut> shortcut =
+            MakeDesktopShortcut(chosen->line, chosen->withConfirmation, services_.settings.GetExecutablePath());
+        if (shortcut) {
+            if (services_.launchers.Create(*shortcut))
+                ShowMessage(shortcut::texts::kCreated, mb::kIconInformation, false);
+            else
+                ShowMessage(shortcut::texts::kNotCreated, mb::kIconHand, true);
+        }
+    }
+    services_.launchers.End();
+}
+
 }  // namespace quillmere

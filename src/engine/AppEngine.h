@@ -9,12 +9,14 @@
 #include "engine/ActionCode.h"
 #include "engine/ActionLog.h"
 #include "engine/IPowerSession.h"
+#include "hotkeys/DesktopShortcut.h"
 
 namespace quillmere {
 
 class CAppSettings;
 class IClock;
 class IDateTimeText;
+class IDesktopLaunchers;
 class IDesktopServices;
 class IDialUpConnections;
 class IProxySettings;
@@ -35,6 +37,7 @@ struct EngineServices {
     IScreenSaver& screenSaver;
     IProxySettings& proxy;
     IDialUpConnections& dialUp;
+    IDesktopLaunchers& launchers;
 };
 
 // The action engine: dispatch by action code, the confirmation switch, the action
@@ -111,6 +114,10 @@ public:
     // How long the hang-up waits for the connection to go.
     static constexpr int kHangUpWaitMilliseconds = 30000;
 
+    // The "Create Desktop Shortcut" command: the dialog, then a launcher that starts this
+    // program with the chosen action's code.
+    void CreateDesktopShortcut();
+
     // The "Display Test Reminder" command: nothing at all.
     void DisplayTestReminder() {}
 
@@ -125,6 +132,9 @@ protected:
     // The hibernate-and-resume dialog, modal and without a parent; the wake time when it
     // ended with OK and that time is a valid date and time.
     virtual std::optional<Moment> RunHibernateAndResumeDialog() = 0;
+    // The desktop shortcut dialog, modal and owned by the main window; what was chosen
+    // when it ended with OK.
+    virtual std::optional<SelectedFunction> RunSelectFunctionDialog() = 0;
     // The busy cursor over the program's windows while a routine runs; nested calls
     // count.
     virtual void SetWaitCursor(bool /*on*/) {}

@@ -157,6 +157,7 @@ void CMainFrame::RegisterOwnCommands() {
     for (const auto& [id, code] : CCommandTable::ActionCommands())
         SetCommandHandler(id, [this, code = code] { RunAction(code); });
     SetCommandHandler(cmd::kLaunchIE, [this] { LaunchInternetExplorer(); });
+    SetCommandHandler(cmd::kDesktopShortcut, [this] { CreateDesktopShortcut(); });
     // Its dialog comes from SetHibernateDialog; without one the command does nothing past
     // the wake-up test.
     SetCommandHandler(cmd::kHibernateAndResume, [this] { HibernateAndResume(); });

@@ -13,6 +13,8 @@
 #include "engine/ISystemErrors.h"
 #include "engine/IWindowSystem.h"
 #include "frame/IKeyboardLocks.h"
+#include "hotkeys/DesktopShortcut.h"
+#include "hotkeys/IHotKeys.h"
 #include "schedule/ISoundPlayer.h"
 #include "settings/IDateTimeText.h"
 #include "settings/IFileSystem.h"
@@ -39,6 +41,8 @@ struct PlatformServices {
     std::unique_ptr<IScreenSaver> screenSaver;
     std::unique_ptr<IProxySettings> proxy;
     std::unique_ptr<IDialUpConnections> dialUp;
+    std::unique_ptr<IDesktopLaunchers> launchers;
+    std::unique_ptr<IHotKeys> hotKeys;
     // Finding no running copy makes this process the running copy.
     std::unique_ptr<IInstanceServer> instance;
     std::unique_ptr<ITerminationWatcher> termination;

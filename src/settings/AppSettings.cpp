@@ -109,6 +109,8 @@ void CAppSettings::SetSkipDays(const std::array<int, 7>& days) {
 
 char CAppSettings::Separator() const { return paths_ ? paths_->Separator() : '/'; }
 
+std::string CAppSettings::GetExecutablePath() const { return paths_ ? paths_->ExecutablePath() : std::string(); }
+
 std::string CAppSettings::GetModuleFolder() const {
     const std::string exe = paths_ ? paths_->ExecutablePath() : std::string();
     const auto last = exe.rfind(Separator());

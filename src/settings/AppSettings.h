@@ -60,6 +60,8 @@ public:
     std::array<int, 7> GetSkipDays() const;
     void SetSkipDays(const std::array<int, 7>& days);
 
+    // The program's own executable, as an absolute path.
+    std::string GetExecutablePath() const;
     std::string GetModuleFolder() const;
     std::string GetDataFolder() const;
     std::string GetLogFilePath() const;

@@ -4,6 +4,7 @@
 
 #include "engine/AppEngine.h"
 #include "fakes/FakeDesktopActions.h"
+#include "fakes/FakeHotKeys.h"
 #include "fakes/FakeWakeTimers.h"
 #include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
@@ -34,10 +35,12 @@ struct FakeServices {
     CAppSettings settings;
     FakeWakeTimers wakeTimers;
     FakeDesktopActions actions;
+    FakeDesktopLaunchers launchers;
+    FakeHotKeys hotKeys;
     EngineServices services{clock,         dateTime,        power,
                             desktop,       errors,          settings,
                             wakeTimers,    actions.windows, actions.screenSaver,
-                            actions.proxy, actions.dialUp};
+                            actions.proxy, actions.dialUp,  launchers};
 };
 
 }  // namespace quillmere::test

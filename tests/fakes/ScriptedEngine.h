@@ -33,6 +33,11 @@ struct ScreenScript {
         return answer;
     }
     void RecordShow() { events.push_back("show"); }
+    // The desktop shortcut dialog: recorded, and ends with the choice given (none: Cancel).
+    std::optional<SelectedFunction> AnswerSelectFunction() {
+        events.push_back("select function dialog");
+        return selectFunctionAnswer;
+    }
     // The hibernate-and-resume dialog: recorded, and ends with the wake time given (none: Cancel).
     std::optional<Moment> AnswerHibernateDialog() {
         events.push_back("hibernate dialog");
@@ -50,6 +55,7 @@ struct ScreenScript {
     bool confirmWhenUnscripted = true;
     std::deque<int> messageAnswers;
     std::optional<Moment> hibernateDialogAnswer;
+    std::optional<SelectedFunction> selectFunctionAnswer;
     std::vector<std::string> events;
 };
 
@@ -65,6 +71,7 @@ protected:
     }
     void ShowMainWindow() override { RecordShow(); }
     std::optional<Moment> RunHibernateAndResumeDialog() override { return AnswerHibernateDialog(); }
+    std::optional<SelectedFunction> RunSelectFunctionDialog() override { return AnswerSelectFunction(); }
     void SetWaitCursor(bool on) override { events.push_back(on ? "wait cursor" : "normal cursor"); }
 };
 

@@ -6,6 +6,7 @@
 #include "ScheduleWorld.h"
 #include "engine/AppEngine.h"
 #include "fakes/FakeDesktopActions.h"
+#include "fakes/FakeHotKeys.h"
 #include "fakes/FakeWakeTimers.h"
 #include "fakes/ScriptedEngine.h"
 #include "fakes/TempFolder.h"
@@ -301,7 +302,10 @@ TEST(RefreshSchedule, FiresThroughTheEngineWithItsConfirmationSwitchAsItIs) {
         FakeErrors errors;
         FakeWakeTimers wakeTimers;
         FakeDesktopActions actions;
-        ScriptedEngine engine(EngineServices{w.clock, w.dateTime, power, desktop, errors, w.settings, wakeTimers, actions.windows, actions.screenSaver, actions.proxy, actions.dialUp});
+        FakeDesktopLaunchers launchers;
+        ScriptedEngine engine(EngineServices{w.clock, w.dateTime, power, desktop, errors, w.settings, wakeTimers,
+                                             actions.windows, actions.screenSaver, actions.proxy, actions.dialUp,
+                                             launchers});
         engine.SetConfirmationSwitch(c.confirmationSwitch);
         engine.confirmWhenUnscripted = c.confirmAnswer;
         CScheduleRefresher refresher(w.rows, w.clock, w.dateTime, w.settings, w.sound,

@@ -145,7 +145,9 @@ struct ViewWorld : ::testing::Test, FakeServices {
     // The questions' answers; the file warnings are shown for real, and left open.
     ScriptedMessageBoxes boxes;
     FakeClock frameClock;
-    EngineServices frameServices{frameClock, dateTime, power, desktop, errors, settings, wakeTimers, actions.windows, actions.screenSaver, actions.proxy, actions.dialUp};
+    EngineServices frameServices{
+        frameClock,          dateTime,      power,          desktop,  errors, settings, wakeTimers, actions.windows,
+        actions.screenSaver, actions.proxy, actions.dialUp, launchers};
     // What the view is made with; none gives the standard file operations and the fake
     // en_US text.
     const IFileSystem* files = nullptr;

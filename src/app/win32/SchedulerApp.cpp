@@ -14,7 +14,11 @@
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
 #include "frame/win32/MessageBox.h"
+#include "hotkeys/SystemWideKeys.h"
+#include "hotkeys/win32/DlgSelectFunction.h"
+#include "hotkeys/win32/DlgSystemWideKeys.h"
 #include "platform/PlatformServices.h"
+#include "platform/windows/Win32HotKeys.h"
 #include "platform/windows/Win32WindowSystem.h"
 #include "schedule/win32/SchedulerView.h"
 #include "settings/AppTitle.h"
@@ -24,9 +28,10 @@ namespace quillmere::win32 {
 CSchedulerApp::CSchedulerApp(std::string commandLine)
     : commandLine_(std::move(commandLine)), services_(CreatePlatformServices()) {
     settings_.SetPaths(services_->paths.get());
-    engineServices_ = std::make_unique<EngineServices>(EngineServices{
-        *services_->clock, *services_->dateTime, *services_->power, *services_->desktop, *services_->errors, settings_,
-        *services_->wakeTimers, *services_->windows, *services_->screenSaver, *services_->proxy, *services_->dialUp});
+    engineServices_ = std::make_unique<EngineServices>(
+        EngineServices{*services_->clock, *services_->dateTime, *services_->power, *services_->desktop,
+                       *services_->errors, settings_, *services_->wakeTimers, *services_->windows,
+                       *services_->screenSaver, *services_->proxy, *services_->dialUp, *services_->launchers});
 }
 
 CSchedulerApp::~CSchedulerApp() {
@@ -64,7 +69,9 @@ bool CSchedulerApp::Startup(int showCommand) {
     frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
     frame_->Commands().SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
     frame_->Commands().SetCommandHandler(cmd::kDailyActions, [this] { OpenDailyActions(); });
+    frame_->Commands().SetCommandHandler(cmd::kHotKeys, [this] { OpenHotKeys(); });
     frame_->SetHibernateDialog([this] { return RunHibernateDialog(); });
+    frame_->SetSelectFunctionDialog([this] { return RunSelectFunctionDialog(); });
     dailyCheck_ = std::make_unique<CDailyCheck>(
         *frame_, DailyCheckServices{*services_->clock, *services_->dateTime, settings_,
                                     [this](const std::string& text) { ShowWarning(text); }});
@@ -75,6 +82,11 @@ bool CSchedulerApp::Startup(int showCommand) {
     // The monitor requests go to the main window, whose default handling passes them on.
     if (auto* windows = dynamic_cast<CWin32WindowSystem*>(services_->windows.get()))
         windows->SetMainWindow(frame_->Handle());
+    // The hot keys are held by the main window, and each one pressed runs its action.
+    if (auto* hotKeys = dynamic_cast<CWin32HotKeys*>(services_->hotKeys.get()))
+        hotKeys->SetMainWindow(frame_->Handle());
+    CMainFrame* mainFrame = frame_.get();
+    services_->hotKeys->SetHandler([mainFrame](int id) { mainFrame->HandleHotKey(id); });
     view_->RegisterCommands(frame_->Commands());
     CSchedulerView* view = view_.get();
     frame_->SetRefreshHandler([view] { view->RefreshSchedule(); });
@@ -85,6 +97,9 @@ bool CSchedulerApp::Startup(int showCommand) {
     UpdateWindow(window);
     if (services_->instance)
         services_->instance->Serve(this);
+    // The stored hot keys, for the program's lifetime; one another program holds stays
+    // stored and is tried again at the next start.
+    CSystemWideKeys(settings_, *services_->hotKeys).LoadHotKeys();
     // Opened once the message loop runs, as the command does.
     if (request_.openDailyActions)
         PostMessageA(window, WM_COMMAND, cmd::kDailyActions, 0);
@@ -173,6 +188,25 @@ std::optional<Moment> CSchedulerApp::RunHibernateDialog() {
     if (dialog.DoModal(frame_ ? frame_->Handle() : nullptr) != IDOK)
         return std::nullopt;
     return dialog.WakeTime();
+}
+
+void CSchedulerApp::OpenHotKeys() {
+    const HWND mainWindow = frame_ ? frame_->Handle() : nullptr;
+    CDlgSystemWideKeys dialog({settings_, *services_->hotKeys, mainWindow});
+    dialog.DoModal(mainWindow);
+}
+
+std::optional<SelectedFunction> CSchedulerApp::RunSelectFunctionDialog() {
+    // Owned as a dialog without a parent is: by the main window's window in front, which
+    // is the hot keys dialog when its button asked for this one.
+    const HWND mainWindow = frame_ ? frame_->Handle() : nullptr;
+    HWND owner = mainWindow ? GetLastActivePopup(mainWindow) : nullptr;
+    if (!owner || !IsWindowEnabled(owner))
+        owner = mainWindow;
+    CDlgSelectFunction dialog;
+    if (dialog.DoModal(owner) != IDOK)
+        return std::nullopt;
+    return dialog.Selected();
 }
 
 void CSchedulerApp::ShowWarning(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/IInstanceChannel.h"
 #include "base/Moment.h"
+#include "hotkeys/DesktopShortcut.h"
 #include "settings/AppSettings.h"
 
 namespace quillmere {
@@ -56,6 +57,10 @@ private:
     // The daily actions dialog; one already open comes to the front instead.
     void OpenDailyActions();
     std::optional<Moment> RunHibernateDialog();
+    // The hot keys dialog, with the main window as its parent.
+    void OpenHotKeys();
+    // The desktop shortcut dialog; what was chosen on OK.
+    std::optional<SelectedFunction> RunSelectFunctionDialog();
     // The daily check's warnings: the application's own box, owned by the main window.
     void ShowWarning(const std::string& text);
 

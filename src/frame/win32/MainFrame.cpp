@@ -194,6 +194,7 @@ void CMainFrame::RegisterOwnCommands() {
     for (const auto& [id, code] : CCommandTable::ActionCommands())
         commands_.SetCommandHandler(id, [this, code = code] { RunAction(code); });
     commands_.SetCommandHandler(cmd::kLaunchIE, [this] { LaunchInternetExplorer(); });
+    commands_.SetCommandHandler(cmd::kDesktopShortcut, [this] { CreateDesktopShortcut(); });
     commands_.SetCommandHandler(cmd::kHibernateAndResume, [this] { HibernateAndResume(); });
     commands_.SetCommandHandler(cmd::kDisplayTestReminder, [this] { DisplayTestReminder(); });
     commands_.SetCommandHandler(cmd::kViewLog, [this] { ViewLog(); });

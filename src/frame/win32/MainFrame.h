@@ -50,6 +50,9 @@ public:
     // The hibernate-and-resume dialog, made by the application, which owns its services.
     using HibernateDialog = std::function<std::optional<Moment>()>;
     void SetHibernateDialog(HibernateDialog dialog) { hibernateDialog_ = std::move(dialog); }
+    // The desktop shortcut dialog, made by the application.
+    using SelectFunctionDialog = std::function<std::optional<SelectedFunction>()>;
+    void SetSelectFunctionDialog(SelectFunctionDialog dialog) { selectFunctionDialog_ = std::move(dialog); }
     // The last closing step (the schedule saves itself there).
     void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
 
@@ -69,6 +72,9 @@ protected:
     int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) override;
     std::optional<Moment> RunHibernateAndResumeDialog() override {
         return hibernateDialog_ ? hibernateDialog_() : std::nullopt;
+    }
+    std::optional<SelectedFunction> RunSelectFunctionDialog() override {
+        return selectFunctionDialog_ ? selectFunctionDialog_() : std::nullopt;
     }
     void SetWaitCursor(bool on) override;
 
@@ -112,6 +118,7 @@ private:
     Handler refresh_;
     Handler closingHandler_;
     HibernateDialog hibernateDialog_;
+    SelectFunctionDialog selectFunctionDialog_;
     bool created_ = false;
     bool closing_ = false;
     bool closed_ = false;

@@ -1,4 +1,5 @@
 #include "platform/PlatformServices.h"
+#include "platform/linux/DesktopEntryLaunchers.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxDateTimeText.h"
 #include "platform/linux/LinuxPaths.h"
@@ -15,6 +16,7 @@
 #include "platform/linux/QtSettingsStore.h"
 #include "platform/linux/QtSoundPlayer.h"
 #include "platform/linux/UnixSignalWatcher.h"
+#include "platform/linux/X11HotKeys.h"
 #include "platform/linux/X11KeyboardLocks.h"
 #include "platform/linux/X11WindowSystem.h"
 #include "settings/AppTitle.h"
@@ -49,6 +51,8 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->dialUp = std::make_unique<CNetworkManagerDialUp>();
     services->windows = std::make_unique<CX11WindowSystem>();
     services->screenSaver = std::make_unique<CLinuxScreenSaver>();
+    services->launchers = std::make_unique<CDesktopEntryLaunchers>();
+    services->hotKeys = std::make_unique<CX11HotKeys>();
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();
     return services;

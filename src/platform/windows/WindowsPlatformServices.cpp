@@ -7,6 +7,8 @@
 #include "platform/windows/RasDialUp.h"
 #include "platform/windows/RegistrySettingsStore.h"
 #include "platform/windows/ShellDesktopServices.h"
+#include "platform/windows/ShellLinkLaunchers.h"
+#include "platform/windows/Win32HotKeys.h"
 #include "platform/windows/Win32ScreenSaver.h"
 #include "platform/windows/Win32WindowSystem.h"
 #include "platform/windows/WinINetProxy.h"
@@ -41,6 +43,8 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->screenSaver = std::make_unique<CWin32ScreenSaver>();
     services->proxy = std::make_unique<CWinINetProxy>();
     services->dialUp = std::make_unique<CRasDialUp>();
+    services->launchers = std::make_unique<CShellLinkLaunchers>();
+    services->hotKeys = std::make_unique<CWin32HotKeys>();
     services->instance = std::make_unique<CWindowsInstanceChannel>(kAppTitle);
     services->termination = std::make_unique<CConsoleTerminationWatcher>();
     return services;

@@ -660,6 +660,68 @@ TEST_F(RecordedProgramTest, HibernateAndResumeArmsTheWakeTimerThenHibernates) {
     EXPECT_EQ(Count(log, LogLine("Action\tHibernate Computer\tCompleted")), 1u) << log;
 }
 
+TEST_F(RecordedProgramTest, StoredHotKeysAreHeldFromTheStartAndAlwaysAskForConfirmation) {
+    constexpr UINT kCtrlAlt = MOD_CONTROL | MOD_ALT;
+    WriteIntSetting("Settings", "StandBy Computer Key", 'S');
+    WriteIntSetting("Settings", "StandBy Computer Mod", kCtrlAlt);
+    WriteIntSetting("Settings", "Display Confirmation DialogBox", 0);
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    // Held by the running copy: nobody else gets the combination.
+    EXPECT_TRUE(WaitFor([] {
+        if (!RegisterHotKey(nullptr, 1, kCtrlAlt, 'S'))
+            return true;
+        UnregisterHotKey(nullptr, 1);
+        return false;
+    }));
+
+    PostMessageA(window, WM_HOTKEY, 1008, MAKELPARAM(kCtrlAlt, 'S'));
+    const HWND confirmation = WaitForConfirmation();
+    ASSERT_NE(confirmation, nullptr) << ReadLog();
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(GetDlgItem(confirmation, IDCANCEL), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
+    EXPECT_TRUE(WaitFor([] { return Count(ReadLog(), LogLine("Action\tStand By Computer\tCancelled")) == 1; }))
+        << ReadLog();
+    EXPECT_TRUE(CallTexts().empty());
+}
+
+TEST_F(RecordedProgramTest, TheHotKeysDialogOpensFromItsCommandAndItsButtonOpensTheShortcutDialog) {
+    constexpr UINT kHotKeys = 32809;
+    constexpr int kCreateShortcut = 1033;
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, WM_COMMAND, kHotKeys, 0);
+    HWND keys = nullptr;
+    ASSERT_TRUE(WaitFor([&keys] {
+        keys = FindWindowA(nullptr, "Quillmere - System Wide Hot Key");
+        return keys && IsWindowVisible(keys);
+    }));
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(GetDlgItem(keys, kCreateShortcut), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
+    HWND shortcut = nullptr;
+    ASSERT_TRUE(WaitFor([&shortcut] {
+        shortcut = FindWindowA(nullptr, "Quillmere - Desktop Shortcut");
+        return shortcut && IsWindowVisible(shortcut);
+    }));
+    // Above the hot keys dialog, which stays open.
+    EXPECT_EQ(GetWindow(shortcut, GW_OWNER), keys);
+    EXPECT_TRUE(IsWindowVisible(keys));
+    SendMessageTimeoutA(GetDlgItem(shortcut, IDCANCEL), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
+    EXPECT_TRUE(WaitFor([shortcut] { return !IsWindow(shortcut); }));
+    EXPECT_TRUE(IsWindowVisible(keys));
+    SendMessageTimeoutA(GetDlgItem(keys, IDCANCEL), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
+    EXPECT_TRUE(WaitFor([keys] { return !IsWindow(keys); }));
+    // Neither dialog wrote anything: no shortcut was chosen, no hot key confirmed.
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quillmere\\Quillmere\\Settings", 0, KEY_READ, &key) ==
+        ERROR_SUCCESS) {
+        EXPECT_EQ(RegQueryValueExA(key, "ShutDown Computer Key", nullptr, nullptr, nullptr, nullptr),
+                  ERROR_FILE_NOT_FOUND);
+        RegCloseKey(key);
+    }
+    EXPECT_EQ(Count(ReadLog(), "Shortcut"), 0u);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -17,6 +17,7 @@
 
 #include "engine/AppEngine.h"
 #include "fakes/FakeDesktopActions.h"
+#include "fakes/FakeHotKeys.h"
 #include "fakes/FakeWakeTimers.h"
 #include "fakes/Fakes.h"
 #include "fakes/LogMessages.h"
@@ -236,12 +237,13 @@ struct DialUpEngine {
     FakeErrors errors;
     FakeWakeTimers wakeTimers;
     FakeDesktopActions actions;
+    FakeDesktopLaunchers launchers;
     MemorySettingsStore store;
     FakePaths paths;
     CAppSettings settings;
     ShortWait dialUp{1500};
     ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers, actions.windows,
-                                         actions.screenSaver, actions.proxy, dialUp}};
+                                         actions.screenSaver, actions.proxy, dialUp, launchers}};
 };
 
 const Strings kInitiatedCompleted = {"Action\tHang Up Modem\tInitiated", "Action\tHang Up Modem\tCompleted"};

@@ -12,6 +12,7 @@
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeDesktopActions.h"
+#include "fakes/FakeHotKeys.h"
 #include "fakes/FakeWakeTimers.h"
 #include "fakes/Fakes.h"
 #include "fakes/ScriptedEngine.h"
@@ -68,11 +69,13 @@ struct PowerEngine {
     FakeErrors errors;
     FakeWakeTimers wakeTimers;
     FakeDesktopActions actions;
+    FakeDesktopLaunchers launchers;
     MemorySettingsStore store;
     FakePaths paths;
     CAppSettings settings;
     CLinuxPowerSession power;
-    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers, actions.windows, actions.screenSaver, actions.proxy, actions.dialUp}};
+    ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers, actions.windows,
+                                         actions.screenSaver, actions.proxy, actions.dialUp, launchers}};
 };
 
 struct PrivilegeCase {

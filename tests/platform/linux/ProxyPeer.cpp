@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     test::FakeServices world;
     const std::unique_ptr<IProxySettings> proxy = MakeLinuxProxySettings();
-    test::ScriptedEngine engine{EngineServices{world.clock, world.dateTime, world.power, world.desktop, world.errors,
-                                               world.settings, world.wakeTimers, world.actions.windows,
-                                               world.actions.screenSaver, *proxy, world.actions.dialUp}};
+    test::ScriptedEngine engine{EngineServices{
+        world.clock, world.dateTime, world.power, world.desktop, world.errors, world.settings, world.wakeTimers,
+        world.actions.windows, world.actions.screenSaver, *proxy, world.actions.dialUp, world.launchers}};
     engine.RunAction(action::ToggleProxy);
     for (const std::string& event : engine.events)
         std::cout << event << '\n';

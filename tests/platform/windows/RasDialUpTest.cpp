@@ -115,7 +115,7 @@ struct RasDialUpTest : ::testing::Test, FakeServices {
     RasScript script;
     CRasDialUp dialUp;
     ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers, actions.windows,
-                                         actions.screenSaver, actions.proxy, dialUp}};
+                                         actions.screenSaver, actions.proxy, dialUp, launchers}};
 
 private:
     MachineCalls previous_;

@@ -142,7 +142,7 @@ struct Win32ScreenSaverTest : ::testing::Test, FakeServices {
     SystemScript script;
     CWin32ScreenSaver saver;
     ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers, actions.windows,
-                                         saver, actions.proxy, actions.dialUp}};
+                                         saver, actions.proxy, actions.dialUp, launchers}};
 
 private:
     MachineCalls previous_;

@@ -38,7 +38,7 @@ struct Win32WindowSystemEngine : ::testing::Test, FakeServices {
 
     CWin32WindowSystem windowSystem;
     ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers, windowSystem,
-                                         actions.screenSaver, actions.proxy, actions.dialUp}};
+                                         actions.screenSaver, actions.proxy, actions.dialUp, launchers}};
 
 private:
     MachineCalls previous_;

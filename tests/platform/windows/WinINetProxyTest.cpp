@@ -36,7 +36,7 @@ struct ProxyEngine : ::testing::Test, FakeServices {
 
     CWinINetProxy proxy;
     ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers, actions.windows,
-                                         actions.screenSaver, proxy, actions.dialUp}};
+                                         actions.screenSaver, proxy, actions.dialUp, launchers}};
 
 private:
     MachineCalls previous_;

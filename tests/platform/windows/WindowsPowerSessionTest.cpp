@@ -155,6 +155,7 @@ protected:
         Record("dialog");
         return g_script->wakeTime;
     }
+    std::optional<SelectedFunction> RunSelectFunctionDialog() override { return std::nullopt; }
 };
 
 struct WindowsPowerEngine : ::testing::Test, FakeServices {
@@ -174,7 +175,8 @@ struct WindowsPowerEngine : ::testing::Test, FakeServices {
     CWindowsPowerSession power;
     CWindowsWakeTimers windowsTimers;
     ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, windowsTimers,
-                                         actions.windows, actions.screenSaver, actions.proxy, actions.dialUp}};
+                                         actions.windows, actions.screenSaver, actions.proxy, actions.dialUp,
+                                         launchers}};
 
 private:
     Script* previous_ = nullptr;

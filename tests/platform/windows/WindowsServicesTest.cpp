@@ -36,8 +36,8 @@ TEST(WindowsPlatformServices, TheFactoriesFillEveryService) {
     EXPECT_TRUE(services->clock && services->dateTime && services->paths && services->store && services->power &&
                 services->desktop && services->errors && services->keyboardLocks && services->sound &&
                 services->files && services->wakeTimers && services->powerStatus && services->windows &&
-                services->screenSaver && services->proxy && services->dialUp && services->instance &&
-                services->termination);
+                services->screenSaver && services->proxy && services->dialUp && services->launchers &&
+                services->hotKeys && services->instance && services->termination);
     EXPECT_EQ(services->paths->Separator(), '\\');
 
     const auto handOff = CreateHandOffServices();

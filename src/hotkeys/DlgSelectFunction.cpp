@@ -1,0 +1,99 @@
+#include "hotkeys/DlgSelectFunction.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "frame/MessageBox.h"
+#include "frame/TrayIcon.h"
+#include "qt/LocalText.h"
+#include "settings/AppTitle.h"
+
+namespace quillmere {
+
+namespace texts = shortcut::texts;
+
+CDlgSelectFunction::CDlgSelectFunction(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("DlgSelectFunction"));
+    setWindowTitle(FromLocal(texts::Title()));
+    setWindowIcon(CTrayIcon::ProgramIcon());
+    BuildControls();
+}
+
+CDlgSelectFunction::~CDlgSelectFunction() = default;
+
+std::optional<SelectedFunction> CDlgSelectFunction::Run() {
+    CDlgSelectFunction dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Selected();
+}
+
+void CDlgSelectFunction::BuildControls() {
+    auto* label = new QLabel(QString::fromLatin1(texts::kSelectLabel), this);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("functions"));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    label->setBuddy(list_);
+    // The code, a TAB and the name: the TAB shows as a gap before the name.
+    for (const std::string& line : ShortcutLines())
+        list_->addItem(FromLocal(line));
+    list_->setCurrentRow(-1);
+    list_->clearSelection();
+
+    confirm_ = new QCheckBox(QString::fromLatin1(texts::kConfirmBox), this);
+    confirm_->setObjectName(QStringLiteral("withConfirmation"));
+    // Not remembered: every shortcut starts with its confirmation.
+    confirm_->setChecked(true);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &CDlgSelectFunction::OnOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(list_, 1);
+    layout->addWidget(confirm_);
+    layout->addLayout(buttons);
+}
+
+void CDlgSelectFunction::OnOk() {
+    const QList<QListWidgetItem*> chosen = list_->selectedItems();
+    if (chosen.isEmpty()) {
+        MessageBoxRequest box;
+        box.owner = this;
+        box.title = QString::fromLatin1(kAppTitle);
+        box.text = QString::fromLatin1(texts::kNothingSelected);
+        box.icon = QMessageBox::Information;
+        box.buttons = QMessageBox::Ok;
+        CMessageBox::Ask(box);
+        return;
+    }
+    selected_.line = ToLocal(chosen.front()->text());
+    selected_.withConfirmation = confirm_->isChecked();
+    accept();
+}
+
+void CDlgSelectFunction::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Without a parent it may open while the main window hides in the tray.
+    raise();
+    activateWindow();
+}
+
+}  // namespace quillmere

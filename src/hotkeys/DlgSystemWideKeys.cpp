@@ -1,0 +1,161 @@
+#include "hotkeys/DlgSystemWideKeys.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <initializer_list>
+
+#include "frame/CommandIds.h"
+#include "frame/MainFrame.h"
+#include "frame/MessageBox.h"
+#include "frame/TrayIcon.h"
+#include "hotkeys/HotKeyEdit.h"
+#include "hotkeys/SystemWideKeys.h"
+#include "qt/LocalText.h"
+#include "settings/AppTitle.h"
+
+namespace quillmere {
+namespace {
+
+namespace texts = hotkey::texts;
+
+QString Latin(const char* text) { return QString::fromLatin1(text); }
+
+struct Group {
+    const char* title;
+    std::initializer_list<int> ids;
+};
+
+// The dialog's groups and the hot keys in each, top to bottom.
+const Group kGroups[] = {
+    {texts::kComputerGroup, {1015, 1019, 1021, 1027, 1017, 1030}},
+    {texts::kOthersGroup, {1007, 1008, 1009, 1010}},
+    {texts::kBrowserGroup, {1023, 1013}},
+};
+
+}  // namespace
+
+CDlgSystemWideKeys::CDlgSystemWideKeys(const Services& services, QWidget* parent)
+    : QDialog(parent), settings_(services.settings), hotKeys_(services.hotKeys), frame_(services.frame) {
+    setObjectName(QStringLiteral("DlgSystemWideKeys"));
+    setWindowTitle(FromLocal(texts::Title()));
+    setWindowIcon(CTrayIcon::ProgramIcon());
+    BuildControls();
+
+    const std::vector<HotKeyCombination> stored = CSystemWideKeys(settings_, hotKeys_).LoadHotKeys();
+    for (std::size_t i = 0; i < controls_.size() && i < stored.size(); ++i)
+        controls_[i]->SetCombination(stored[i]);
+}
+
+CDlgSystemWideKeys::~CDlgSystemWideKeys() = default;
+
+CHotKeyEdit* CDlgSystemWideKeys::Control(int hotKeyId) const {
+    const std::vector<HotKeyEntry>& table = HotKeyTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].id == hotKeyId)
+            return controls_[i];
+    }
+    return nullptr;
+}
+
+void CDlgSystemWideKeys::BuildControls() {
+    const std::vector<HotKeyEntry>& table = HotKeyTable();
+    controls_.assign(table.size(), nullptr);
+
+    auto* intro = new QLabel(Latin(texts::kIntro), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+
+    for (const Group& group : kGroups) {
+        auto* box = new QGroupBox(Latin(group.title), this);
+        auto* grid = new QGridLayout(box);
+        int row = 0;
+        for (const int id : group.ids) {
+            std::size_t at = 0;
+            while (at < table.size() && table[at].id != id)
+                ++at;
+            const HotKeyEntry& entry = table[at];
+            auto* control = new CHotKeyEdit(box);
+            control->setObjectName(QStringLiteral("hotKey%1").arg(entry.id));
+            auto* label = new QLabel(Latin(entry.label), box);
+            label->setBuddy(control);
+            auto* clear = new QPushButton(Latin(texts::kClear), box);
+            clear->setObjectName(QStringLiteral("clear%1").arg(entry.clearButtonId));
+            clear->setAutoDefault(false);
+            connect(clear, &QPushButton::clicked, control, &CHotKeyEdit::Clear);
+            grid->addWidget(label, row, 0);
+            grid->addWidget(control, row, 1);
+            grid->addWidget(clear, row, 2);
+            controls_[at] = control;
+            ++row;
+        }
+        grid->setColumnStretch(1, 1);
+        layout->addWidget(box);
+    }
+    // Its mnemonic leads to the first control.
+    intro->setBuddy(Control(*kGroups[0].ids.begin()));
+
+    auto* createShortcut = new QPushButton(Latin(texts::kCreateShortcut), this);
+    createShortcut->setObjectName(QStringLiteral("createShortcut"));
+    createShortcut->setAutoDefault(false);
+    connect(createShortcut, &QPushButton::clicked, this, &CDlgSystemWideKeys::OnCreateShortcut);
+
+    auto* note = new QLabel(Latin(texts::kNote), this);
+    note->setObjectName(QStringLiteral("note"));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &CDlgSystemWideKeys::OnOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(createShortcut);
+    bottom->addStretch(1);
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    layout->addWidget(note);
+    layout->addLayout(bottom);
+}
+
+void CDlgSystemWideKeys::OnOk() {
+    std::vector<HotKeyCombination> combinations;
+    for (const CHotKeyEdit* control : controls_)
+        combinations.push_back(control->Combination());
+    CSystemWideKeys keys(settings_, hotKeys_);
+    keys.UnregisterHotKeys();
+    keys.SaveHotKeys(combinations, [this](const std::string& message) { ShowWarning(message); });
+    accept();
+}
+
+void CDlgSystemWideKeys::OnCreateShortcut() {
+    if (!frame_)
+        return;
+    // Posted: the shortcut's dialog opens above this one, from the main window's queue.
+    QPointer<CMainFrame> frame = frame_;
+    QMetaObject::invokeMethod(
+        frame_.data(),
+        [frame] {
+            if (frame)
+                frame->RunCommand(cmd::kDesktopShortcut);
+        },
+        Qt::QueuedConnection);
+}
+
+void CDlgSystemWideKeys::ShowWarning(const std::string& body) {
+    MessageBoxRequest box;
+    box.owner = this;
+    box.title = Latin(kAppTitle);
+    box.text = FromLocal(body);
+    box.icon = QMessageBox::Warning;
+    box.buttons = QMessageBox::Ok;
+    CMessageBox::Ask(box);
+}
+
+}  // namespace quillmere

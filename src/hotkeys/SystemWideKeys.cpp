@@ -1,0 +1,59 @@
+#include "hotkeys/SystemWideKeys.h"
+
+#include "hotkeys/IHotKeys.h"
+#include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
+#include "settings/SettingsKeys.h"
+
+namespace quillmere {
+namespace {
+
+std::string KeyEntry(const HotKeyEntry& entry) { return std::string(entry.entryName) + " Key"; }
+std::string ModEntry(const HotKeyEntry& entry) { return std::string(entry.entryName) + " Mod"; }
+
+}  // namespace
+
+std::string hotkey::texts::Title() { return std::string(kAppTitle) + " - System Wide Hot Key"; }
+
+std::string hotkey::texts::RegisterFailure(const std::string& entryName) {
+    return "Could not Register Hot Key for " + entryName + ".\nDo Try Some Other Hot Key.";
+}
+
+CSystemWideKeys::CSystemWideKeys(CAppSettings& settings, IHotKeys& hotKeys) : settings_(settings), hotKeys_(hotKeys) {}
+
+std::vector<HotKeyCombination> CSystemWideKeys::LoadHotKeys() {
+    std::vector<HotKeyCombination> combinations;
+    for (const HotKeyEntry& entry : HotKeyTable()) {
+        // Only the low 16 bits count.
+        HotKeyCombination combination;
+        combination.virtualKey =
+            static_cast<unsigned>(settings_.ReadInt(keys::kSettings, KeyEntry(entry), 0)) & 0xFFFFu;
+        combination.modifiers = static_cast<unsigned>(settings_.ReadInt(keys::kSettings, ModEntry(entry), 0)) & 0xFFFFu;
+        if (!combination.IsEmpty())
+            hotKeys_.Register(entry.id, combination);
+        combinations.push_back(combination);
+    }
+    return combinations;
+}
+
+void CSystemWideKeys::UnregisterHotKeys() {
+    for (const HotKeyEntry& entry : HotKeyTable())
+        hotKeys_.Unregister(entry.id);
+}
+
+void CSystemWideKeys::SaveHotKeys(const std::vector<HotKeyCombination>& combinations,
+                                  const std::function<void(const std::string& message)>& report) {
+    const std::vector<HotKeyEntry>& table = HotKeyTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        HotKeyCombination combination = i < combinations.size() ? combinations[i] : HotKeyCombination();
+        if (!combination.IsEmpty() && !hotKeys_.Register(table[i].id, combination)) {
+            if (report)
+                report(hotkey::texts::RegisterFailure(table[i].entryName));
+            combination = HotKeyCombination();
+        }
+        settings_.WriteInt(keys::kSettings, KeyEntry(table[i]), static_cast<int>(combination.virtualKey));
+        settings_.WriteInt(keys::kSettings, ModEntry(table[i]), static_cast<int>(combination.modifiers));
+    }
+}
+
+}  // namespace quillmere

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hotkeys/DesktopShortcut.h"
+#include "hotkeys/IHotKeys.h"
+
+namespace quillmere::test {
+
+// Hot keys as the system would hold them: a combination held by anyone (this program or
+// another, in taken) cannot be registered again.
+class FakeHotKeys : public IHotKeys {
+public:
+    void SetHandler(std::function<void(int id)> h) override { handler = std::move(h); }
+    bool Register(int id, const HotKeyCombination& combination) override {
+        events.push_back("register " + std::to_string(id) + " " + std::to_string(combination.virtualKey) + "/" +
+                         std::to_string(combination.modifiers));
+        const auto key = std::make_pair(combination.virtualKey, combination.modifiers);
+        if (taken.count(key))
+            return false;
+        for (const auto& [heldId, held] : registered) {
+            if (held == combination)
+                return false;
+        }
+        registered[id] = combination;
+        return true;
+    }
+    void Unregister(int id) override {
+        events.push_back("unregister " + std::to_string(id));
+        registered.erase(id);
+    }
+    void Press(int id) const {
+        if (handler)
+            handler(id);
+    }
+
+    std::function<void(int)> handler;
+    std::map<int, HotKeyCombination> registered;
+    // Combinations another program holds.
+    std::set<std::pair<unsigned, unsigned>> taken;
+    std::vector<std::string> events;
+};
+
+// Records the launchers made; the test decides whether the system can make them.
+class FakeDesktopLaunchers : public IDesktopLaunchers {
+public:
+    bool Begin() override {
+        events.push_back("begin");
+        return canBegin;
+    }
+    void End() override { events.push_back("end"); }
+    bool Create(const DesktopShortcut& shortcut) override {
+        events.push_back("create " + shortcut.name);
+        if (!canCreate)
+            return false;
+        made.push_back(shortcut);
+        return true;
+    }
+
+    bool canBegin = true;
+    bool canCreate = true;
+    std::vector<DesktopShortcut> made;
+    std::vector<std::string> events;
+};
+
+}  // namespace quillmere::test

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <string>
+#include <vector>
+
+#include "ProgramUnderTest.h"
+
+using namespace quillmere::test;
+
+namespace {
+
+const QString kConfirmation = QStringLiteral("Quillmere - Action Confirmation");
+
+struct HotKeys : ::testing::Test {
+    TestEnvironment env;
+    ProgramUnderTest program{env};
+};
+
+}  // namespace
+
+// A stored hot key works from start-up, in whatever program has the focus, and always asks
+// first, even with the confirmation switched off.
+TEST_F(HotKeys, AStoredHotKeyRunsItsActionBehindTheCountdown) {
+    MockPeer logind = env.StartLogind();
+    program.WriteSetting(QStringLiteral("ShutDown Computer Key"), 83);  // S
+    program.WriteSetting(QStringLiteral("ShutDown Computer Mod"), 3);   // Ctrl+Alt
+    program.WriteSetting(QStringLiteral("Display Confirmation DialogBox"), 0);
+    ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
+
+    for (const bool numLock : {false, true}) {
+        SCOPED_TRACE(numLock ? "with NumLock on" : "with NumLock off");
+        if (numLock)
+            ProgramUnderTest::Run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Num_Lock")});
+        ProgramUnderTest::Run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("ctrl+alt+s")});
+        QStringList dialogs;
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+            dialogs = program.FindWindows(kConfirmation);
+            return dialogs.size() == 1;
+        })) << program.Log()
+            << copy.LogText().toStdString();
+        program.SendKey(dialogs.first(), QStringLiteral("Escape"));
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.FindWindows(kConfirmation).isEmpty(); }));
+    }
+    EXPECT_EQ(program.CountLogLines("Action\tShutDown Computer\tCancelled"), 2) << program.Log();
+    EXPECT_TRUE(logind.CallStrings("PowerOff").empty());
+    EXPECT_TRUE(copy.IsRunning());
+}

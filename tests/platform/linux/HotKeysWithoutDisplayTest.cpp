@@ -1,0 +1,12 @@
+// Without a window system (no application with a display, as in a second start's
+// hand-off) nothing can be registered, and nothing breaks.
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/X11HotKeys.h"
+
+TEST(HotKeysWithoutDisplay, RegisterIsRefused) {
+    quillmere::CX11HotKeys hotKeys;
+    EXPECT_FALSE(hotKeys.Register(1015, {83, quillmere::hotkey::kModControl | quillmere::hotkey::kModAlt}));
+    hotKeys.Unregister(1015);
+}

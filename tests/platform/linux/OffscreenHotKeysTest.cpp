@@ -1,0 +1,18 @@
+// On a platform other than xcb (here offscreen, with an X display still there) the
+// program has no hot keys, and says so; it does not go to the X server behind Qt's back.
+
+#include <gtest/gtest.h>
+
+#include "X11KeyGrab.h"
+#include "platform/linux/X11HotKeys.h"
+
+using namespace quillmere;
+
+TEST(OffscreenHotKeys, RegisterIsRefusedAndTakesNothing) {
+    CX11HotKeys hotKeys;
+    hotKeys.SetHandler([](int) { ADD_FAILURE() << "no hot key can be pressed"; });
+    EXPECT_FALSE(hotKeys.Register(1015, {83, hotkey::kModControl | hotkey::kModAlt}));
+    hotKeys.Unregister(1015);
+    quillmere::test::X11KeyGrab other;
+    EXPECT_TRUE(other.Grab(other.KeycodeOf('s'), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+}
