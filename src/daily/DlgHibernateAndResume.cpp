@@ -23,6 +23,7 @@
 #include "frame/TrayIcon.h"
 #include "qt/DateTimeFormats.h"
 #include "qt/LocalText.h"
+#include "qt/OkCancelButtons.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -163,14 +164,7 @@ void CDlgHibernateAndResume::BuildControls() {
     options_->addButton(after, CHibernateResumeChoice::kAfter);
     options_->addButton(at, CHibernateResumeChoice::kAt);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &CDlgHibernateAndResume::OnOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] = MakeOkCancelButtons(this, &CDlgHibernateAndResume::OnOk);
 
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("powerNote"));

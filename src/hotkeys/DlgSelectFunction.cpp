@@ -11,6 +11,7 @@
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "qt/LocalText.h"
+#include "qt/OkCancelButtons.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -50,14 +51,7 @@ void CDlgSelectFunction::BuildControls() {
     // Not remembered: every shortcut starts with its confirmation.
     confirm_->setChecked(true);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &CDlgSelectFunction::OnOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] = MakeOkCancelButtons(this, &CDlgSelectFunction::OnOk);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -15,6 +15,7 @@
 #include "hotkeys/HotKeyEdit.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "qt/LocalText.h"
+#include "qt/OkCancelButtons.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -106,14 +107,7 @@ void CDlgSystemWideKeys::BuildControls() {
     auto* note = new QLabel(Latin(texts::kNote), this);
     note->setObjectName(QStringLiteral("note"));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &CDlgSystemWideKeys::OnOk);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto [ok, cancel] = MakeOkCancelButtons(this, &CDlgSystemWideKeys::OnOk);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(createShortcut);
