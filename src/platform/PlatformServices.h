@@ -20,6 +20,7 @@
 #include "settings/IFileSystem.h"
 #include "settings/IPlatformPaths.h"
 #include "settings/ISettingsStore.h"
+#include "software/IInstalledSoftware.h"
 
 namespace quillmere {
 
@@ -43,6 +44,8 @@ struct PlatformServices {
     std::unique_ptr<IDialUpConnections> dialUp;
     std::unique_ptr<IDesktopLaunchers> launchers;
     std::unique_ptr<IHotKeys> hotKeys;
+    // None on a platform that cannot list its programs yet.
+    std::unique_ptr<IInstalledSoftware> installedSoftware;
     // Finding no running copy makes this process the running copy.
     std::unique_ptr<IInstanceServer> instance;
     std::unique_ptr<ITerminationWatcher> termination;
