@@ -35,7 +35,8 @@ class InstalledSoftwareExportFile : public ::testing::Test {
 protected:
     InstalledSoftwareExportFile() {
         // The temporary folder as the system gives it, with its trailing separator.
-        paths.temp = folder.Path() + "/";
+        paths.separator = static_cast<char>(std::filesystem::path::preferred_separator);
+        paths.temp = folder.Path() + paths.separator;
         settings.SetPaths(&paths);
     }
 
