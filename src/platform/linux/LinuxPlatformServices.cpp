@@ -1,5 +1,6 @@
 #include "platform/PlatformServices.h"
 #include "platform/linux/DesktopEntryLaunchers.h"
+#include "platform/linux/DesktopEntrySoftware.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxDateTimeText.h"
 #include "platform/linux/LinuxPaths.h"
@@ -53,6 +54,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->screenSaver = std::make_unique<CLinuxScreenSaver>();
     services->launchers = std::make_unique<CDesktopEntryLaunchers>();
     services->hotKeys = std::make_unique<CX11HotKeys>();
+    services->installedSoftware = std::make_unique<CDesktopEntrySoftware>();
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();
     return services;

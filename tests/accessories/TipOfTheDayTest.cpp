@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "accessories/FileTimeStamp.h"
+#include "accessories/TipOfTheDay.h"
+#include "accessories/TipsFile.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
 #include "settings/AppSettings.h"
-#include "tips/FileTimeStamp.h"
-#include "tips/TipOfTheDay.h"
-#include "tips/TipsFile.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

@@ -1,9 +1,9 @@
-#include "tips/TipOfTheDay.h"
+#include "accessories/TipOfTheDay.h"
 
 #include <climits>
 
+#include "accessories/TipTexts.h"
 #include "settings/AppSettings.h"
-#include "tips/TipTexts.h"
 
 namespace quillmere {
 

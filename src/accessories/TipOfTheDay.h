@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tips/Tip.h"
-#include "tips/TipsFile.h"
+#include "accessories/Tip.h"
+#include "accessories/TipsFile.h"
 
 namespace quillmere {
 

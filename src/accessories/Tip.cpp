@@ -1,9 +1,9 @@
-#include "tips/Tip.h"
+#include "accessories/Tip.h"
 
 #include <cctype>
 #include <climits>
 
-#include "tips/TipTexts.h"
+#include "accessories/TipTexts.h"
 
 namespace quillmere {
 namespace {

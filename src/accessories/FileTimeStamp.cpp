@@ -1,4 +1,4 @@
-#include "tips/FileTimeStamp.h"
+#include "accessories/FileTimeStamp.h"
 
 #include <chrono>
 #include <cstdio>

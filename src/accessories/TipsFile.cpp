@@ -1,9 +1,9 @@
-#include "tips/TipsFile.h"
+#include "accessories/TipsFile.h"
 
 #include <algorithm>
 
+#include "accessories/FileTimeStamp.h"
 #include "settings/IFileSystem.h"
-#include "tips/FileTimeStamp.h"
 
 namespace quillmere {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tips/Tip.h"
+#include "accessories/Tip.h"
 
 using namespace quillmere;
 

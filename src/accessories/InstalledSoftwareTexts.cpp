@@ -1,0 +1,9 @@
+#include "accessories/InstalledSoftwareTexts.h"
+
+#include "settings/AppTitle.h"
+
+namespace quillmere {
+
+std::string software::texts::Title() { return std::string(kAppTitle) + " - Installed Softwares"; }
+
+}  // namespace quillmere
