@@ -20,18 +20,6 @@ constexpr int kProgramIcon = 128;
 // Full-row selection, hot-track selection and info tips.
 constexpr DWORD kExtendedStyles = LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_INFOTIP;
 
-SYSTEMTIME SystemTimeOf(const Moment& moment) {
-    const CivilTime c = moment.ToCivil();
-    SYSTEMTIME t{};
-    t.wYear = static_cast<WORD>(c.year);
-    t.wMonth = static_cast<WORD>(c.month);
-    t.wDay = static_cast<WORD>(c.day);
-    t.wHour = static_cast<WORD>(c.hour);
-    t.wMinute = static_cast<WORD>(c.minute);
-    t.wSecond = static_cast<WORD>(c.second);
-    return t;
-}
-
 void SetCell(HWND list, int row, int column, const std::string& text) {
     LVITEMA item{};
     item.iSubItem = column;
@@ -125,8 +113,7 @@ void CDlgDailyActions::ShowRows() {
 void CDlgDailyActions::ResetChoice() {
     SendMessageA(Item(IDC_DAILY_ACTION), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SetItemText(IDC_DAILY_COMMENT, "");
-    const SYSTEMTIME now = SystemTimeOf(clock_.Now());
-    SendMessageA(Item(IDC_DAILY_TIME), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&now));
+    SetPickerTime(IDC_DAILY_TIME, clock_.Now());
 }
 
 void CDlgDailyActions::OnCommand(int id, int /*notifyCode*/) {
@@ -172,10 +159,7 @@ void CDlgDailyActions::OnAdd() {
     SendMessageA(choice, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(name.data()));
     name.resize(static_cast<std::size_t>(length > 0 ? length : 0));
 
-    SYSTEMTIME picked{};
-    SendMessageA(Item(IDC_DAILY_TIME), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
-    const Moment time =
-        Moment::FromCivil(picked.wYear, picked.wMonth, picked.wDay, picked.wHour, picked.wMinute, picked.wSecond);
+    const Moment time = PickerTime(IDC_DAILY_TIME);
     std::error_code saved;
     {
         const CWaitCursor wait;

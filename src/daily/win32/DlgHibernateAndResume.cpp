@@ -45,8 +45,8 @@ bool CDlgHibernateAndResume::OnInitDialog() {
         SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
     const Moment now = clock_.Now();
-    SetPicker(IDC_RESUME_DATE, now);
-    SetPicker(IDC_RESUME_TIME, now);
+    SetPickerTime(IDC_RESUME_DATE, now);
+    SetPickerTime(IDC_RESUME_TIME, now);
     SetTimer(Handle(), kPowerTimer, 1000, nullptr);
     ShowPowerNote();
     return true;
@@ -55,24 +55,6 @@ bool CDlgHibernateAndResume::OnInitDialog() {
 void CDlgHibernateAndResume::ShowPowerNote() {
     battery_.Refresh();
     SetItemText(IDC_RESUME_NOTE, PowerStatusNote(battery_.AcLineStatus()));
-}
-
-Moment CDlgHibernateAndResume::Picker(int id) const {
-    SYSTEMTIME t{};
-    SendMessageA(Item(id), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
-    return Moment::FromCivil(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-}
-
-void CDlgHibernateAndResume::SetPicker(int id, const Moment& moment) {
-    const CivilTime c = moment.ToCivil();
-    SYSTEMTIME t{};
-    t.wYear = static_cast<WORD>(c.year);
-    t.wMonth = static_cast<WORD>(c.month);
-    t.wDay = static_cast<WORD>(c.day);
-    t.wHour = static_cast<WORD>(c.hour);
-    t.wMinute = static_cast<WORD>(c.minute);
-    t.wSecond = static_cast<WORD>(c.second);
-    SendMessageA(Item(id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t));
 }
 
 void CDlgHibernateAndResume::OnCommand(int id, int /*notifyCode*/) {
@@ -114,7 +96,7 @@ void CDlgHibernateAndResume::OnOk() {
     const bool at = SendMessageA(Item(IDC_RESUME_AT), BM_GETCHECK, 0, 0) == BST_CHECKED;
     choice_.option = at ? CHibernateResumeChoice::kAt : CHibernateResumeChoice::kAfter;
     const CHibernateResumeChoice::Outcome outcome =
-        choice_.Accept(clock_.Now(), Picker(IDC_RESUME_DATE), Picker(IDC_RESUME_TIME));
+        choice_.Accept(clock_.Now(), PickerTime(IDC_RESUME_DATE), PickerTime(IDC_RESUME_TIME));
     if (!outcome.accepted) {
         ShowMessage(hibernate::texts::kNotInFuture);
         return;

@@ -44,8 +44,6 @@ protected:
 
 private:
     void ShowPowerNote();
-    Moment Picker(int id) const;
-    void SetPicker(int id, const Moment& moment);
     void ShowMessage(const char* text);
     void OnOk();
 

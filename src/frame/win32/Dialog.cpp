@@ -1,5 +1,7 @@
 #include "frame/win32/Dialog.h"
 
+#include <commctrl.h>
+
 #include <vector>
 
 namespace quillmere::win32 {
@@ -58,6 +60,24 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
         return TRUE;
     }
     return FALSE;
+}
+
+Moment CDialog::PickerTime(int id) const {
+    SYSTEMTIME t{};
+    SendMessageA(Item(id), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
+    return Moment::FromCivil(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+}
+
+void CDialog::SetPickerTime(int id, const Moment& moment) {
+    const CivilTime c = moment.ToCivil();
+    SYSTEMTIME t{};
+    t.wYear = static_cast<WORD>(c.year);
+    t.wMonth = static_cast<WORD>(c.month);
+    t.wDay = static_cast<WORD>(c.day);
+    t.wHour = static_cast<WORD>(c.hour);
+    t.wMinute = static_cast<WORD>(c.minute);
+    t.wSecond = static_cast<WORD>(c.second);
+    SendMessageA(Item(id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t));
 }
 
 }  // namespace quillmere::win32

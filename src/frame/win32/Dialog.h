@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/Moment.h"
+
 namespace quillmere::win32 {
 
 // A modal dialog made from a template of the program's resources. Subclasses answer the
@@ -25,6 +27,9 @@ public:
     HWND Item(int id) const { return GetDlgItem(window_, id); }
     std::string ItemText(int id) const;
     void SetItemText(int id, const std::string& text);
+    // A date-time picker's value, to the second, and setting it.
+    Moment PickerTime(int id) const;
+    void SetPickerTime(int id, const Moment& moment);
 
     // The module whose resources hold the templates: the program, or a test executable
     // with the same resources linked in.

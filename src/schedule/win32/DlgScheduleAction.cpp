@@ -63,7 +63,7 @@ bool CDlgScheduleAction::OnInitDialog() {
 
     const Moment now = clock_.Now();
     for (int id : {IDC_AT_DATE, IDC_AT_TIME, IDC_RANGE_FROM, IDC_RANGE_TO, IDC_RANGE_TIME})
-        SetPicker(id, now);
+        SetPickerTime(id, now);
     SetItemText(IDC_HOURS, "0");
     SetItemText(IDC_MINUTES, "0");
     SendMessageA(Item(IDC_HOURS_SPIN), UDM_SETRANGE32, 0, kMaxHours);
@@ -87,8 +87,8 @@ bool CDlgScheduleAction::OnInitDialog() {
     if (editing_) {
         if (opening_.kind != TimingKind::None)
             SetTimingKind(opening_.kind);
-        SetPicker(IDC_AT_DATE, opening_.atMoment);
-        SetPicker(IDC_AT_TIME, opening_.atMoment);
+        SetPickerTime(IDC_AT_DATE, opening_.atMoment);
+        SetPickerTime(IDC_AT_TIME, opening_.atMoment);
         SetItemText(IDC_HOURS, std::to_string(opening_.hours));
         SetItemText(IDC_MINUTES, std::to_string(opening_.minutes));
     }
@@ -153,24 +153,6 @@ void CDlgScheduleAction::ApplyEnablingRules() {
         EnableWindow(Item(id), kind == TimingKind::Range);
 }
 
-Moment CDlgScheduleAction::Picker(int id) const {
-    SYSTEMTIME t{};
-    SendMessageA(Item(id), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
-    return Moment::FromCivil(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-}
-
-void CDlgScheduleAction::SetPicker(int id, const Moment& moment) {
-    const CivilTime c = moment.ToCivil();
-    SYSTEMTIME t{};
-    t.wYear = static_cast<WORD>(c.year);
-    t.wMonth = static_cast<WORD>(c.month);
-    t.wDay = static_cast<WORD>(c.day);
-    t.wHour = static_cast<WORD>(c.hour);
-    t.wMinute = static_cast<WORD>(c.minute);
-    t.wSecond = static_cast<WORD>(c.second);
-    SendMessageA(Item(id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t));
-}
-
 void CDlgScheduleAction::OnCommand(int id, int notifyCode) {
     switch (id) {
     case IDC_AFTER:
@@ -231,11 +213,11 @@ void CDlgScheduleAction::OnOk() {
         choice.code =
             static_cast<ActionCode>(SendMessageA(Item(IDC_ACTION_LIST), LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
     }
-    choice.atDate = Picker(IDC_AT_DATE);
-    choice.atTime = Picker(IDC_AT_TIME);
-    choice.rangeFrom = Picker(IDC_RANGE_FROM);
-    choice.rangeTo = Picker(IDC_RANGE_TO);
-    choice.rangeTime = Picker(IDC_RANGE_TIME);
+    choice.atDate = PickerTime(IDC_AT_DATE);
+    choice.atTime = PickerTime(IDC_AT_TIME);
+    choice.rangeFrom = PickerTime(IDC_RANGE_FROM);
+    choice.rangeTo = PickerTime(IDC_RANGE_TO);
+    choice.rangeTime = PickerTime(IDC_RANGE_TIME);
     for (std::size_t i = 0; i < choice.skipDays.size(); ++i)
         choice.skipDays[i] = Checked(kSkipBoxes[i]);
     choice.wavFile = ItemText(IDC_WAV_FILE);

@@ -70,8 +70,6 @@ private:
     void ApplyEnablingRules();
     void SelectListLine(int position);
     int SelectedLine() const;
-    Moment Picker(int id) const;
-    void SetPicker(int id, const Moment& moment);
     bool Checked(int id) const;
     void SetChecked(int id, bool checked);
     // Reads an hours or minutes box; shows the refusal and puts the focus there on failure.

@@ -53,22 +53,8 @@ public:
 
     void Click(int id) { SendMessageA(Item(id), BM_CLICK, 0, 0); }
     bool IsChecked(int id) const { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    void SetMoment(int id, const Moment& m) {
-        const CivilTime c = m.ToCivil();
-        SYSTEMTIME t{};
-        t.wYear = static_cast<WORD>(c.year);
-        t.wMonth = static_cast<WORD>(c.month);
-        t.wDay = static_cast<WORD>(c.day);
-        t.wHour = static_cast<WORD>(c.hour);
-        t.wMinute = static_cast<WORD>(c.minute);
-        t.wSecond = static_cast<WORD>(c.second);
-        SendMessageA(Item(id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t));
-    }
-    Moment MomentOf(int id) const {
-        SYSTEMTIME t{};
-        SendMessageA(Item(id), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
-        return Moment::FromCivil(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-    }
+    void SetMoment(int id, const Moment& m) { SetPickerTime(id, m); }
+    Moment MomentOf(int id) const { return PickerTime(id); }
     void Tick() { SendMessageA(Handle(), WM_TIMER, kPowerTimer, 0); }
 
     std::function<void(DrivenDialog&)> script;

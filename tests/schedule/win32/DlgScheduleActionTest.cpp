@@ -45,22 +45,8 @@ public:
     void Choose(int line) { SendMessageA(Item(IDC_ACTION_LIST), LB_SETCURSEL, static_cast<WPARAM>(line), 0); }
     int Chosen() const { return static_cast<int>(SendMessageA(Item(IDC_ACTION_LIST), LB_GETCURSEL, 0, 0)); }
     bool IsChecked(int id) const { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    void SetMoment(int id, const Moment& m) {
-        const CivilTime c = m.ToCivil();
-        SYSTEMTIME t{};
-        t.wYear = static_cast<WORD>(c.year);
-        t.wMonth = static_cast<WORD>(c.month);
-        t.wDay = static_cast<WORD>(c.day);
-        t.wHour = static_cast<WORD>(c.hour);
-        t.wMinute = static_cast<WORD>(c.minute);
-        t.wSecond = static_cast<WORD>(c.second);
-        SendMessageA(Item(id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t));
-    }
-    CivilTime MomentOf(int id) const {
-        SYSTEMTIME t{};
-        SendMessageA(Item(id), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
-        return CivilTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-    }
+    void SetMoment(int id, const Moment& m) { SetPickerTime(id, m); }
+    CivilTime MomentOf(int id) const { return PickerTime(id).ToCivil(); }
     void Ok() { Click(IDOK); }
 
     std::function<void(DrivenDialog&)> script;
