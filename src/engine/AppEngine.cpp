@@ -110,6 +110,10 @@ void CAppEngine::WriteLog(const std::string& message) const { log_.WriteLog(mess
 
 void CAppEngine::RemoveOversizedLog() const { log_.RemoveOversizedLog(); }
 
+int CAppEngine::ShowAppMessageBox(const std::string& text, unsigned type) {
+    return ShowMessageBox(text, kAppTitle, type);
+}
+
 int CAppEngine::ShowMessage(const std::string& text, unsigned type, bool appendLastError) {
     // The last error is taken first, before anything else can change it.
     const unsigned lastError = services_.errors.LastErrorCode();

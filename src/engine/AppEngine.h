@@ -73,6 +73,8 @@ public:
     void RemoveOversizedLog() const;
     // Logs the text, then shows it in a message box; returns the button pressed.
     int ShowMessage(const std::string& text, unsigned type, bool appendLastError);
+    // An application message box: the application title as caption, no log line.
+    int ShowAppMessageBox(const std::string& text, unsigned type);
 
     void ViewLog();
     void ClearLog();

@@ -27,7 +27,7 @@ std::vector<CommandInfo> BuildMainMenu() {
         {kExit, kFile, "E&xit", "", "Quit the application; prompts to save documents", "Exit"},
 
         {kDeleteAction, kEdit, "&Delete Action\tDel", "Del", "Delete Selected Action(Del)", ""},
-        {kEditAction, kEdit, "&Edit Action\tEnter", "Return", "Edit Selected Action(Enter)", ""},
+        {kEditAction, kEdit, "&Edit Action\tEnter", "Enter", "Edit Selected Action(Enter)", ""},
         Separator(kEdit),
         {kDeleteAll, kEdit, "Delete &All\tCtrl+X", "Ctrl+X", "Delete All Actions", ""},
         Separator(kEdit),

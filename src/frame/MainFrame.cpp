@@ -80,7 +80,11 @@ void CMainFrame::BuildCommands() {
         action->setStatusTip(Text(info.prompt));
         action->setToolTip(QString::fromStdString(CCommandTable::Tooltip(info.id)));
         if (*info.key) {
-            action->setShortcut(QKeySequence(Text(info.key)));
+            // "Enter" is the main keyboard's Return key, and the keypad's Enter as well.
+            if (std::string(info.key) == "Enter")
+                action->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+            else
+                action->setShortcut(QKeySequence(Text(info.key)));
             action->setShortcutContext(Qt::WindowShortcut);
         } else if (!MenuKeyText(info.text).isEmpty()) {
             // Shown in the menu, not bound (F5 on Refresh).

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "accessories/IInstalledSoftware.h"
+#include "accessories/ISystemSettings.h"
 #include "app/IInstanceChannel.h"
 #include "app/ITerminationWatcher.h"
 #include "daily/IPowerStatus.h"
@@ -44,8 +45,8 @@ struct PlatformServices {
     std::unique_ptr<IDialUpConnections> dialUp;
     std::unique_ptr<IDesktopLaunchers> launchers;
     std::unique_ptr<IHotKeys> hotKeys;
-    // None on a platform that cannot list its programs yet.
     std::unique_ptr<IInstalledSoftware> installedSoftware;
+    std::unique_ptr<ISystemSettings> systemSettings;
     // Finding no running copy makes this process the running copy.
     std::unique_ptr<IInstanceServer> instance;
     std::unique_ptr<ITerminationWatcher> termination;

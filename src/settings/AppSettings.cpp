@@ -146,7 +146,19 @@ std::string CAppSettings::GetDailyActionsFilePath() const {
     return FilePath(GetDataFolder(), std::string(kAppTitle) + "_Daily_Actions.txt");
 }
 
-std::string CAppSettings::GetTipsFilePath() const { return GetModuleFolder() + Separator() + "Tips.txt"; }
+std::string CAppSettings::GetTipsFilePath() const {
+    const std::string beside = GetModuleFolder() + Separator() + "Tips.txt";
+    const std::string installed = paths_ ? paths_->InstalledDataFolder() : std::string();
+    if (installed.empty())
+        return beside;
+    // A build runs with the tips beside it; an installed program finds them in its data
+    // folder. Neither there: the path beside the executable, which the dialog reports.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(beside), ec))
+        return beside;
+    const std::string inData = FilePath(installed, "Tips.txt");
+    return std::filesystem::exists(std::filesystem::path(inData), ec) ? inData : beside;
+}
 
 std::string CAppSettings::GetInstalledSoftwareExportPath() const {
     const std::string temp = paths_ ? paths_->TempFolder() : std::string();

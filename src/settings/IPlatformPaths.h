@@ -17,6 +17,9 @@ public:
     virtual std::string TempFolder() const = 0;
     // The platform's path separator ('\\' on Windows, '/' elsewhere).
     virtual char Separator() const = 0;
+    // Where an installed copy of the program keeps its read-only data (the tips), when
+    // that is not beside the executable; empty when there is no such folder.
+    virtual std::string InstalledDataFolder() const { return std::string(); }
 };
 
 }  // namespace quillmere

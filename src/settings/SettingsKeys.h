@@ -27,6 +27,7 @@ inline constexpr const char* kWavFile = "WavFile";
 inline constexpr const char* kRunWav = "RunWav";
 inline constexpr const char* kHomePage = "Product Home Page";
 inline constexpr const char* kFeedbackAddress = "Feedback Address";
+inline constexpr const char* kSupportAddress = "Support Address";
 inline constexpr const char* kWindowPlacement = "WindowPlacement";
 inline constexpr const char* kTipStartUp = "StartUp";
 inline constexpr const char* kTipFilePos = "FilePos";
@@ -57,6 +58,7 @@ enum class Setting : int {
     RunWav,
     HomePage,
     FeedbackAddress,
+    SupportAddress,
     WindowPlacement,
     TipStartUp,
     TipFilePos,
@@ -96,6 +98,7 @@ inline constexpr SettingInfo kSettingTable[] = {
     {Setting::RunWav, keys::kSettings, keys::kRunWav, false, 0, nullptr},
     {Setting::HomePage, keys::kSettings, keys::kHomePage, true, 0, "https://quillmere.example.org/"},
     {Setting::FeedbackAddress, keys::kSettings, keys::kFeedbackAddress, true, 0, "feedback@quillmere.example.org"},
+    {Setting::SupportAddress, keys::kSettings, keys::kSupportAddress, true, 0, "support@quillmere.example.org"},
     {Setting::WindowPlacement, keys::kWindowState, keys::kWindowPlacement, true, 0, ""},
     {Setting::TipStartUp, keys::kTip, keys::kTipStartUp, false, 0, nullptr},
     {Setting::TipFilePos, keys::kTip, keys::kTipFilePos, false, 0, nullptr},

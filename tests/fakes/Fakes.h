@@ -110,8 +110,10 @@ public:
     std::string LocalDataFolder() const override { return dataFolder; }
     std::string TempFolder() const override { return temp; }
     char Separator() const override { return separator; }
+    std::string InstalledDataFolder() const override { return installedData; }
 
     std::string executable = "/opt/quillmere/bin/quillmere";
+    std::string installedData;
     std::string dataFolder;
     std::string temp = "/tmp";
     char separator = '/';

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "frame/CommandIds.h"
 #include "frame/CommandRouter.h"
 #include "frame/CommandTable.h"
 #include "frame/SecondTicker.h"
 #include "hotkeys/HotKeyRoutes.h"
+#include "shared/CommandVocabulary.h"
 
 using namespace quillmere;
+using namespace quillmere::test;
 
 TEST(SecondTicker, TicksJustAfterEachSecondAndOncePerSecond) {
     const std::int64_t base = 1766052000000;  // a whole second
@@ -106,4 +110,24 @@ TEST(CommandRouter, RoutesByIdAndDisablesWhatHasNoHandler) {
     EXPECT_TRUE(router.Run(cmd::kAbout));
     EXPECT_FALSE(router.HasHandler(cmd::kAbout));
     EXPECT_EQ(runs, 2);
+}
+
+TEST(CommandTable, MatchesTheVocabularyRowByRow) {
+    const std::vector<CommandInfo>& table = CCommandTable::MainMenu();
+    ASSERT_EQ(table.size(), std::size(kVocabulary));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const CommandInfo& got = table[i];
+        const VocabularyEntry& want = kVocabulary[i];
+        EXPECT_EQ(got.id, want.id) << "row " << i;
+        EXPECT_STREQ(got.menu, want.menu) << want.id;
+        if (want.id == 0)
+            continue;
+        EXPECT_STREQ(got.text, want.text) << want.id;
+        EXPECT_STREQ(got.key, want.key) << want.id;
+        EXPECT_STREQ(got.prompt, want.prompt) << want.id;
+        EXPECT_EQ(CCommandTable::Tooltip(want.id), *want.tooltip ? want.tooltip : want.prompt) << want.id;
+    }
+    ASSERT_EQ(CCommandTable::Popups().size(), std::size(kVocabularyPopups));
+    for (std::size_t i = 0; i < std::size(kVocabularyPopups); ++i)
+        EXPECT_STREQ(CCommandTable::Popups()[i], kVocabularyPopups[i]);
 }

@@ -140,3 +140,25 @@ TEST(AppSettingsLog, ClearLogEmptiesOrReportsFailure) {
     paths.dataFolder = folder.File("missing-folder");
     EXPECT_FALSE(settings.ClearLog());
 }
+
+TEST(AppSettingsPaths, TheTipsBesideTheProgramElseInItsInstalledDataFolder) {
+    TempFolder folder;
+    FakePaths paths;
+    paths.separator = std::filesystem::path::preferred_separator == L'\\' ? '\\' : '/';
+    const std::string bin = folder.File("bin");
+    const std::string data = folder.File("share");
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(data);
+    paths.executable = bin + paths.separator + "quillmere";
+    paths.installedData = data;
+    CAppSettings settings;
+    settings.SetPaths(&paths);
+    const std::string beside = bin + paths.separator + "Tips.txt";
+    const std::string inData = data + paths.separator + "Tips.txt";
+
+    EXPECT_EQ(settings.GetTipsFilePath(), beside);  // neither: the one the dialog names
+    TempFolder::Write(inData, "Tip\n");
+    EXPECT_EQ(settings.GetTipsFilePath(), inData);
+    TempFolder::Write(beside, "Tip\n");
+    EXPECT_EQ(settings.GetTipsFilePath(), beside);  // a build's own tips come first
+}

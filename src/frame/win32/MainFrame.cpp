@@ -29,7 +29,7 @@ constexpr int kIndicatorWidth = 44;
 
 HINSTANCE Module() { return GetModuleHandleA(nullptr); }
 
-// "Ctrl+N", "Alt+F7", "Del", "Return", "F1": the table's key texts as an accelerator.
+// "Ctrl+N", "Alt+F7", "Del", "Enter", "F1": the table's key texts as an accelerator.
 bool ReadKey(std::string text, ACCEL& accel) {
     accel.fVirt = FVIRTKEY;
     const std::pair<const char*, BYTE> modifiers[] = {{"Ctrl+", FCONTROL}, {"Alt+", FALT}, {"Shift+", FSHIFT}};
@@ -58,7 +58,7 @@ bool ReadKey(std::string text, ACCEL& accel) {
         accel.key = VK_DELETE;
         return true;
     }
-    if (text == "Return") {
+    if (text == "Enter") {
         accel.key = VK_RETURN;
         return true;
     }
