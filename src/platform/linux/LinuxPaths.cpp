@@ -40,6 +40,20 @@ std::string CLinuxPaths::LocalDataFolder() const {
     return ToLocal8Bit(folder);
 }
 
+std::string CLinuxPaths::InstalledDataFolder() const {
+    return ToLocal8Bit(InstalledDataFolderOf(QCoreApplication::applicationFilePath()));
+}
+
+QString CLinuxPaths::InstalledDataFolderOf(const QString& executablePath) {
+    const QFileInfo executable(executablePath);
+    if (!executable.isAbsolute())
+        return QString();
+    const QDir folder = executable.absoluteDir();
+    if (folder.dirName() != QLatin1String("bin"))
+        return QString();
+    return QDir::cleanPath(folder.absolutePath() + QLatin1String("/../share/quillmere"));
+}
+
 std::string CLinuxPaths::TempFolder() const {
     // QDir::tempPath() is empty when TMPDIR names a folder that does not exist, which
     // would put the export at the root.

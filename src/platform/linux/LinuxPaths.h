@@ -19,6 +19,12 @@ public:
     std::string LocalDataFolder() const override;
     std::string TempFolder() const override;
     char Separator() const override { return '/'; }
+    std::string InstalledDataFolder() const override;
+
+    // An installed program's data folder: ../share/quillmere beside the executable's
+    // folder when that folder is named bin (/usr/bin/quillmere: /usr/share/quillmere);
+    // empty otherwise.
+    static QString InstalledDataFolderOf(const QString& executablePath);
 };
 
 }  // namespace quillmere

@@ -9,6 +9,7 @@
 #include "platform/linux/LinuxProxySettings.h"
 #include "platform/linux/LinuxScreenSaver.h"
 #include "platform/linux/LinuxSystemErrors.h"
+#include "platform/linux/LinuxSystemSettings.h"
 #include "platform/linux/LinuxWakeTimers.h"
 #include "platform/linux/LocalInstanceChannel.h"
 #include "platform/linux/NetworkManagerDialUp.h"
@@ -55,6 +56,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->launchers = std::make_unique<CDesktopEntryLaunchers>();
     services->hotKeys = std::make_unique<CX11HotKeys>();
     services->installedSoftware = std::make_unique<CDesktopEntrySoftware>();
+    services->systemSettings = std::make_unique<CLinuxSystemSettings>();
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();
     return services;

@@ -113,5 +113,23 @@ TEST_F(LinuxPathsTest, GivesCAppSettingsItsFolders) {
     }
 }
 
+// An installed program keeps its data in ../share/quillmere beside its bin folder.
+TEST(LinuxPaths, FindsTheInstalledDataFolderBesideBin) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/bin/quillmere", "/usr/share/quillmere"},
+        {"/opt/tools/bin/quillmere", "/opt/tools/share/quillmere"},
+        {"/bin/quillmere", "/share/quillmere"},
+        {"/home/user/quillmere/quillmere", ""},
+        {"/usr/binaries/quillmere", ""},
+        {"/quillmere", ""},
+        {"bin/quillmere", ""},
+    };
+    for (const auto& [executable, expected] : cases)
+        EXPECT_EQ(CLinuxPaths::InstalledDataFolderOf(QString::fromLatin1(executable)), QString::fromLatin1(expected))
+            << executable;
+    EXPECT_EQ(CLinuxPaths().InstalledDataFolder(),
+              Local(CLinuxPaths::InstalledDataFolderOf(QCoreApplication::applicationFilePath())));
+}
+
 }  // namespace
 }  // namespace quillmere::test
