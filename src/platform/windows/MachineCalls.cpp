@@ -61,6 +61,7 @@ MachineCalls MakeReal() {
     calls.postMessageA = &PostMessageA;
     calls.shellExecuteA = &ShellExecuteA;
     calls.getVersionExA = &GetVersionExA;
+    calls.winExec = &WinExec;
     calls.createToolhelp32Snapshot = &CreateToolhelp32Snapshot;
     calls.process32First = &Process32First;
     calls.process32Next = &Process32Next;

@@ -12,7 +12,8 @@ namespace quillmere {
 
 // Every system call that would act on the machine or on other programs (end the session,
 // suspend it, hang up a connection, arm a timer that wakes it, close other programs'
-// windows, turn the monitor off, start the screen saver, change the Internet settings),
+// windows, turn the monitor off, start the screen saver or another program, change the
+// Internet settings),
 // plus the calls whose answers those depend on (the privilege step before the exits, the
 // power status, the process list, the screen saver's desktop, the dial-up connections),
 // so that tests can put recorders and scripts here and nothing is ever shut down, woken or
@@ -50,10 +51,13 @@ struct MachineCalls {
     BOOL(WINAPI* postMessageA)(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
 
     // The screen saver: started by the shell, found in the process list, closed on its
-    // own desktop or as the foreground window.
+    // own desktop or as the foreground window. The shell starts System Information too,
+    // and the system's version says which Control Panel pages exist.
     HINSTANCE(WINAPI* shellExecuteA)
     (HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder, INT show) = nullptr;
     BOOL(WINAPI* getVersionExA)(LPOSVERSIONINFOA version) = nullptr;
+    // The Control Panel's pages, started by their command lines.
+    UINT(WINAPI* winExec)(LPCSTR commandLine, UINT show) = nullptr;
     HANDLE(WINAPI* createToolhelp32Snapshot)(DWORD flags, DWORD processId) = nullptr;
     BOOL(WINAPI* process32First)(HANDLE snapshot, tagPROCESSENTRY32* entry) = nullptr;
     BOOL(WINAPI* process32Next)(HANDLE snapshot, tagPROCESSENTRY32* entry) = nullptr;

@@ -5,40 +5,34 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <type_traits>
 #include <vector>
+
+#include "platform/windows/RegistryKey.h"
 
 namespace quillmere {
 namespace {
 
-// An open registry key, closed when it goes out of scope.
-struct KeyCloser {
-    void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using KeyHandle = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
-
-KeyHandle CreateSubKey(HKEY parent, const std::string& name) {
+RegistryKey CreateSubKey(HKEY parent, const std::string& name) {
     HKEY key = nullptr;
     if (RegCreateKeyExA(parent, name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
-        return KeyHandle();
-    return KeyHandle(key);
+        return RegistryKey();
+    return RegistryKey(key);
 }
 
 // Software\<company>\<application>\<section>, each level created when missing; reads
 // create the key too, so the store looks the same whichever comes first.
-KeyHandle OpenSection(const std::string& company, const std::string& application, const std::string& section) {
+RegistryKey OpenSection(const std::string& company, const std::string& application, const std::string& section) {
     HKEY software = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ | KEY_WRITE, &software) != ERROR_SUCCESS)
-        return KeyHandle();
-    const KeyHandle softwareKey(software);
-    const KeyHandle companyKey = CreateSubKey(softwareKey.get(), company);
+        return RegistryKey();
+    const RegistryKey softwareKey(software);
+    const RegistryKey companyKey = CreateSubKey(softwareKey.get(), company);
     if (!companyKey)
-        return KeyHandle();
-    const KeyHandle applicationKey = CreateSubKey(companyKey.get(), application);
+        return RegistryKey();
+    const RegistryKey applicationKey = CreateSubKey(companyKey.get(), application);
     if (!applicationKey)
-        return KeyHandle();
+        return RegistryKey();
     return CreateSubKey(applicationKey.get(), section);
 }
 
@@ -48,7 +42,7 @@ CRegistrySettingsStore::CRegistrySettingsStore(const std::string& company, const
     : company_(company), application_(application) {}
 
 int CRegistrySettingsStore::ReadInt(const std::string& section, const std::string& entry, int defaultValue) {
-    const KeyHandle key = OpenSection(company_, application_, section);
+    const RegistryKey key = OpenSection(company_, application_, section);
     if (!key)
         return defaultValue;
     DWORD type = 0;
@@ -65,7 +59,7 @@ int CRegistrySettingsStore::ReadInt(const std::string& section, const std::strin
 }
 
 bool CRegistrySettingsStore::WriteInt(const std::string& section, const std::string& entry, int value) {
-    const KeyHandle key = OpenSection(company_, application_, section);
+    const RegistryKey key = OpenSection(company_, application_, section);
     if (!key)
         return false;
     const std::int32_t signedValue = value;
@@ -77,7 +71,7 @@ bool CRegistrySettingsStore::WriteInt(const std::string& section, const std::str
 
 std::string CRegistrySettingsStore::ReadString(const std::string& section, const std::string& entry,
                                                const std::string& defaultValue) {
-    const KeyHandle key = OpenSection(company_, application_, section);
+    const RegistryKey key = OpenSection(company_, application_, section);
     if (!key)
         return defaultValue;
     DWORD type = 0;
@@ -104,7 +98,7 @@ std::string CRegistrySettingsStore::ReadString(const std::string& section, const
 
 bool CRegistrySettingsStore::WriteString(const std::string& section, const std::string& entry,
                                          const std::string& value) {
-    const KeyHandle key = OpenSection(company_, application_, section);
+    const RegistryKey key = OpenSection(company_, application_, section);
     if (!key)
         return false;
     // The text and its terminating zero.

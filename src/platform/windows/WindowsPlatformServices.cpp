@@ -5,6 +5,7 @@
 
 #include "platform/windows/ConsoleTerminationWatcher.h"
 #include "platform/windows/RasDialUp.h"
+#include "platform/windows/RegistryInstalledSoftware.h"
 #include "platform/windows/RegistrySettingsStore.h"
 #include "platform/windows/ShellDesktopServices.h"
 #include "platform/windows/ShellLinkLaunchers.h"
@@ -21,6 +22,7 @@
 #include "platform/windows/WindowsPowerStatus.h"
 #include "platform/windows/WindowsSoundPlayer.h"
 #include "platform/windows/WindowsSystemErrors.h"
+#include "platform/windows/WindowsSystemSettings.h"
 #include "platform/windows/WindowsWakeTimers.h"
 
 namespace quillmere {
@@ -45,6 +47,8 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->dialUp = std::make_unique<CRasDialUp>();
     services->launchers = std::make_unique<CShellLinkLaunchers>();
     services->hotKeys = std::make_unique<CWin32HotKeys>();
+    services->installedSoftware = std::make_unique<CRegistryInstalledSoftware>();
+    services->systemSettings = std::make_unique<CWindowsSystemSettings>();
     services->instance = std::make_unique<CWindowsInstanceChannel>(kAppTitle);
     services->termination = std::make_unique<CConsoleTerminationWatcher>();
     return services;

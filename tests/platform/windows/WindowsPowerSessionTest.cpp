@@ -336,6 +336,7 @@ TEST(MachineCalls, TheRealTableIsCompleteAndReplaceable) {
     EXPECT_EQ(real.closeTimer, &CloseHandle);
     EXPECT_EQ(real.getSystemPowerStatus, &GetSystemPowerStatus);
     EXPECT_EQ(real.postMessageA, &PostMessageA);
+    EXPECT_EQ(real.winExec, &WinExec);
     EXPECT_TRUE(real.shellExecuteA && real.getVersionExA && real.createToolhelp32Snapshot && real.process32First &&
                 real.process32Next && real.closeSnapshot && real.openDesktopA && real.enumDesktopWindows &&
                 real.closeDesktop && real.getForegroundWindow && real.internetQueryOptionA && real.internetSetOptionA &&

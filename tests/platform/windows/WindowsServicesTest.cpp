@@ -37,7 +37,8 @@ TEST(WindowsPlatformServices, TheFactoriesFillEveryService) {
                 services->desktop && services->errors && services->keyboardLocks && services->sound &&
                 services->files && services->wakeTimers && services->powerStatus && services->windows &&
                 services->screenSaver && services->proxy && services->dialUp && services->launchers &&
-                services->hotKeys && services->instance && services->termination);
+                services->hotKeys && services->installedSoftware && services->systemSettings && services->instance &&
+                services->termination);
     EXPECT_EQ(services->paths->Separator(), '\\');
 
     const auto handOff = CreateHandOffServices();
