@@ -25,7 +25,19 @@ bool CWindowsSystemSettings::CanOpen(SettingsPage) const {
 
 void CWindowsSystemSettings::Open(SettingsPage page) {
     // The Control Panel reports a page it does not know itself.
-    CurrentMachineCalls().winExec(CommandLineFor(page), SW_SHOWNORMAL);
+    CurrentMachineCalls().winExec(QualifiedCommandLine(page).c_str(), SW_SHOWNORMAL);
+}
+
+std::string CWindowsSystemSettings::QualifiedCommandLine(SettingsPage page) {
+    // WinExec looks for a bare "control.exe" in the program's folder and the working folder
+    // before the system's: the system folder's own, by its full path, is the one meant.
+    std::string line = CommandLineFor(page);
+    char folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return line;
+    const std::string program = "control.exe";
+    return "\"" + std::string(folder, length) + "\\" + program + "\"" + line.substr(program.size());
 }
 
 ISystemSettings::Launch CWindowsSystemSettings::OpenSystemInformation() {

@@ -20,6 +20,8 @@ public:
     static OsVersion ReadOsVersion();
     // The Control Panel command line that shows the page.
     static const char* CommandLineFor(SettingsPage page);
+    // That line as it is run: the system folder's control.exe by its full, quoted path.
+    static std::string QualifiedCommandLine(SettingsPage page);
     // The System Information program's path as the local machine's registry gives it:
     // the full path of HKLM Software\Microsoft\Shared Tools\MSInfo "Path", else
     // MSInfo32.exe in the folder of Software\Microsoft\Shared Tools Location "MSInfo".

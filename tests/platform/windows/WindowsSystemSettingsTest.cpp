@@ -112,14 +112,18 @@ TEST_F(WindowsSystemSettingsTest, ThePagesOpenFromWindows7On) {
 TEST_F(WindowsSystemSettingsTest, EachPageRunsItsControlPanelCommandLine) {
     for (const auto& [id, page] : CSystemLaunchers::PageCommands())
         settings.Open(page);
+    // The system folder's control.exe, never one found first beside the program.
+    char folder[MAX_PATH] = {};
+    ASSERT_GT(GetSystemDirectoryA(folder, MAX_PATH), 0u);
+    const std::string control = "WinExec \"" + std::string(folder) + "\\control.exe\" ";
     EXPECT_EQ(script.calls, (Strings{
-                                "WinExec control.exe /name Microsoft.PowerOptions SW_SHOWNORMAL",
-                                "WinExec control.exe /name Microsoft.System SW_SHOWNORMAL",
-                                "WinExec control.exe /name Microsoft.AdministrativeTools SW_SHOWNORMAL",
-                                "WinExec control.exe desk.cpl,screensaver,@screensaver SW_SHOWNORMAL",
-                                "WinExec control.exe /name Microsoft.Personalization SW_SHOWNORMAL",
-                                "WinExec control.exe desk.cpl,Settings,@Settings SW_SHOWNORMAL",
-                                "WinExec control.exe /name Microsoft.Personalization /page pageWallpaper SW_SHOWNORMAL",
+                                control + "/name Microsoft.PowerOptions SW_SHOWNORMAL",
+                                control + "/name Microsoft.System SW_SHOWNORMAL",
+                                control + "/name Microsoft.AdministrativeTools SW_SHOWNORMAL",
+                                control + "desk.cpl,screensaver,@screensaver SW_SHOWNORMAL",
+                                control + "/name Microsoft.Personalization SW_SHOWNORMAL",
+                                control + "desk.cpl,Settings,@Settings SW_SHOWNORMAL",
+                                control + "/name Microsoft.Personalization /page pageWallpaper SW_SHOWNORMAL",
                             }));
 }
 
