@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <csignal>
 #include <string>
+#include <vector>
 
 #include "ProgramUnderTest.h"
 
@@ -97,4 +99,20 @@ TEST_F(Tip, StartsWithAnActionCodeShowNone) {
     EXPECT_TRUE(program.FindWindows(kTipTitle).isEmpty());
     // Not even made: it read no tip.
     EXPECT_FALSE(program.SettingsText().contains(QStringLiteral("FilePos"))) << program.SettingsText().toStdString();
+}
+
+TEST_F(Tip, ComesBeforeTheDailyActionsAndATerminationDuringItEndsCleanly) {
+    program.OfferTipAtStartUp();
+    ChildProcess& copy = program.StartAndWait({QStringLiteral(":dailyaction")});
+    ASSERT_FALSE(WaitForWindow(kTipTitle).isEmpty()) << copy.LogText().toStdString();
+    const QString daily = QStringLiteral("Quillmere : Add, View or Delete Daily Actions");
+    EXPECT_TRUE(program.FindWindows(daily).isEmpty());
+    EXPECT_TRUE(program.FindWindows(QStringLiteral("Quillmere")).isEmpty());  // a start in the tray
+
+    ::kill(copy.Pid(), SIGTERM);
+    const auto exit = copy.WaitForExit(10000);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(*exit, 0) << copy.LogText().toStdString();
+    EXPECT_EQ(program.LogMessages(), (std::vector<std::string>{"Quillmere Starting...", "Quillmere Closing..."}));
+    EXPECT_TRUE(TipEntries().contains(QStringLiteral("FilePos=")));  // the tip kept its place as it went
 }
