@@ -89,20 +89,12 @@ void ProgramUnderTest::OfferTipAtStartUp() {
 }
 
 void ProgramUnderTest::WriteSettingsFile() const {
-    QDir().mkpath(env_.ConfigHome() + QStringLiteral("/Quillmere"));
-    QFile file(env_.ConfigHome() + QStringLiteral("/Quillmere/Quillmere.conf"));
     QString text;
     if (!settingsText_.isEmpty())
         text += QStringLiteral("[Settings]\n") + settingsText_;
     if (tipOff_)
-        text += QStringLiteral("[Tip]\nStartUp=1\n");
-    // Nothing to say: no file at all, as on a first start.
-    if (text.isEmpty()) {
-        file.remove();
-        return;
-    }
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text.toUtf8());
+        text += TestEnvironment::TipOffAtStartUp();
+    env_.WriteProgramSettings(text);
 }
 
 QStringList ProgramUnderTest::FindWindows(const QString& title) const {
