@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     env.StartSystemBus();
     env.StartSessionBus();
     MockPeer logind = env.StartLogind();
+    // No tip of the day's dialog waits over the program while the entries fall due.
+    env.WriteProgramSettings(TestEnvironment::TipOffAtStartUp());
 
     // Entries due one a second, the first a few seconds after the program has started.
     const qint64 first = QDateTime::currentSecsSinceEpoch() + 5;

@@ -46,6 +46,8 @@ void Setup(TestEnvironment& env) {
     env.StartSystemBus();
     env.StartSessionBus();
     env.StartLogind();
+    // The figures are the program's own, without the tip of the day's dialog.
+    env.WriteProgramSettings(TestEnvironment::TipOffAtStartUp());
 }
 
 QString LogPath(const TestEnvironment& env) { return env.DataHome() + QStringLiteral("/Quillmere/Quillmere.txt"); }

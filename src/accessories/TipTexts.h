@@ -11,4 +11,9 @@ inline constexpr char kTroubleReading[] = "Trouble reading the tips file";
 // A file of comments and blank lines only: said once instead of searched for ever.
 inline constexpr char kNoTips[] = "The tips file holds no tips";
 
+inline constexpr char kStartUpBox[] = "&At StartUp";
+inline constexpr char kMoreButton[] = "Tell Me &More";
+inline constexpr char kNextButton[] = "&Next Tip";
+inline constexpr char kCloseButton[] = "&Close";
+
 }  // namespace quillmere::tips::texts

@@ -1,5 +1,6 @@
 #include "app/SchedulerApp.h"
 
+#include "accessories/AccessoriesHost.h"
 #include "app/AboutDlg.h"
 
 #include "daily/DailyActionsHost.h"
@@ -61,6 +62,7 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
 CSchedulerApp::~CSchedulerApp() {
     hotKeys_.reset();
     frame_.reset();
+    accessories_.reset();
     // The channel goes before the rest: once its lock is free, the next start may serve.
     services_->instance.reset();
 }
@@ -107,6 +109,10 @@ bool CSchedulerApp::Startup() {
     daily_->Attach(*frame_, CreateView());
     hotKeys_ = std::make_unique<CHotKeysHost>(settings_, *services_->hotKeys);
     hotKeys_->Attach(*frame_);
+    accessories_ = std::make_unique<CAccessoriesHost>(
+        CAccessoriesHost::Services{settings_, *services_->desktop, services_->files.get(),
+                                   services_->installedSoftware.get(), services_->systemSettings.get()});
+    accessories_->Attach(*frame_);
     // Exit, the end of the session and the termination signals all end the message loop,
     // which also ends any dialog still open; the closing steps run after it (Run). Not
     // quit(): it asks the windows to close first and gives up when one refuses, and the
@@ -122,8 +128,13 @@ bool CSchedulerApp::Startup() {
     services_->instance->Serve(this);
     // The command line's request runs as the first thing of the message loop, so that an
     // exit asked for while it waits in a dialog or its countdown ends that loop like any
-    // other. The daily actions dialog comes first; the code runs once it is closed.
+    // other. A start without an action code offers the tip of the day first, the daily
+    // actions dialog comes next, and the code runs once both are closed.
     QTimer::singleShot(0, frame_.get(), [this] {
+        if (request_.code == -1)
+            accessories_->OfferTipAtStartUp();
+        if (frame_->IsClosing())
+            return;
         if (request_.openDailyActions)
             daily_->OpenDailyActions();
         if (!frame_->IsClosing())

@@ -11,6 +11,7 @@
 
 namespace quillmere {
 
+class CAccessoriesHost;
 class CDailyActionsHost;
 class CHotKeysHost;
 class CMainFrame;
@@ -67,6 +68,8 @@ private:
     std::unique_ptr<EngineServices> engineServices_;
     // Outlives the frame, whose commands and clock reach it.
     std::unique_ptr<CDailyActionsHost> daily_;
+    // Outlives the frame, whose commands reach its launchers.
+    std::unique_ptr<CAccessoriesHost> accessories_;
     std::unique_ptr<CMainFrame> frame_;
     // Made once the frame exists; goes before it.
     std::unique_ptr<CHotKeysHost> hotKeys_;

@@ -19,6 +19,7 @@
 #include "frame/CommandTable.h"
 #include "frame/IKeyboardLocks.h"
 #include "frame/MessageBox.h"
+#include "frame/ToolbarIcons.h"
 #include "frame/TrayIcon.h"
 #include "qt/LocalText.h"
 #include "settings/AppSettings.h"
@@ -30,11 +31,15 @@ namespace {
 
 QString Text(const char* text) { return QString::fromLatin1(text); }
 
-// Menu texts carry their key after a TAB; Qt shows the shortcut column itself, so the
-// label keeps the text before the TAB and the key is shown from the shortcut.
-QString MenuLabel(const char* text) { return Text(text).section(QLatin1Char('\t'), 0, 0); }
-
-QString MenuKeyText(const char* text) { return Text(text).section(QLatin1Char('\t'), 1); }
+// The menu shows the table's text as it stands, the key column after its TAB. A key that
+// no menu text shows (Ctrl+W) gets an empty column: without the TAB the menu would show
+// the shortcut there itself.
+QString MenuText(const CommandInfo& info) {
+    QString text = Text(info.text);
+    if (*info.key && !text.contains(QLatin1Char('\t')))
+        text += QLatin1Char('\t');
+    return text;
+}
 
 }  // namespace
 
@@ -74,22 +79,24 @@ void CMainFrame::BuildCommands() {
     for (const CommandInfo& info : CCommandTable::MainMenu()) {
         if (info.id == 0)
             continue;
-        auto* action = new QAction(MenuLabel(info.text), this);
+        auto* action = new QAction(MenuText(info), this);
         action->setObjectName(QStringLiteral("command%1").arg(info.id));
         action->setData(info.id);
         action->setStatusTip(Text(info.prompt));
         action->setToolTip(QString::fromStdString(CCommandTable::Tooltip(info.id)));
+        action->setIcon(CToolbarIcons::For(info.id));
         if (*info.key) {
             // "Enter" is the main keyboard's Return key, and the keypad's Enter as well.
             if (std::string(info.key) == "Enter")
                 action->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
             else
                 action->setShortcut(QKeySequence(Text(info.key)));
+            // Keys reach it while the main window is active, not while a modal dialog stands
+            // over it.
             action->setShortcutContext(Qt::WindowShortcut);
-        } else if (!MenuKeyText(info.text).isEmpty()) {
-            // Shown in the menu, not bound (F5 on Refresh).
-            action->setText(MenuLabel(info.text) + QLatin1Char('\t') + MenuKeyText(info.text));
         }
+        // The pictures are the toolbar's; the menus keep to their texts.
+        action->setIconVisibleInMenu(false);
         action->setEnabled(false);
         connect(action, &QAction::triggered, this, [this, id = info.id] { RunCommand(id); });
         actions_[info.id] = action;
@@ -116,7 +123,7 @@ void CMainFrame::BuildToolBar() {
     toolBar_ = addToolBar(QStringLiteral("Standard"));
     toolBar_->setObjectName(QStringLiteral("toolBar"));
     toolBar_->setIconSize(QSize(16, 15));
-    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int id : CCommandTable::ToolbarButtons()) {
         if (id == 0)
             toolBar_->addSeparator();
@@ -228,6 +235,11 @@ void CMainFrame::UpdateCommand(int id) {
     const auto rule = updateRules_.find(id);
     if (rule != updateRules_.end() && action.isEnabled())
         rule->second(action);
+}
+
+bool CMainFrame::HasCommandHandler(int id) const {
+    const auto it = handlers_.find(id);
+    return it != handlers_.end() && it->second;
 }
 
 QAction* CMainFrame::CommandAction(int id) const {

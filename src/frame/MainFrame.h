@@ -39,6 +39,7 @@ public:
     void SetCommandHandler(int id, Handler handler, UpdateRule update = nullptr);
     // Runs a command as a menu choice would; false when it has no handler or is disabled.
     bool RunCommand(int id);
+    bool HasCommandHandler(int id) const;
     QAction* CommandAction(int id) const;
     void UpdateCommand(int id);
 

@@ -5,11 +5,8 @@
 #include <QIcon>
 #include <QMenu>
 
+#include "frame/ProgramResources.h"
 #include "settings/AppTitle.h"
-
-// The icons live in the gui library, a static one: its resources are only linked in when
-// something names them.
-static void InitProgramIconResources() { Q_INIT_RESOURCE(quillmere); }
 
 namespace quillmere {
 namespace {
@@ -59,8 +56,7 @@ bool CTrayIcon::IsAdded() const { return tray_->isVisible() && QSystemTrayIcon::
 QString CTrayIcon::Tip() const { return tray_->toolTip(); }
 
 QIcon CTrayIcon::ProgramIcon() {
-    static const bool resourcesReady = (InitProgramIconResources(), true);
-    Q_UNUSED(resourcesReady);
+    LoadProgramResources();
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/quillmere-%1.png").arg(size), QSize(size, size));

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
+#include <iterator>
 
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
@@ -13,8 +20,11 @@
 #include "fakes/ScriptedMessageBoxes.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
+#include "frame/ToolbarIcons.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
+#include "shared/CommandVocabulary.h"
+#include "shared/PrintQString.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -46,7 +56,149 @@ struct MainFrameFixture : ::testing::Test, FakeServices {
     std::unique_ptr<ScriptedFrame> frame;
 };
 
+// Records the menu items a menu paints: each one's text with its key column after the
+// TAB, as the user reads it, or a separator.
+class MenuItemRecorder : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option); item && element == CE_MenuItem)
+            items.push_back(item->menuItemType == QStyleOptionMenuItem::Separator ? QStringLiteral("<separator>")
+                                                                                  : item->text);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    QStringList Paint(QMenu& menu) {
+        items.clear();
+        menu.setStyle(this);
+        menu.adjustSize();
+        menu.grab();
+        menu.setStyle(nullptr);
+        return items;
+    }
+
+    mutable QStringList items;
+};
+
+// The shortcuts a vocabulary key binds: Enter is the main keyboard's and the keypad's.
+QList<QKeySequence> KeysOf(const char* key) {
+    if (!*key)
+        return {};
+    if (std::string(key) == "Enter")
+        return {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+    return {QKeySequence(QString::fromLatin1(key))};
+}
+
 }  // namespace
+
+TEST_F(MainFrameFixture, TheMenusShowTheCommandVocabularyRowByRow) {
+    const QList<QAction*> popups = frame->menuBar()->actions();
+    ASSERT_EQ(static_cast<std::size_t>(popups.size()), std::size(kVocabularyPopups));
+    MenuItemRecorder recorder;
+    std::size_t row = 0;
+    for (int p = 0; p < popups.size(); ++p) {
+        EXPECT_EQ(popups[p]->text(), kVocabularyPopups[p]);
+        QMenu* menu = popups[p]->menu();
+        ASSERT_NE(menu, nullptr);
+        const QStringList painted = recorder.Paint(*menu);
+        const QList<QAction*> items = menu->actions();
+        ASSERT_EQ(painted.size(), items.size()) << kVocabularyPopups[p];
+        for (int i = 0; i < items.size(); ++i, ++row) {
+            ASSERT_LT(row, std::size(kVocabulary));
+            const VocabularyEntry& entry = kVocabulary[row];
+            SCOPED_TRACE(std::string(entry.menu) + " row " + std::to_string(i) + ": " + entry.text);
+            EXPECT_STREQ(entry.menu, kVocabularyPopups[p]);
+            QAction* action = items[i];
+            if (entry.id == 0) {
+                EXPECT_TRUE(action->isSeparator());
+                EXPECT_EQ(painted[i], "<separator>");
+                continue;
+            }
+            EXPECT_EQ(action->data().toInt(), entry.id);
+            // An empty key column reads as none.
+            QString shown = painted[i];
+            if (shown.endsWith(QLatin1Char('\t')))
+                shown.chop(1);
+            EXPECT_EQ(shown, QString::fromLatin1(entry.text));
+            EXPECT_EQ(action->shortcuts(), KeysOf(entry.key));
+            EXPECT_EQ(action->statusTip(), QString::fromLatin1(entry.prompt));
+            // With neither a tooltip nor a prompt Qt makes one of the label; nothing shows it.
+            if (*entry.tooltip || *entry.prompt) {
+                EXPECT_EQ(action->toolTip(), QString::fromLatin1(*entry.tooltip ? entry.tooltip : entry.prompt));
+            }
+        }
+    }
+    EXPECT_EQ(row, std::size(kVocabulary));
+}
+
+TEST_F(MainFrameFixture, ToolbarButtonsShowPicturesWithTheirTooltips) {
+    auto* toolBar = frame->findChild<QToolBar*>("toolBar");
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    int buttons = 0;
+    for (QAction* action : toolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        const int id = action->data().toInt();
+        SCOPED_TRACE(id);
+        auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->toolTip(), action->toolTip());
+        EXPECT_FALSE(action->toolTip().isEmpty());
+        // Our own picture, for a desktop without an icon theme: the strip's slice with its
+        // button face see-through, and a picture on it.
+        const QImage picture = CToolbarIcons::Picture(id);
+        ASSERT_EQ(picture.size(), QSize(16, 15));
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += qAlpha(picture.pixel(x, y)) == 255 ? 1 : 0;
+        }
+        EXPECT_GT(drawn, 10);
+    }
+    EXPECT_EQ(buttons, 7);
+    EXPECT_NE(CToolbarIcons::Picture(cmd::kEditAction), CToolbarIcons::Picture(cmd::kDeleteAction));
+    EXPECT_TRUE(CToolbarIcons::Picture(cmd::kStandBy).isNull());
+}
+
+TEST_F(MainFrameFixture, AcceleratorsWorkOnlyWhileTheMainWindowIsActiveAndNoModalDialogIsOpen) {
+    int runs = 0;
+    frame->SetCommandHandler(cmd::kNewScheduledAction, [&runs] { ++runs; });
+    const auto press = [this] { QTest::keyClick(frame->windowHandle(), Qt::Key_N, Qt::ControlModifier); };
+    const auto activate = [](QWidget& window) {
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    };
+    frame->show();
+    ASSERT_TRUE(activate(*frame));
+    press();
+    EXPECT_EQ(runs, 1);
+
+    QDialog modal(frame.get());
+    modal.setModal(true);
+    modal.show();
+    ASSERT_TRUE(activate(modal));
+    press();
+    EXPECT_EQ(runs, 1);
+    // Not even when the window system hands the blocked main window the focus.
+    QApplication::setActiveWindow(frame.get());
+    press();
+    EXPECT_EQ(runs, 1);
+
+    modal.hide();
+    ASSERT_TRUE(activate(*frame));
+    press();
+    EXPECT_EQ(runs, 2);
+    // Another window of the program that is active, not modal: the keys are not the frame's.
+    QDialog other;
+    other.show();
+    ASSERT_TRUE(activate(other));
+    QTest::keyClick(other.windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(runs, 2);
+}
 
 TEST_F(MainFrameFixture, MenusAndToolbarComeFromTheCommandTable) {
     QStringList popups;
@@ -62,8 +214,18 @@ TEST_F(MainFrameFixture, MenusAndToolbarComeFromTheCommandTable) {
     QAction* closeIE = frame->CommandAction(cmd::kCloseIEWindows);
     EXPECT_EQ(closeIE->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
     EXPECT_TRUE(closeIE->isEnabled());
-    // A command whose routine is not in the program yet stays disabled.
-    EXPECT_FALSE(frame->CommandAction(cmd::kScreenSaverSettings)->isEnabled());
+    // A menu command is greyed until its handler comes, and again once it goes.
+    QAction* tip = frame->CommandAction(cmd::kTipOfTheDay);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->isEnabled());
+    int tips = 0;
+    frame->SetCommandHandler(cmd::kTipOfTheDay, [&tips] { ++tips; });
+    EXPECT_TRUE(tip->isEnabled());
+    EXPECT_TRUE(frame->RunCommand(cmd::kTipOfTheDay));
+    frame->SetCommandHandler(cmd::kTipOfTheDay, nullptr);
+    EXPECT_FALSE(tip->isEnabled());
+    EXPECT_FALSE(frame->RunCommand(cmd::kTipOfTheDay));
+    EXPECT_EQ(tips, 1);
     EXPECT_EQ(frame->CommandAction(cmd::kRefresh)->text(), "&Refresh\tF5");
     EXPECT_TRUE(frame->CommandAction(cmd::kRefresh)->shortcut().isEmpty());
     EXPECT_EQ(frame->CommandAction(cmd::kDailyActions)->toolTip(), "Create Action to be executed Daily");
@@ -103,7 +265,8 @@ TEST_F(MainFrameFixture, TogglesFlipTheirSettingAndShowIt) {
     }
     EXPECT_EQ(settings.GetDisplayConfirmation(), 1);
     EXPECT_EQ(settings.GetRememberLocation(), 0);
-    EXPECT_FALSE(frame->RunCommand(cmd::kScreenSaverSettings));  // no handler: nothing runs
+    constexpr int kNoSuchCommand = 40000;
+    EXPECT_FALSE(frame->RunCommand(kNoSuchCommand));  // no handler: nothing runs
     EXPECT_TRUE(frame->RunCommand(cmd::kDisplayTestReminder));
     EXPECT_TRUE(frame->events.empty());
 }

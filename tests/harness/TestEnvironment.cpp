@@ -188,6 +188,17 @@ QString TestEnvironment::RuntimeDir() const { return Root() + QStringLiteral("/r
 QString TestEnvironment::TempDir() const { return Root() + QStringLiteral("/tmp"); }
 QString TestEnvironment::SysfsRoot() const { return Root() + QStringLiteral("/sysfs"); }
 
+void TestEnvironment::WriteProgramSettings(const QString& text) const {
+    QDir().mkpath(ConfigHome() + QStringLiteral("/Quillmere"));
+    QFile file(ConfigHome() + QStringLiteral("/Quillmere/Quillmere.conf"));
+    if (text.isEmpty()) {
+        file.remove();
+        return;
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+        throw std::runtime_error("cannot write " + file.fileName().toStdString());
+}
+
 QString TestEnvironment::NewLogPath(const QString& stem) {
     return Root() + QStringLiteral("/logs/%1-%2.log").arg(++logSerial_).arg(stem);
 }

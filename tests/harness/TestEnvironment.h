@@ -90,6 +90,13 @@ public:
     // the rest. The reference stays valid until the environment ends.
     ChildProcess& StartProcess(const QStringList& argv);
 
+    // Replaces the program's settings file (Quillmere/Quillmere.conf below ConfigHome) with
+    // the text, before the program starts; empty text leaves no file, as on a first start.
+    void WriteProgramSettings(const QString& text) const;
+    // The settings that keep the tip of the day away at start-up, whose modal window would
+    // otherwise wait for a user at every fresh start.
+    static QString TipOffAtStartUp() { return QStringLiteral("[Tip]\nStartUp=1\n"); }
+
     // Sets or unsets a variable for the rest of the test; the destructor restores it.
     void SetVariable(const char* name, const QString& value);
     void UnsetVariable(const char* name);

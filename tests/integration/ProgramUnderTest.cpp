@@ -17,6 +17,7 @@ ProgramUnderTest::ProgramUnderTest(TestEnvironment& env) : env_(env) {
     env_.StartXvfb();
     env_.StartSystemBus();
     env_.StartSessionBus();
+    WriteSettingsFile();
 }
 
 ChildProcess& ProgramUnderTest::Start(const QStringList& arguments) {
@@ -78,11 +79,22 @@ int ProgramUnderTest::CountLogLines(const std::string& message) const {
 }
 
 void ProgramUnderTest::WriteSetting(const QString& entry, int value) {
-    QDir().mkpath(env_.ConfigHome() + QStringLiteral("/Quillmere"));
     settingsText_ += entry + QStringLiteral("=") + QString::number(value) + QStringLiteral("\n");
-    QFile file(env_.ConfigHome() + QStringLiteral("/Quillmere/Quillmere.conf"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write((QStringLiteral("[Settings]\n") + settingsText_).toUtf8());
+    WriteSettingsFile();
+}
+
+void ProgramUnderTest::OfferTipAtStartUp() {
+    tipOff_ = false;
+    WriteSettingsFile();
+}
+
+void ProgramUnderTest::WriteSettingsFile() const {
+    QString text;
+    if (!settingsText_.isEmpty())
+        text += QStringLiteral("[Settings]\n") + settingsText_;
+    if (tipOff_)
+        text += TestEnvironment::TipOffAtStartUp();
+    env_.WriteProgramSettings(text);
 }
 
 QStringList ProgramUnderTest::FindWindows(const QString& title) const {

@@ -11,7 +11,9 @@
 namespace quillmere::test {
 
 // The real program in a test's private world: an X display, private buses, a logind
-// mock, the en_US locale; helpers to start it, read its log and drive its windows.
+// mock, the en_US locale; helpers to start it, read its log and drive its windows. Its
+// settings file starts with the tip of the day turned off at start-up ("[Tip]
+// StartUp=1"), or its modal window would stand in the way of every test.
 class ProgramUnderTest {
 public:
     explicit ProgramUnderTest(TestEnvironment& env);
@@ -29,6 +31,8 @@ public:
     int CountLogLines(const std::string& message) const;
     // Writes an integer entry of the "Settings" section before the program starts.
     void WriteSetting(const QString& entry, int value);
+    // Leaves the tip's entry out of the settings file: a fresh start offers the tip.
+    void OfferTipAtStartUp();
 
     // The X windows whose title is exactly this; empty when none.
     QStringList FindWindows(const QString& title) const;
@@ -45,8 +49,11 @@ public:
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 private:
+    void WriteSettingsFile() const;
+
     TestEnvironment& env_;
     QString settingsText_;
+    bool tipOff_ = true;
 };
 
 }  // namespace quillmere::test
