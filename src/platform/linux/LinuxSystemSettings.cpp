@@ -35,13 +35,14 @@ struct DesktopPrograms {
 // |--------------------|-------------------------|------------------------------------|-------------------------------|
 // | Power Options      | power                   | kcm_powerdevilprofilesconfig       | xfce4-power-manager-settings  |
 // | System Information | info-overview (About)   | the kinfocenter program            | xfce4-about                   |
-// | Admin Tools        | -                       | -                                  | -                             |
+// | Admin Tools        | gnome-system-monitor    | plasma-systemmonitor (ksysguard)   | xfce4-taskmanager             |
 // | Screen Saver       | lock (Screen Lock)      | kcm_screenlocker                   | xfce4-screensaver-preferences |
 // | Personalization    | background (Appearance) | kcm_lookandfeel (Global Theme)     | xfce4-appearance-settings     |
 // | Display Settings   | display                 | kcm_kscreen                        | xfce4-display-settings        |
 // | Desktop Background | background (Appearance) | - (no wallpaper module before 6.0) | xfdesktop-settings            |
 //
-// No desktop has a folder of administrative tools. GNOME 43 keeps the screen blanking
+// No desktop has a folder of administrative tools: its system monitor, the one tool of
+// that kind each desktop ships, stands in for it. GNOME 43 keeps the screen blanking
 // and lock delays in its Screen Lock panel and has merged Background into Appearance.
 // Plasma 5.27 installs its settings program as systemsettings with a systemsettings5
 // link; earlier Plasma 5 releases had only systemsettings5. Its information center is a
@@ -54,6 +55,7 @@ const std::vector<DesktopPrograms>& Desktops() {
         {{"GNOME", "ubuntu", "Unity"},
          {{P::PowerOptions, gnome, "power"},
           {P::SystemInformation, gnome, "info-overview"},
+          {P::AdminTools, {"gnome-system-monitor"}, nullptr},
           {P::ScreenSaver, gnome, "lock"},
           {P::Personalization, gnome, "background"},
           {P::DisplaySettings, gnome, "display"},
@@ -61,12 +63,14 @@ const std::vector<DesktopPrograms>& Desktops() {
         {{"KDE"},
          {{P::PowerOptions, kde, "kcm_powerdevilprofilesconfig"},
           {P::SystemInformation, {"kinfocenter"}, nullptr},
+          {P::AdminTools, {"plasma-systemmonitor", "ksysguard"}, nullptr},
           {P::ScreenSaver, kde, "kcm_screenlocker"},
           {P::Personalization, kde, "kcm_lookandfeel"},
           {P::DisplaySettings, kde, "kcm_kscreen"}}},
         {{"XFCE"},
          {{P::PowerOptions, {"xfce4-power-manager-settings"}, nullptr},
           {P::SystemInformation, {"xfce4-about"}, nullptr},
+          {P::AdminTools, {"xfce4-taskmanager"}, nullptr},
           {P::ScreenSaver, {"xfce4-screensaver-preferences"}, nullptr},
           {P::Personalization, {"xfce4-appearance-settings"}, nullptr},
           {P::DisplaySettings, {"xfce4-display-settings"}, nullptr},
