@@ -181,6 +181,19 @@ TEST_F(MainFrameTest, ToolbarButtonsTooltipsAndPromptsComeFromTheCommandTable) {
 
     const HWND tips = reinterpret_cast<HWND>(SendMessageA(toolBar, TB_GETTOOLTIPS, 0, 0));
     ASSERT_NE(tips, nullptr);
+    // A button's tip as its tooltip control shows it: asked of the toolbar, which asks the frame.
+    for (const auto& [id, tip] : std::vector<std::pair<int, std::string>>{
+             {32801, "Create New Scheduled Action(Ctrl+N)"}, {32827, "Create Action to be executed Daily"},
+             {57664, "About"}}) {
+        char text[256] = {};
+        TOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = toolBar;
+        tool.uId = static_cast<UINT_PTR>(id);
+        tool.lpszText = text;
+        SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+        EXPECT_EQ(std::string(text), tip) << id;
+    }
     for (const VocabularyEntry& entry : kVocabulary) {
         if (!entry.id)
             continue;
