@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "accessories/SystemLaunchers.h"
+#include "accessories/win32/DlgInstalledSoftwares.h"
+#include "accessories/win32/TipDlg.h"
 #include "app/win32/AboutDlg.h"
 #include "daily/DailyActionsFile.h"
 #include "daily/DailyCheck.h"
@@ -10,6 +13,7 @@
 #include "daily/win32/DlgHibernateAndResume.h"
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
+#include "engine/MessageBoxTypes.h"
 #include "frame/CommandIds.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
@@ -26,7 +30,10 @@
 namespace quillmere::win32 {
 
 CSchedulerApp::CSchedulerApp(std::string commandLine)
-    : commandLine_(std::move(commandLine)), services_(CreatePlatformServices()) {
+    : CSchedulerApp(std::move(commandLine), CreatePlatformServices()) {}
+
+CSchedulerApp::CSchedulerApp(std::string commandLine, std::unique_ptr<PlatformServices> services)
+    : commandLine_(std::move(commandLine)), services_(std::move(services)) {
     settings_.SetPaths(services_->paths.get());
     engineServices_ = std::make_unique<EngineServices>(
         EngineServices{*services_->clock, *services_->dateTime, *services_->power, *services_->desktop,
@@ -38,6 +45,7 @@ CSchedulerApp::~CSchedulerApp() {
     // The frame's window goes first (its closing steps use the view), then the view.
     frame_.reset();
     view_.reset();
+    launchers_.reset();
     dailyCheck_.reset();
     CoUninitialize();
 }
@@ -70,6 +78,7 @@ bool CSchedulerApp::Startup(int showCommand) {
     frame_->Commands().SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
     frame_->Commands().SetCommandHandler(cmd::kDailyActions, [this] { OpenDailyActions(); });
     frame_->Commands().SetCommandHandler(cmd::kHotKeys, [this] { OpenHotKeys(); });
+    RegisterAccessoryCommands();
     frame_->SetHibernateDialog([this] { return RunHibernateDialog(); });
     frame_->SetSelectFunctionDialog([this] { return RunSelectFunctionDialog(); });
     dailyCheck_ = std::make_unique<CDailyCheck>(
@@ -97,6 +106,13 @@ bool CSchedulerApp::Startup(int showCommand) {
     UpdateWindow(window);
     if (services_->instance)
         services_->instance->Serve(this);
+    // A start without a code offers the tip of the day, now that the window is shown and
+    // before anything the command line asked for.
+    if (request_.code == -1)
+        RunTipOfTheDay(true);
+    // An end asked for while the tip was open: the loop only takes its quit message.
+    if (!frame_->Handle() || frame_->IsClosing())
+        return true;
     // The stored hot keys, for the program's lifetime; one another program holds stays
     // stored and is tried again at the next start.
     CSystemWideKeys(settings_, *services_->hotKeys).LoadHotKeys();
@@ -220,7 +236,41 @@ void CSchedulerApp::ShowWarning(const std::string& text) {
 
 void CSchedulerApp::ShowAbout() {
     CAboutDlg about;
-    about.DoModal(frame_ ? frame_->Handle() : nullptr);
+    about.DoModal(MainWindow());
+}
+
+HWND CSchedulerApp::MainWindow() const { return frame_ ? frame_->Handle() : nullptr; }
+
+void CSchedulerApp::RegisterAccessoryCommands() {
+    CCommandRouter& commands = frame_->Commands();
+    commands.SetCommandHandler(cmd::kTipOfTheDay, [this] { RunTipOfTheDay(false); });
+    if (services_->installedSoftware)
+        commands.SetCommandHandler(cmd::kInstalledSoftware, [this] { OpenInstalledSoftware(); });
+    if (!services_->systemSettings)
+        return;
+    launchers_ = std::make_unique<CSystemLaunchers>(*services_->systemSettings, *frame_, settings_);
+    for (LauncherCommand& command : launchers_->Commands()) {
+        CCommandRouter::UpdateRule rule;
+        if (command.enabled)
+            rule = [enabled = command.enabled](CommandState& state) { state.enabled = enabled(); };
+        commands.SetCommandHandler(command.id, std::move(command.run), std::move(rule));
+    }
+}
+
+void CSchedulerApp::RunTipOfTheDay(bool atStartUp) {
+    CTipDlg tip({settings_, *services_->files, [this](const std::string& text) {
+                     if (frame_)
+                         frame_->ShowAppMessageBox(text, mb::kOk | mb::kIconWarning);
+                 }});
+    if (atStartUp && !tip.ShowAtStartUp())
+        return;
+    // Without a parent of its own: the main window owns it, as it owns the daily actions.
+    tip.DoModal(MainWindow());
+}
+
+void CSchedulerApp::OpenInstalledSoftware() {
+    CDlgInstalledSoftwares dialog({*services_->installedSoftware, *services_->files, *services_->desktop, settings_});
+    dialog.DoModal(MainWindow());
 }
 
 }  // namespace quillmere::win32

@@ -14,6 +14,7 @@
 
 namespace quillmere {
 class CDailyActionsFile;
+class CSystemLaunchers;
 class CDailyCheck;
 struct EngineServices;
 struct PlatformServices;
@@ -31,6 +32,8 @@ class CSchedulerApp : public IInstanceRequests {
 public:
     // commandLine: the whole text the process was started with (GetCommandLineA).
     explicit CSchedulerApp(std::string commandLine);
+    // Over the given services: the platform's, some of which a test may have replaced.
+    CSchedulerApp(std::string commandLine, std::unique_ptr<PlatformServices> services);
     ~CSchedulerApp() override;
     CSchedulerApp(const CSchedulerApp&) = delete;
     CSchedulerApp& operator=(const CSchedulerApp&) = delete;
@@ -63,6 +66,13 @@ private:
     std::optional<SelectedFunction> RunSelectFunctionDialog();
     // The daily check's warnings: the application's own box, owned by the main window.
     void ShowWarning(const std::string& text);
+    // The accessories' commands: the tip of the day, the installed software list and the
+    // system settings launchers, where the platform has them.
+    void RegisterAccessoryCommands();
+    // The tip of the day; at start-up only when it is wanted there.
+    void RunTipOfTheDay(bool atStartUp);
+    void OpenInstalledSoftware();
+    HWND MainWindow() const;
 
     std::string commandLine_;
     CommandLineRequest request_;
@@ -74,6 +84,7 @@ private:
     std::unique_ptr<CSchedulerView> view_;
     std::unique_ptr<CDailyActionsFile> dailyFile_;
     std::unique_ptr<CDailyCheck> dailyCheck_;
+    std::unique_ptr<CSystemLaunchers> launchers_;
     CDlgDailyActions* openDailyActions_ = nullptr;
 };
 

@@ -55,11 +55,13 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
     default: break;
     }
     INT_PTR result = 0;
-    if (self->OnMessage(message, wParam, lParam, &result)) {
-        SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
-        return TRUE;
-    }
-    return FALSE;
+    if (!self->OnMessage(message, wParam, lParam, &result))
+        return FALSE;
+    // The colour messages take their brush as the procedure's own result.
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+        return result;
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+    return TRUE;
 }
 
 Moment CDialog::PickerTime(int id) const {

@@ -41,7 +41,8 @@ protected:
     // WM_COMMAND from a control or a key. The default ends the dialog on IDOK and IDCANCEL.
     virtual void OnCommand(int id, int notifyCode);
     virtual void OnTimer(UINT_PTR /*timerId*/) {}
-    // Any other message; true when handled, with its result in *result.
+    // Any other message; true when handled, with its result in *result (for WM_CTLCOLOR*
+    // messages, the brush).
     virtual bool OnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/, INT_PTR* /*result*/) {
         return false;
     }

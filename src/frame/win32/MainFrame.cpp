@@ -31,7 +31,8 @@ HINSTANCE Module() { return GetModuleHandleA(nullptr); }
 
 // "Ctrl+N", "Alt+F7", "Del", "Enter", "F1": the table's key texts as an accelerator.
 bool ReadKey(std::string text, ACCEL& accel) {
-    accel.fVirt = FVIRTKEY;
+    // Virtual keys, and the menu bar does not flash when one is pressed.
+    accel.fVirt = FVIRTKEY | FNOINVERT;
     const std::pair<const char*, BYTE> modifiers[] = {{"Ctrl+", FCONTROL}, {"Alt+", FALT}, {"Shift+", FSHIFT}};
     for (bool found = true; found;) {
         found = false;
@@ -266,7 +267,11 @@ bool CMainFrame::BuildAccelerators() {
 }
 
 bool CMainFrame::TranslateAccelerators(MSG& message) const {
-    return window_ && accelerators_ && TranslateAcceleratorA(window_, accelerators_, &message) != 0;
+    // The keys are the main window's own: not while another window is active, nor while a
+    // modal dialog has disabled it.
+    if (!window_ || !accelerators_ || GetActiveWindow() != window_ || !IsWindowEnabled(window_))
+        return false;
+    return TranslateAcceleratorA(window_, accelerators_, &message) != 0;
 }
 
 bool CMainFrame::BuildToolBar() {

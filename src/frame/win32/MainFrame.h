@@ -56,8 +56,10 @@ public:
     // The last closing step (the schedule saves itself there).
     void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
 
-    // The accelerators of the command table; true when the message was one of them.
+    // The accelerators of the command table, while the window is active and enabled; true
+    // when the message was one of them.
     bool TranslateAccelerators(MSG& message) const;
+    HACCEL Accelerators() const { return accelerators_; }
 
     // Shows, restores from minimized and activates the window; a maximized window stays so.
     void ShowMainWindow() override;

@@ -1,7 +1,8 @@
 // The real Quillmere.exe, started beside this test program in the build's Wine prefix,
 // with a display of its own, and its test build QuillmereRecorded.exe, whose calls that
 // would act on the machine are recorders. Each case starts from no settings, no log, no
-// schedule and no copy running.
+// schedule and no copy running; before each start the tip of the day is turned off for
+// start-up, unless the case wants to see it.
 #include <gtest/gtest.h>
 
 // The core's headers first: windows.h would rename their ReplaceFile to ReplaceFileA.
@@ -147,6 +148,9 @@ protected:
 
     // Starts the program with the arguments; its process.
     HANDLE Start(const std::string& arguments = {}) {
+        // A fresh start would otherwise wait in the tip of the day.
+        if (!tipAtStartUp_)
+            WriteIntSetting("Tip", "StartUp", 1);
         std::string commandLine = "\"" + ProgramPath(program_) + "\"";
         if (!arguments.empty())
             commandLine += " " + arguments;
@@ -198,6 +202,8 @@ protected:
 
     // The executable every start of the case runs.
     const char* program_ = "Quillmere.exe";
+    // Leaves "StartUp" as the case has it, so that a start may offer the tip.
+    bool tipAtStartUp_ = false;
     std::vector<PROCESS_INFORMATION> started_;
 };
 
@@ -293,6 +299,51 @@ TEST_F(ProgramTest, EndOfSessionRunsClosingSteps) {
     EXPECT_EQ(WaitForExit(started_.front().hProcess), 0);
     EXPECT_NE(ReadLog().find("Quillmere Closing...\r\n"), std::string::npos);
     EXPECT_FALSE(ReadSetting("Window State", "WindowPlacement").empty());
+}
+
+// The first tip line of a tips file: its text, before any TAB.
+std::string FirstTip(const std::string& tips) {
+    for (size_t at = 0; at < tips.size();) {
+        size_t end = tips.find('\n', at);
+        if (end == std::string::npos)
+            end = tips.size();
+        std::string line = tips.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != ';')
+            return line.substr(0, line.find('\t'));
+    }
+    return {};
+}
+
+TEST_F(ProgramTest, AFreshStartShowsTheTipOfTheDayWithTheFirstTipOfTheShippedFile) {
+    tipAtStartUp_ = true;
+    const std::string first = FirstTip(ReadFileText(ProgramPath("Tips.txt")));
+    ASSERT_FALSE(first.empty()) << "no Tips.txt beside the program";
+    const HWND window = StartFirstCopy();
+    ASSERT_NE(window, nullptr);
+    HWND tip = nullptr;
+    ASSERT_TRUE(WaitFor([&tip] {
+        tip = FindWindowA(nullptr, "Tip of the Day");
+        return tip && IsWindowVisible(tip);
+    }));
+    char text[1024] = {};
+    GetDlgItemTextA(tip, 1003, text, sizeof text);
+    EXPECT_EQ(text, first);
+    EXPECT_TRUE(IsWindowVisible(window)) << "the tip came before the window";
+    // "Close" with the box ticked keeps the tip at start-up.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(GetDlgItem(tip, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
+    EXPECT_TRUE(WaitFor([tip] { return !IsWindow(tip); }));
+    HKEY key = nullptr;
+    DWORD startUp = 99;
+    DWORD size = sizeof startUp;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quillmere\\Quillmere\\Tip", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    RegQueryValueExA(key, "StartUp", nullptr, nullptr, reinterpret_cast<BYTE*>(&startUp), &size);
+    RegCloseKey(key);
+    EXPECT_EQ(startUp, 0u);
 }
 
 constexpr const char* kDailyActionsCaption = "Quillmere : Add, View or Delete Daily Actions";

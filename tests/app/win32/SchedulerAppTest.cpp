@@ -1,0 +1,289 @@
+// The Windows application object in-process: its start-up over the platform's services,
+// with fakes for the settings store, the paths, power, the desktop, hot keys, the
+// accessories' system services and the termination requests, and no instance channel.
+// Dialogs that start-up or a command opens are answered from a thread timer that runs
+// inside their modal loops.
+#include <gtest/gtest.h>
+
+// The core's headers first: windows.h would rename their ReplaceFile to ReplaceFileA.
+#include "fakes/FakeHotKeys.h"
+#include "fakes/FakeInstalledSoftware.h"
+#include "fakes/FakeSystemSettings.h"
+#include "fakes/Fakes.h"
+#include "fakes/TempFolder.h"
+#include "platform/PlatformServices.h"
+#include "shared/CommandVocabulary.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/win32/SchedulerApp.h"
+#include "frame/win32/MainFrame.h"
+#include "schedule/win32/Win32Script.h"
+
+using namespace quillmere;
+using namespace quillmere::test;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class FakeTermination : public ITerminationWatcher {
+public:
+    void Watch(std::function<void()> onRequest) override { request = std::move(onRequest); }
+    std::function<void()> request;
+};
+
+// Runs the script once on the first visible top-level window with the title, from inside
+// whatever message loop is running when it appears.
+class WindowWatch {
+public:
+    WindowWatch(std::string title, std::function<void(HWND)> script)
+        : title_(std::move(title)), script_(std::move(script)) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 20, &WindowWatch::Tick);
+    }
+    ~WindowWatch() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
+
+    bool Seen() const { return seen_; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        WindowWatch* self = current_;
+        if (!self || self->seen_)
+            return;
+        const HWND window = FindWindowA(nullptr, self->title_.c_str());
+        if (!window || !IsWindowVisible(window))
+            return;
+        self->seen_ = true;
+        self->script_(window);
+    }
+
+    static inline WindowWatch* current_ = nullptr;
+    std::string title_;
+    std::function<void(HWND)> script_;
+    UINT_PTR timer_ = 0;
+    bool seen_ = false;
+};
+
+constexpr const char* kTipTitle = "Tip of the Day";
+constexpr UINT kDailyActions = 32827;
+
+struct SchedulerAppTest : ::testing::Test {
+    SchedulerAppTest() {
+        TempFolder::Write(folder.File("Tips.txt"), "; tips\nThe first tip\tA header\n");
+        // One stored hot key, to see when start-up registers it.
+        seed.ints[{"Settings", "StandBy Computer Key"}] = 'S';
+        seed.ints[{"Settings", "StandBy Computer Mod"}] = MOD_CONTROL | MOD_ALT;
+        NewFakes();
+    }
+
+    // Fresh fakes for the next start; its settings begin as the seed.
+    void NewFakes() {
+        ownedStore = std::make_unique<MemorySettingsStore>(seed);
+        ownedDesktop = std::make_unique<FakeDesktop>();
+        ownedHotKeys = std::make_unique<FakeHotKeys>();
+        ownedSoftware = std::make_unique<FakeInstalledSoftware>();
+        ownedSystem = std::make_unique<FakeSystemSettings>();
+        ownedTermination = std::make_unique<FakeTermination>();
+        store = ownedStore.get();
+        desktop = ownedDesktop.get();
+        hotKeys = ownedHotKeys.get();
+        software = ownedSoftware.get();
+        system = ownedSystem.get();
+        termination = ownedTermination.get();
+    }
+    ~SchedulerAppTest() override {
+        if (app)
+            EndApp();
+    }
+
+    // Makes the application over its services and starts it with the arguments.
+    bool Start(const std::string& arguments) {
+        auto services = CreatePlatformServices();
+        auto paths = std::make_unique<FakePaths>();
+        paths->executable = folder.File("Quillmere.exe");
+        paths->dataFolder = folder.Path();
+        paths->temp = folder.Path() + "\\";
+        paths->separator = '\\';
+        services->paths = std::move(paths);
+        services->store = std::move(ownedStore);
+        services->power = std::make_unique<FakePower>();
+        services->desktop = std::move(ownedDesktop);
+        services->hotKeys = std::move(ownedHotKeys);
+        services->installedSoftware = std::move(ownedSoftware);
+        services->systemSettings = std::move(ownedSystem);
+        services->termination = std::move(ownedTermination);
+        services->instance.reset();
+        app = std::make_unique<win32::CSchedulerApp>("\"" + folder.File("Quillmere.exe") + "\" " + arguments,
+                                                     std::move(services));
+        return app->Startup(SW_SHOW);
+    }
+    HWND MainWindow() const { return app && app->MainFrame() ? app->MainFrame()->Handle() : nullptr; }
+
+    // Ends the program and runs its loop to the end; 99 when the loop did not end.
+    int EndApp() {
+        if (app->MainFrame())
+            app->MainFrame()->Exit();
+        const UINT_PTR guard = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(99); });
+        const int status = app->Run();
+        KillTimer(nullptr, guard);
+        app.reset();
+        return status;
+    }
+    std::string Log() const { return TempFolder::Read(folder.File("Quillmere.txt")); }
+    static bool Pending(HWND window, UINT command) {
+        MSG message{};
+        return PeekMessageA(&message, window, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) && message.wParam == command;
+    }
+
+    TempFolder folder;
+    ScriptedBoxes boxes;
+    MemorySettingsStore seed;
+    // Owned here until a start takes them; the pointers stay with the fakes.
+    std::unique_ptr<MemorySettingsStore> ownedStore;
+    std::unique_ptr<FakeDesktop> ownedDesktop;
+    std::unique_ptr<FakeHotKeys> ownedHotKeys;
+    std::unique_ptr<FakeInstalledSoftware> ownedSoftware;
+    std::unique_ptr<FakeSystemSettings> ownedSystem;
+    std::unique_ptr<FakeTermination> ownedTermination;
+    MemorySettingsStore* store = nullptr;
+    FakeDesktop* desktop = nullptr;
+    FakeHotKeys* hotKeys = nullptr;
+    FakeInstalledSoftware* software = nullptr;
+    FakeSystemSettings* system = nullptr;
+    FakeTermination* termination = nullptr;
+    std::unique_ptr<win32::CSchedulerApp> app;
+};
+
+}  // namespace
+
+TEST_F(SchedulerAppTest, StartUpOffersTheTipOnlyWithoutACodeAfterTheWindowAndBeforeTheRest) {
+    struct Case {
+        const char* arguments;
+        bool startUpOff;  // "StartUp" stored as 1
+        bool offered;     // the tip was made and asked
+        bool tip;         // and shown
+        bool visible;     // the main window, while the tip is up
+    };
+    const Case cases[] = {
+        {"", false, true, true, true},
+        {":silent", false, true, true, false},
+        {":dailyaction", false, true, true, false},
+        {"", true, true, false, true},
+        {"0", false, false, false, false},
+        {"1010", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("arguments '") + c.arguments + "'" + (c.startUpOff ? ", StartUp 1" : ""));
+        NewFakes();
+        if (c.startUpOff)
+            store->ints[{"Tip", "StartUp"}] = 1;
+
+        WindowWatch watch(kTipTitle, [&](HWND tip) {
+            EXPECT_EQ(IsWindowVisible(MainWindow()) != FALSE, c.visible);
+            char text[256] = {};
+            GetDlgItemTextA(tip, 1003, text, sizeof text);
+            EXPECT_STREQ(text, "The first tip");
+            EXPECT_EQ(GetWindow(tip, GW_OWNER), MainWindow());
+            // Nothing of the command line's yet: neither the hot keys nor the daily actions.
+            EXPECT_TRUE(hotKeys->registered.empty());
+            EXPECT_FALSE(Pending(MainWindow(), kDailyActions));
+            // Escape: the start-up choice stays as it was.
+            PostMessageA(tip, WM_COMMAND, IDCANCEL, 0);
+        });
+        ASSERT_TRUE(Start(c.arguments));
+        EXPECT_EQ(watch.Seen(), c.tip);
+        EXPECT_EQ(hotKeys->registered.size(), 1u) << "the stored hot key";
+        EXPECT_EQ(Pending(MainWindow(), kDailyActions), std::string(c.arguments) == ":dailyaction");
+        EXPECT_EQ(store->ints.count({"Tip", "StartUp"}), c.startUpOff ? 1u : 0u);
+        // The tip's position is kept for the next showing whenever it was made.
+        EXPECT_EQ(store->ints.count({"Tip", "FilePos"}), c.offered ? 1u : 0u);
+        EXPECT_EQ(EndApp(), 0);
+    }
+}
+
+TEST_F(SchedulerAppTest, AnEndAskedForWhileTheStartUpTipIsOpenEndsTheProgramCleanly) {
+    WindowWatch watch(kTipTitle, [&](HWND) {
+        ASSERT_TRUE(termination->request);
+        termination->request();
+    });
+    ASSERT_TRUE(Start(""));
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ(MainWindow(), nullptr) << "the window outlived the end";
+    // The rest of start-up did not run on a window that is gone.
+    EXPECT_TRUE(hotKeys->registered.empty());
+    EXPECT_EQ(EndApp(), 0) << "the loop did not end at once";
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Quillmere Closing..."), log.rfind("Quillmere Closing...")) << log;
+    EXPECT_NE(log.find("Quillmere Closing..."), std::string::npos) << log;
+}
+
+TEST_F(SchedulerAppTest, EveryCommandOfTheVocabularyHasAHandlerAndOnlyItsRuleGreysIt) {
+    store->ints[{"Tip", "StartUp"}] = 1;
+    ASSERT_TRUE(Start(":silent"));
+    CCommandRouter& commands = app->MainFrame()->Commands();
+    Strings greyed;
+    for (const VocabularyEntry& entry : kVocabulary) {
+        if (!entry.id)
+            continue;
+        EXPECT_TRUE(commands.HasHandler(entry.id)) << entry.id << " " << entry.text;
+        if (!commands.State(entry.id).enabled)
+            greyed.push_back(std::to_string(entry.id));
+    }
+    // No row to edit or delete, and a system without the settings pages.
+    EXPECT_EQ(greyed, (Strings{"32810", "32811", "32822", "32792", "32793", "32795", "32796", "32794", "32797",
+                               "32798"}));
+    // A system that has the pages enables them when their menu opens.
+    system->openable = {SettingsPage::PowerOptions, SettingsPage::DesktopBackground};
+    EXPECT_TRUE(commands.State(32792).enabled);
+    EXPECT_TRUE(commands.State(32798).enabled);
+    EXPECT_FALSE(commands.State(32793).enabled);
+    EXPECT_TRUE(commands.Run(32798));
+    EXPECT_EQ(system->opened, std::vector<SettingsPage>{SettingsPage::DesktopBackground});
+}
+
+TEST_F(SchedulerAppTest, TheAccessoriesOpenOwnedByTheMainWindow) {
+    store->ints[{"Tip", "StartUp"}] = 1;
+    software->names = {"Zed", "Atom"};
+    ASSERT_TRUE(Start(""));
+    const HWND main = MainWindow();
+    struct Case {
+        UINT command;
+        const char* title;
+        int field;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {32784, kTipTitle, 1003, "The first tip"},
+        {32814, "Quillmere - Installed Softwares", 1035, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        WindowWatch watch(c.title, [&](HWND dialog) {
+            EXPECT_EQ(GetWindow(dialog, GW_OWNER), main);
+            EXPECT_FALSE(IsWindowEnabled(main)) << "not modal";
+            if (c.shown) {
+                char text[256] = {};
+                GetDlgItemTextA(dialog, c.field, text, sizeof text);
+                EXPECT_STREQ(text, c.shown);
+            } else {
+                EXPECT_EQ(ListBoxLine(GetDlgItem(dialog, c.field), 0), "Atom");
+            }
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        // The command as the menu sends it.
+        SendMessageA(main, WM_COMMAND, c.command, 0);
+        EXPECT_TRUE(watch.Seen());
+    }
+    // "Close" kept the tip's box as it was shown: cleared, since StartUp was 1.
+    EXPECT_EQ((store->ints[{"Tip", "StartUp"}]), 1);
+}
