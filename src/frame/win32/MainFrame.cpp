@@ -163,7 +163,14 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         Close();
         PostQuitMessage(0);
         return 0;
-    default: break;
+    default:
+        // A shell that starts after the program, or starts again, has none of the icons:
+        // it asks for them anew.
+        if (message == TaskbarCreatedMessage() && message != 0 && created_ && !closed_) {
+            AddTrayIcon();
+            return 0;
+        }
+        break;
     }
     return DefWindowProcA(window_, message, wParam, lParam);
 }
@@ -429,6 +436,11 @@ LRESULT CMainFrame::OnNotify(const NMHDR& header) {
     return 0;
 }
 
+UINT CMainFrame::TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageA("TaskbarCreated");
+    return message;
+}
+
 void CMainFrame::AddTrayIcon() {
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V2_SIZE;
@@ -438,7 +450,9 @@ void CMainFrame::AddTrayIcon() {
     data.uCallbackMessage = WM_TRAY_NOTIFY;
     data.hIcon = smallIcon_ ? smallIcon_ : icon_;
     lstrcpynA(data.szTip, kAppTitle, sizeof data.szTip);
-    trayIconAdded_ = Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
+    // A shell that still holds the icon (a spurious "TaskbarCreated") refuses to add it
+    // again but takes a change to it.
+    trayIconAdded_ = Shell_NotifyIconA(NIM_ADD, &data) != FALSE || Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
     // Without the icon there is no tray menu; a second start shows the window instead.
     if (trayIconAdded_ && !trayMenu_) {
         trayMenu_ = LoadMenuA(Module(), MAKEINTRESOURCEA(IDR_TRAYMENU));

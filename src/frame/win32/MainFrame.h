@@ -98,6 +98,7 @@ private:
     void SetMessageText(const std::string& text);
     void UpdateIndicators();
     void AddTrayIcon();
+    static UINT TaskbarCreatedMessage();
     void RemoveTrayIcon();
     void ArmClock();
     // The closing steps, once.

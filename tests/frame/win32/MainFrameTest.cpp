@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <map>
 #include <string>
@@ -226,4 +227,36 @@ TEST_F(MainFrameTest, ToolbarButtonsTooltipsAndPromptsComeFromTheCommandTable) {
     hot.dwFlags = HICF_LEAVING;
     SendMessageA(frame.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hot));
     EXPECT_EQ(StatusText(), "Ready");
+}
+
+// A shell that starts again has lost every icon and broadcasts "TaskbarCreated": the
+// frame puts its icon back, and a spurious broadcast leaves the icon it still holds.
+TEST_F(MainFrameTest, TheTrayIconComesBackWhenTheShellStartsAgain) {
+    ASSERT_TRUE(created);
+    const auto holds = [this] {
+        NOTIFYICONDATAA data{};
+        data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+        data.hWnd = frame.Handle();
+        data.uID = 90;
+        data.uFlags = NIF_TIP;
+        lstrcpynA(data.szTip, "Quillmere", sizeof data.szTip);
+        return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+    };
+    ASSERT_TRUE(frame.HasTrayIcon());
+    ASSERT_TRUE(holds());
+    const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+
+    SendMessageA(frame.Handle(), taskbarCreated, 0, 0);  // spurious: the icon is still there
+    EXPECT_TRUE(frame.HasTrayIcon());
+    EXPECT_TRUE(holds());
+
+    NOTIFYICONDATAA gone{};
+    gone.cbSize = NOTIFYICONDATAA_V2_SIZE;
+    gone.hWnd = frame.Handle();
+    gone.uID = 90;
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &gone));  // as a shell that ended would have
+    ASSERT_FALSE(holds());
+    SendMessageA(frame.Handle(), taskbarCreated, 0, 0);
+    EXPECT_TRUE(frame.HasTrayIcon());
+    EXPECT_TRUE(holds());
 }

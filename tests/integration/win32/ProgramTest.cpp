@@ -118,6 +118,8 @@ size_t Count(const std::string& text, const std::string& part) {
 HWND MainWindow() { return FindWindowA(nullptr, kTitle); }
 
 // Asks the shell to change the program's icon: it answers yes only for an icon it holds.
+// Wine's shell may come up after the program; the program then adds its icon again when
+// the shell says it has started, so callers wait for it.
 bool TrayHoldsIcon(HWND window) {
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V2_SIZE;
@@ -214,7 +216,7 @@ TEST_F(ProgramTest, PlainStartShowsTitledWindowAndTrayIconLogsAndKeepsSettingsIn
     GetWindowTextA(window, title, sizeof title);
     EXPECT_STREQ(title, "Quillmere");
     EXPECT_TRUE(WaitFor([window] { return IsWindowVisible(window) != FALSE; }));
-    EXPECT_TRUE(TrayHoldsIcon(window));
+    EXPECT_TRUE(WaitFor([window] { return TrayHoldsIcon(window); }, 10));
     // The check itself: the shell refuses to change an icon that nobody added.
     EXPECT_FALSE(TrayHoldsIcon(GetDesktopWindow()));
 
@@ -239,7 +241,7 @@ TEST_F(ProgramTest, CloseBoxHidesToTrayAndSecondStartsShowTheWindowAgain) {
             PostMessageA(window, message, wParam, 0);
             ASSERT_TRUE(WaitFor([window] { return !IsWindowVisible(window); }));
             EXPECT_TRUE(IsWindow(window)) << "the close box ended the program";
-            EXPECT_TRUE(TrayHoldsIcon(window));
+            EXPECT_TRUE(WaitFor([window] { return TrayHoldsIcon(window); }, 10));
 
             EXPECT_EQ(WaitForExit(Start(secondStart)), 0);
             EXPECT_TRUE(WaitFor([window] { return IsWindowVisible(window) != FALSE; }));
