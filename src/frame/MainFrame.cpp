@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -293,6 +294,30 @@ void CMainFrame::UpdateIdleState() {
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     UpdateIdleState();
+}
+
+bool CMainFrame::event(QEvent* event) {
+    // A highlighted command without a prompt leaves the message pane empty rather than
+    // letting "Ready" show through.
+    if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
+        if (const int id = HighlightedCommand()) {
+            const CommandInfo* info = CCommandTable::Find(id);
+            if (info && !*info->prompt) {
+                statusBar()->showMessage(QStringLiteral(" "));
+                return true;
+            }
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+int CMainFrame::HighlightedCommand() const {
+    for (const QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        const QAction* active = menu->isVisible() ? menu->activeAction() : nullptr;
+        if (active && !active->isSeparator() && !active->menu())
+            return active->data().toInt();
+    }
+    return 0;
 }
 
 void CMainFrame::Exit() {

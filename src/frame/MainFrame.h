@@ -87,6 +87,7 @@ protected:
     void SetWaitCursor(bool on) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void BuildCommands();
@@ -99,6 +100,8 @@ private:
     void UpdateIndicators();
     // The status bar's indicators and the toolbar buttons' states.
     void UpdateIdleState();
+    // The command of the menu item highlighted now, 0 when none is.
+    int HighlightedCommand() const;
 
     const IKeyboardLocks* keyboardLocks_;
     std::map<int, QAction*> actions_;

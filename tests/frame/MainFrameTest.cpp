@@ -381,3 +381,36 @@ TEST_F(MainFrameFixture, EngineMessagesBecomeTopMostBoxesOfTheirType) {
         EXPECT_EQ(asked[0].defaultButton, QMessageBox::NoButton);
     }
 }
+
+// The message pane shows a highlighted item's prompt, stays empty for an item that has
+// none, and says "Ready" once nothing is highlighted.
+TEST_F(MainFrameFixture, TheMessagePaneShowsTheHighlightedItemsPrompt) {
+    frame->show();
+    QMenu* view = Menu(QStringLiteral("View"));
+    ASSERT_NE(view, nullptr);
+    view->popup(frame->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }));
+    const struct {
+        int id;
+        QString message;
+    } cases[] = {
+        {cmd::kViewLog, QStringLiteral("View Log Of Actions Taken")},
+        {cmd::kStoredActions, QStringLiteral(" ")},  // no prompt: an empty pane
+        {cmd::kClearLog, QStringLiteral("Clear Log")},
+    };
+    for (const auto& c : cases) {
+        view->setActiveAction(frame->CommandAction(c.id));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->statusBar()->currentMessage() == c.message; }, 1000))
+            << c.id << " shows '" << frame->statusBar()->currentMessage().toStdString() << "'";
+    }
+    view->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QString());  // "Ready" shows again
+
+    QMenu* action = Menu(QStringLiteral("Action"));
+    action->popup(frame->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([action] { return action->isVisible(); }));
+    action->setActiveAction(frame->CommandAction(cmd::kCloseBrowsers));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return frame->statusBar()->currentMessage() == QStringLiteral(" "); }, 1000));
+    action->hide();
+}
