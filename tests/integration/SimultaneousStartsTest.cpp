@@ -22,7 +22,10 @@ TEST(SimultaneousStarts, TwentyFirstStartsLeaveOneCopyAndServeEveryCode) {
     for (int i = 0; i < kStarts; ++i)
         starts.push_back(&program.Start({QStringLiteral("1010")}));
 
-    ASSERT_EQ(logind.WaitForCalls(kStarts, 60000).size(), static_cast<std::size_t>(kStarts)) << program.Log();
+    // Each stand-by asks logind whether it may first; the Suspend calls are what counts.
+    ASSERT_TRUE(ProgramUnderTest::WaitFor(
+        [&] { return logind.CallStrings("Suspend").size() >= static_cast<std::size_t>(kStarts); }, 60000))
+        << program.Log();
     // The starts that handed their code over end once it has been served; the one copy
     // left running is the one that serves them.
     ASSERT_TRUE(ProgramUnderTest::WaitFor(
@@ -47,6 +50,7 @@ TEST(SimultaneousStarts, TwentyFirstStartsLeaveOneCopyAndServeEveryCode) {
     ASSERT_EQ(running.size(), 1u) << program.Log();
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     EXPECT_TRUE(QFileInfo(runtime + QStringLiteral("/Quillmere.socket")).exists());
+    EXPECT_TRUE(QFileInfo(runtime + QStringLiteral("/Quillmere.lock")).exists());
     EXPECT_EQ(program.CountLogLines("Quillmere Starting..."), 1) << program.Log();
     const int suspends = static_cast<int>(logind.CallStrings("Suspend").size());
     EXPECT_EQ(logind.CallStrings("Suspend"), std::vector<std::string>(kStarts, "Suspend(true)"));
