@@ -41,12 +41,19 @@ std::optional<Moment> CDailyCheck::ReadTimeOfDay(const std::string& timeText) co
 
 int CDailyCheck::CheckDailyActions() {
     const std::int64_t now = services_.clock.Now().WholeSeconds();
+    const std::int64_t nowMs = services_.clock.NowMilliseconds();
     // The seconds this check answers for: those since the previous check when it came
-    // late, else this one alone.
+    // late, or when the zone's offset stepped forward in between, else this one alone.
     std::int64_t first = now;
-    if (lastCheck_ && now > *lastCheck_ && now - *lastCheck_ <= kCatchUpSeconds)
-        first = *lastCheck_ + 1;
+    if (lastCheck_ && now > *lastCheck_) {
+        const std::int64_t localStep = now - *lastCheck_;
+        const std::int64_t realStep = (nowMs - lastCheckMs_) / 1000;
+        if (localStep <= kCatchUpSeconds ||
+            (realStep >= 0 && realStep <= kCatchUpSeconds && localStep <= realStep + kMaxZoneShiftSeconds))
+            first = *lastCheck_ + 1;
+    }
     lastCheck_ = now;
+    lastCheckMs_ = nowMs;
 
     const CStringTable& table = services_.settings.DailyActionTable();
     if (table.Empty())
@@ -84,6 +91,9 @@ int CDailyCheck::CheckDailyActions() {
             if (!isNew && fired->second == day)
                 break;
             fired->second = day;
+            // One entry runs per check: the next one answers for these seconds again, and
+            // what already fired is known by its day.
+            lastCheck_ = first - 1;
             return ExecuteDailyAction(action.actionName);
         }
     }

@@ -32,11 +32,15 @@ struct DailyCheckServices {
 // An entry fires once for each occurrence of its time, however many refreshes fall in
 // its second (or its minute, under a time format without seconds). A refresh that comes
 // late still fires what fell due since the previous refresh, when the gap is short; after
-// a long gap (the computer slept) a missed entry is not run late.
+// a long gap (the computer slept) a missed entry is not run late. A daylight-saving change
+// that moves the local time forward while the real time runs on is no gap: the times it
+// skips come due at the change.
 class CDailyCheck {
 public:
     // Longer gaps between two refreshes are taken as a sleep, not a late tick.
     static constexpr std::int64_t kCatchUpSeconds = 60;
+    // The largest step of a zone's offset that is caught up as well.
+    static constexpr std::int64_t kMaxZoneShiftSeconds = 2 * 3600;
 
     CDailyCheck(CAppEngine& engine, DailyCheckServices services);
 
@@ -64,8 +68,9 @@ private:
     std::set<std::string> armed_;
     // Occurrences whose arming failed and was reported: retried quietly.
     std::set<std::string> reportedArmFailures_;
-    // The second of the previous check.
+    // The last local second answered for, and the real time (ms) of that check.
     std::optional<std::int64_t> lastCheck_;
+    std::int64_t lastCheckMs_ = 0;
     // For each due time text (as the locale formats it, lower case), the day it last fired.
     std::map<std::string, std::int64_t> firedOn_;
 };
