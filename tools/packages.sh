@@ -4,7 +4,8 @@ QUILLMERE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-to
   libglib2.0-dev gsettings-desktop-schemas xdg-user-dirs"
 QUILLMERE_TEST_PACKAGES="googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb dbus-daemon dbus-bin
   python3-dbusmock xdotool trayer x11-utils passwd openbox
-  libglib2.0-bin desktop-file-utils"
+  libglib2.0-bin desktop-file-utils
+  appstream dpkg-dev libcap2-bin groff-base man-db mmdebstrap"
 QUILLMERE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64"
 
 # Installs the packages that are missing, through sudo when not root.
