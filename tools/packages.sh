@@ -6,6 +6,8 @@ QUILLMERE_TEST_PACKAGES="googletest libgtest-dev libgmock-dev libbenchmark-dev x
   python3-dbusmock xdotool trayer x11-utils passwd openbox
   libglib2.0-bin desktop-file-utils
   appstream dpkg-dev libcap2-bin groff-base man-db mmdebstrap"
+# The fuzz targets: clang and its libFuzzer and sanitizer runtimes.
+QUILLMERE_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 QUILLMERE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64"
 
 # Installs the packages that are missing, through sudo when not root.

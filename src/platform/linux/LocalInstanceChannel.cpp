@@ -18,6 +18,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "app/InstanceRequest.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -426,26 +427,15 @@ void CLocalInstanceChannel::ReadRequest(QLocalSocket* socket) {
 }
 
 bool CLocalInstanceChannel::ParseRequest(const QByteArray& line, Request& request) {
-    if (line == "show\n") {
-        request.kind = Request::Kind::Show;
-        return true;
+    const std::optional<InstanceRequest> parsed = ParseInstanceRequest(line.toStdString());
+    if (!parsed)
+        return false;
+    switch (parsed->kind) {
+    case InstanceRequest::Kind::Show: request.kind = Request::Kind::Show; break;
+    case InstanceRequest::Kind::Daily: request.kind = Request::Kind::Daily; break;
+    case InstanceRequest::Kind::Run: request.kind = Request::Kind::Run; break;
     }
-    if (line == "daily\n") {
-        request.kind = Request::Kind::Daily;
-        return true;
-    }
-    const QByteArray prefix = QByteArrayLiteral("run ");
-    if (!line.startsWith(prefix))
-        return false;
-    const QByteArray digits = line.mid(prefix.size(), line.size() - prefix.size() - 1);
-    if (digits.isEmpty() || digits.size() > 10 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    const qulonglong value = digits.toULongLong();
-    if (value > 0xFFFFFFFFull)
-        return false;
-    request.kind = Request::Kind::Run;
-    request.code = static_cast<unsigned>(value);
+    request.code = parsed->code;
     return true;
 }
 

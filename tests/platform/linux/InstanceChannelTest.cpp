@@ -578,9 +578,13 @@ TEST_F(InstanceChannelTest, ACopyWhoseSocketWasTakenAwayListensAgain) {
         c.takeAway();
         struct stat taken {};
         ::lstat(socketPath.constData(), &taken);
+        // A new socket where there was none or a plain file, or another inode than the
+        // socket that took its place; the file system may give the new socket the inode
+        // number of a file that was just removed.
         ASSERT_TRUE(SpinUntil([&] {
             struct stat info {};
-            return ::lstat(socketPath.constData(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino != taken.st_ino;
+            return ::lstat(socketPath.constData(), &info) == 0 && S_ISSOCK(info.st_mode) &&
+                   (!S_ISSOCK(taken.st_mode) || info.st_ino != taken.st_ino);
         }));
         requests_.log.clear();
         ExpectDelivered("show");
