@@ -295,13 +295,14 @@ TEST_F(SchedulerAppTest, TheAccessoriesOpenOwnedByTheMainWindow) {
 }
 
 TEST_F(SchedulerAppTest, StartWithSessionWritesTheEntryForThisProgramAndWarnsWhenTheSystemRefuses) {
+    store->ints[{"Tip", "StartUp"}] = 1;
     ASSERT_TRUE(Start(":silent"));
     CCommandRouter& commands = app->MainFrame()->Commands();
     EXPECT_FALSE(commands.State(32831).checked);
     EXPECT_TRUE(commands.Run(32831));
     EXPECT_EQ(autostart->path, folder.File("Quillmere.exe"));
     EXPECT_TRUE(commands.State(32831).checked);
-    EXPECT_EQ(store->ints[{"Settings", "Start With Session"}], 1);
+    EXPECT_EQ((store->ints[{"Settings", "Start With Session"}]), 1);
 
     autostart->failure = std::make_error_code(std::errc::permission_denied);
     EXPECT_TRUE(commands.Run(32831));
@@ -310,5 +311,5 @@ TEST_F(SchedulerAppTest, StartWithSessionWritesTheEntryForThisProgramAndWarnsWhe
     EXPECT_EQ(boxes.seen[0].title, "Quillmere");
     EXPECT_EQ(boxes.seen[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
     EXPECT_TRUE(commands.State(32831).checked);
-    EXPECT_EQ(store->ints[{"Settings", "Start With Session"}], 1);
+    EXPECT_EQ((store->ints[{"Settings", "Start With Session"}]), 1);
 }
