@@ -7,6 +7,8 @@
 
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
+#include "engine/MessageBoxTypes.h"
+#include "frame/AutostartToggle.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/TrayIcon.h"
@@ -113,6 +115,7 @@ bool CSchedulerApp::Startup() {
         CAccessoriesHost::Services{settings_, *services_->desktop, services_->files.get(),
                                    services_->installedSoftware.get(), services_->systemSettings.get()});
     accessories_->Attach(*frame_);
+    RegisterStartWithSession();
     // Exit, the end of the session and the termination signals all end the message loop,
     // which also ends any dialog still open; the closing steps run after it (Run). Not
     // quit(): it asks the windows to close first and gives up when one refuses, and the
@@ -192,6 +195,23 @@ void CSchedulerApp::OnDailyActionsRequest() {
 void CSchedulerApp::OnRunActionRequest(unsigned code) {
     if (frame_)
         frame_->HandleRunActionRequest(code);
+}
+
+void CSchedulerApp::RegisterStartWithSession() {
+    if (!services_->autostart)
+        return;
+    autostart_ = std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
+    frame_->SetCommandHandler(
+        cmd::kStartWithSession,
+        [this] {
+            const std::string warning = autostart_->Toggle();
+            if (!warning.empty())
+                frame_->ShowAppMessageBox(warning, mb::kOk | mb::kIconWarning);
+        },
+        [this](QAction& action) {
+            action.setCheckable(true);
+            action.setChecked(autostart_->Checked());
+        });
 }
 
 void CSchedulerApp::ShowAbout() {

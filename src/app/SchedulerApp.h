@@ -18,6 +18,7 @@ class CMainFrame;
 class CSchedulerView;
 struct PlatformServices;
 struct EngineServices;
+class CAutostartToggle;
 
 // The application object: owns the settings and the system services, runs start-up and
 // serves the requests of later starts.
@@ -54,6 +55,7 @@ public:
     CMainFrame* MainFrame() const { return frame_.get(); }
 
     void ShowAbout();
+    void RegisterStartWithSession();
 
 private:
     bool HandleCommandLine();
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<CDailyActionsHost> daily_;
     // Outlives the frame, whose commands reach its launchers.
     std::unique_ptr<CAccessoriesHost> accessories_;
+    std::unique_ptr<CAutostartToggle> autostart_;
     std::unique_ptr<CMainFrame> frame_;
     // Made once the frame exists; goes before it.
     std::unique_ptr<CHotKeysHost> hotKeys_;

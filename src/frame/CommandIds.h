@@ -53,6 +53,7 @@ inline constexpr int kDailyActions = 32827;
 inline constexpr int kCloseBrowsers = 32828;
 inline constexpr int kStartScreenSaver = 32829;
 inline constexpr int kStopScreenSaver = 32830;
+inline constexpr int kStartWithSession = 32831;
 inline constexpr int kToggleToolbar = 59392;
 inline constexpr int kToggleStatusBar = 59393;
 inline constexpr int kAbout = 57664;

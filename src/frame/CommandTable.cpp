@@ -32,6 +32,7 @@ std::vector<CommandInfo> BuildMainMenu() {
         {kDeleteAll, kEdit, "Delete &All\tCtrl+X", "Ctrl+X", "Delete All Actions", ""},
         Separator(kEdit),
         {kRememberLocation, kEdit, "Remember Window Location", "", "Remember Window Location", ""},
+        {kStartWithSession, kEdit, "Start With &Session", "", "Start Quillmere in the notification area when you log on", ""},
 
         {kToggleToolbar, kView, "&Toolbar", "", "Show or hide the toolbar", "Toggle ToolBar"},
         {kToggleStatusBar, kView, "&Status Bar", "", "Show or hide the status bar", "Toggle StatusBar"},

@@ -14,6 +14,7 @@
 #include "engine/IPowerSession.h"
 #include "engine/ISystemErrors.h"
 #include "engine/IWindowSystem.h"
+#include "frame/IAutostart.h"
 #include "frame/IKeyboardLocks.h"
 #include "hotkeys/DesktopShortcut.h"
 #include "hotkeys/IHotKeys.h"
@@ -47,6 +48,8 @@ struct PlatformServices {
     std::unique_ptr<IHotKeys> hotKeys;
     std::unique_ptr<IInstalledSoftware> installedSoftware;
     std::unique_ptr<ISystemSettings> systemSettings;
+    // Reads and writes through `files`.
+    std::unique_ptr<IAutostart> autostart;
     // Finding no running copy makes this process the running copy.
     std::unique_ptr<IInstanceServer> instance;
     std::unique_ptr<ITerminationWatcher> termination;

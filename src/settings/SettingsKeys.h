@@ -22,6 +22,7 @@ inline constexpr const char* kResumeOption = "Resume Option";
 inline constexpr const char* kResumeHours = "Resume Hours";
 inline constexpr const char* kResumeMins = "Resume Mins";
 inline constexpr const char* kRememberLocation = "Remember Location";
+inline constexpr const char* kStartWithSession = "Start With Session";
 inline constexpr const char* kConfirmationDuration = "CDlgConfirmationDuration";
 inline constexpr const char* kWavFile = "WavFile";
 inline constexpr const char* kRunWav = "RunWav";
@@ -53,6 +54,7 @@ enum class Setting : int {
     ResumeHours,
     ResumeMins,
     RememberLocation,
+    StartWithSession,
     ConfirmationDuration,
     WavFile,
     RunWav,
@@ -93,6 +95,7 @@ inline constexpr SettingInfo kSettingTable[] = {
     {Setting::ResumeHours, keys::kSettings, keys::kResumeHours, false, 0, nullptr},
     {Setting::ResumeMins, keys::kSettings, keys::kResumeMins, false, 1, nullptr},
     {Setting::RememberLocation, keys::kSettings, keys::kRememberLocation, false, 0, nullptr},
+    {Setting::StartWithSession, keys::kSettings, keys::kStartWithSession, false, 0, nullptr},
     {Setting::ConfirmationDuration, keys::kSettings, keys::kConfirmationDuration, false, 15, nullptr},
     {Setting::WavFile, keys::kSettings, keys::kWavFile, true, 0, ""},
     {Setting::RunWav, keys::kSettings, keys::kRunWav, false, 0, nullptr},

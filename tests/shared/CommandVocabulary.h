@@ -29,6 +29,7 @@ inline constexpr VocabularyEntry kVocabulary[] = {
     {32822, "&Edit", "Delete &All\tCtrl+X", "Ctrl+X", "Delete All Actions", ""},
     {0, "&Edit", "", "", "", ""},
     {32825, "&Edit", "Remember Window Location", "", "Remember Window Location", ""},
+    {32831, "&Edit", "Start With &Session", "", "Start Quillmere in the notification area when you log on", ""},
     {59392, "&View", "&Toolbar", "", "Show or hide the toolbar", "Toggle ToolBar"},
     {59393, "&View", "&Status Bar", "", "Show or hide the status bar", "Toggle StatusBar"},
     {0, "&View", "", "", "", ""},

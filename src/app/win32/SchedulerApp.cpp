@@ -14,6 +14,7 @@
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
+#include "frame/AutostartToggle.h"
 #include "frame/CommandIds.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
@@ -79,6 +80,7 @@ bool CSchedulerApp::Startup(int showCommand) {
     frame_->Commands().SetCommandHandler(cmd::kDailyActions, [this] { OpenDailyActions(); });
     frame_->Commands().SetCommandHandler(cmd::kHotKeys, [this] { OpenHotKeys(); });
     RegisterAccessoryCommands();
+    RegisterStartWithSession();
     frame_->SetHibernateDialog([this] { return RunHibernateDialog(); });
     frame_->SetSelectFunctionDialog([this] { return RunSelectFunctionDialog(); });
     dailyCheck_ = std::make_unique<CDailyCheck>(
@@ -255,6 +257,20 @@ void CSchedulerApp::RegisterAccessoryCommands() {
             rule = [enabled = command.enabled](CommandState& state) { state.enabled = enabled(); };
         commands.SetCommandHandler(command.id, std::move(command.run), std::move(rule));
     }
+}
+
+void CSchedulerApp::RegisterStartWithSession() {
+    if (!services_->autostart)
+        return;
+    autostart_ = std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
+    frame_->Commands().SetCommandHandler(
+        cmd::kStartWithSession,
+        [this] {
+            const std::string warning = autostart_->Toggle();
+            if (!warning.empty() && frame_)
+                frame_->ShowAppMessageBox(warning, mb::kOk | mb::kIconWarning);
+        },
+        [this](CommandState& state) { state.checked = autostart_->Checked(); });
 }
 
 void CSchedulerApp::RunTipOfTheDay(bool atStartUp) {

@@ -15,6 +15,7 @@
 namespace quillmere {
 class CDailyActionsFile;
 class CSystemLaunchers;
+class CAutostartToggle;
 class CDailyCheck;
 struct EngineServices;
 struct PlatformServices;
@@ -69,6 +70,8 @@ private:
     // The accessories' commands: the tip of the day, the installed software list and the
     // system settings launchers, where the platform has them.
     void RegisterAccessoryCommands();
+    // "Start With Session", when the platform has an autostart list.
+    void RegisterStartWithSession();
     // The tip of the day; at start-up only when it is wanted there.
     void RunTipOfTheDay(bool atStartUp);
     void OpenInstalledSoftware();
@@ -80,6 +83,7 @@ private:
     CAppSettings settings_;
     std::unique_ptr<PlatformServices> services_;
     std::unique_ptr<EngineServices> engineServices_;
+    std::unique_ptr<CAutostartToggle> autostart_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CSchedulerView> view_;
     std::unique_ptr<CDailyActionsFile> dailyFile_;

@@ -21,6 +21,7 @@
 #include "platform/linux/X11HotKeys.h"
 #include "platform/linux/X11KeyboardLocks.h"
 #include "platform/linux/X11WindowSystem.h"
+#include "platform/linux/XdgAutostart.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -54,6 +55,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->windows = std::make_unique<CX11WindowSystem>();
     services->screenSaver = std::make_unique<CLinuxScreenSaver>();
     services->launchers = std::make_unique<CDesktopEntryLaunchers>();
+    services->autostart = std::make_unique<CXdgAutostart>(*services->files);
     services->hotKeys = std::make_unique<CX11HotKeys>();
     services->installedSoftware = std::make_unique<CDesktopEntrySoftware>();
     services->systemSettings = std::make_unique<CLinuxSystemSettings>();

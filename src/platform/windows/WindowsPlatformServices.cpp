@@ -7,6 +7,7 @@
 #include "platform/windows/RasDialUp.h"
 #include "platform/windows/RegistryInstalledSoftware.h"
 #include "platform/windows/RegistrySettingsStore.h"
+#include "platform/windows/RunKeyAutostart.h"
 #include "platform/windows/ShellDesktopServices.h"
 #include "platform/windows/ShellLinkLaunchers.h"
 #include "platform/windows/Win32HotKeys.h"
@@ -46,6 +47,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->proxy = std::make_unique<CWinINetProxy>();
     services->dialUp = std::make_unique<CRasDialUp>();
     services->launchers = std::make_unique<CShellLinkLaunchers>();
+    services->autostart = std::make_unique<CRunKeyAutostart>();
     services->hotKeys = std::make_unique<CWin32HotKeys>();
     services->installedSoftware = std::make_unique<CRegistryInstalledSoftware>();
     services->systemSettings = std::make_unique<CWindowsSystemSettings>();

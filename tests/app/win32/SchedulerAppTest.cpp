@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 // The core's headers first: windows.h would rename their ReplaceFile to ReplaceFileA.
+#include "fakes/FakeAutostart.h"
 #include "fakes/FakeHotKeys.h"
 #include "fakes/FakeInstalledSoftware.h"
 #include "fakes/FakeSystemSettings.h"
@@ -94,6 +95,8 @@ struct SchedulerAppTest : ::testing::Test {
         ownedSoftware = std::make_unique<FakeInstalledSoftware>();
         ownedSystem = std::make_unique<FakeSystemSettings>();
         ownedTermination = std::make_unique<FakeTermination>();
+        ownedAutostart = std::make_unique<FakeAutostart>();
+        autostart = ownedAutostart.get();
         store = ownedStore.get();
         desktop = ownedDesktop.get();
         hotKeys = ownedHotKeys.get();
@@ -122,6 +125,7 @@ struct SchedulerAppTest : ::testing::Test {
         services->installedSoftware = std::move(ownedSoftware);
         services->systemSettings = std::move(ownedSystem);
         services->termination = std::move(ownedTermination);
+        services->autostart = std::move(ownedAutostart);
         services->instance.reset();
         app = std::make_unique<win32::CSchedulerApp>("\"" + folder.File("Quillmere.exe") + "\" " + arguments,
                                                      std::move(services));
@@ -155,6 +159,8 @@ struct SchedulerAppTest : ::testing::Test {
     std::unique_ptr<FakeInstalledSoftware> ownedSoftware;
     std::unique_ptr<FakeSystemSettings> ownedSystem;
     std::unique_ptr<FakeTermination> ownedTermination;
+    std::unique_ptr<FakeAutostart> ownedAutostart;
+    FakeAutostart* autostart = nullptr;
     MemorySettingsStore* store = nullptr;
     FakeDesktop* desktop = nullptr;
     FakeHotKeys* hotKeys = nullptr;
@@ -286,4 +292,24 @@ TEST_F(SchedulerAppTest, TheAccessoriesOpenOwnedByTheMainWindow) {
     }
     // "Close" kept the tip's box as it was shown: cleared, since StartUp was 1.
     EXPECT_EQ((store->ints[{"Tip", "StartUp"}]), 1);
+}
+
+TEST_F(SchedulerAppTest, StartWithSessionWritesTheEntryForThisProgramAndWarnsWhenTheSystemRefuses) {
+    store->ints[{"Tip", "StartUp"}] = 1;
+    ASSERT_TRUE(Start(":silent"));
+    CCommandRouter& commands = app->MainFrame()->Commands();
+    EXPECT_FALSE(commands.State(32831).checked);
+    EXPECT_TRUE(commands.Run(32831));
+    EXPECT_EQ(autostart->path, folder.File("Quillmere.exe"));
+    EXPECT_TRUE(commands.State(32831).checked);
+    EXPECT_EQ((store->ints[{"Settings", "Start With Session"}]), 1);
+
+    autostart->failure = std::make_error_code(std::errc::permission_denied);
+    EXPECT_TRUE(commands.Run(32831));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text.rfind("Quillmere could not remove itself", 0), 0u) << boxes.seen[0].text;
+    EXPECT_EQ(boxes.seen[0].title, "Quillmere");
+    EXPECT_EQ(boxes.seen[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_TRUE(commands.State(32831).checked);
+    EXPECT_EQ((store->ints[{"Settings", "Start With Session"}]), 1);
 }

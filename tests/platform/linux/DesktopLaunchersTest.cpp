@@ -1,6 +1,6 @@
-// Desktop launchers as Desktop Entry files: made through the real engine, checked by
-// desktop-file-validate, and started the way a desktop starts them (gio launch, and the
-// Exec rules read independently here), in a temporary home.
+// Desktop launchers and the log-on autostart entry as Desktop Entry files: made through
+// the real code, checked by desktop-file-validate, and started the way a desktop starts
+// them (gio launch, and the Exec rules read independently here), in a temporary home.
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,14 @@
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedEngine.h"
 #include "harness/TestEnvironment.h"
+#include "fakes/Fakes.h"
+#include "frame/AutostartToggle.h"
 #include "platform/linux/DesktopEntryLaunchers.h"
 #include "platform/linux/LinuxSystemErrors.h"
+#include "platform/linux/PosixFileSystem.h"
+#include "platform/linux/XdgAutostart.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsKeys.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -317,4 +323,84 @@ TEST(DesktopLaunchers, FailureLeavesNothingAndCarriesTheSystemsReason) {
     EXPECT_EQ(engine.events[1],
               "message Quillmere 16 Could not create Shortcut on Desktop\n" + errors.MessageFor(ENOTDIR));
     EXPECT_EQ(ReadText(world.Desktop()), "not a folder");
+}
+
+namespace {
+
+QString AutostartEntry(const TestEnvironment& env) {
+    return env.ConfigHome() + QStringLiteral("/autostart/org.quillmere.Quillmere.desktop");
+}
+
+// The option over the real entry, for a program in a temporary home.
+struct AutostartOption {
+    AutostartOption() : toggle(autostart, settings, program) { settings.SetStore(&store); }
+
+    LauncherWorld world;
+    std::string program = world.MakeRecorder(QStringLiteral("bin/quillmere")).toStdString();
+    CPosixFileSystem files;
+    CXdgAutostart autostart{files};
+    MemorySettingsStore store;
+    CAppSettings settings;
+    CAutostartToggle toggle;
+};
+
+}  // namespace
+
+TEST(XdgAutostart, WritesAValidEntryThatStartsThisProgramSilentlyAndRemovesOnlyIt) {
+    const char* folders[] = {"bin", "Program Files/100% sure", "quote \" and 'single' $HOME back\\slash"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        LauncherWorld world;
+        const QString program = world.MakeRecorder(QString::fromUtf8(folder) + QStringLiteral("/quillmere"));
+        const QString other = world.env.ConfigHome() + QStringLiteral("/autostart/other.desktop");
+        WriteText(other, "[Desktop Entry]\nType=Application\nName=Other\nExec=true\n");
+        CPosixFileSystem files;
+        CXdgAutostart autostart(files);
+        EXPECT_FALSE(autostart.IsEnabled(program.toStdString()));
+
+        ASSERT_FALSE(autostart.Enable(program.toStdString()));
+        const QString entry = AutostartEntry(world.env);
+        EXPECT_EQ(ValidatorComplaints(entry), "");
+        const std::string text = ReadText(entry);
+        for (const auto& [key, value] : {std::pair<std::string, std::string>{"Type", "Application"},
+                                         {"Name", "Quillmere"},
+                                         {"Icon", "org.quillmere.Quillmere"},
+                                         {"Terminal", "false"},
+                                         {"X-GNOME-Autostart-enabled", "true"}})
+            EXPECT_EQ(RawValue(text, key), value) << key;
+        EXPECT_EQ(ExecArguments(RawValue(text, "Exec")), (Strings{program.toStdString(), ":silent"}));
+        EXPECT_EQ(world.RunByExecLine(entry), (Strings{program.toStdString(), ":silent"}));
+        EXPECT_TRUE(autostart.IsEnabled(program.toStdString()));
+
+        EXPECT_FALSE(autostart.Disable());
+        EXPECT_FALSE(QFileInfo::exists(entry));
+        EXPECT_TRUE(QFileInfo::exists(other));
+        EXPECT_FALSE(autostart.IsEnabled(program.toStdString()));
+        EXPECT_FALSE(autostart.Disable());  // already gone
+    }
+}
+
+TEST(XdgAutostart, AnEntryMarkedHiddenIsOffAndChoosingTheOptionTurnsItOn) {
+    AutostartOption option;
+    WriteText(AutostartEntry(option.world.env),
+              "[Desktop Entry]\nType=Application\nName=Quillmere\nExec=quillmere :silent\nHidden=true\n");
+    CAutostartToggle& toggle = option.toggle;
+    EXPECT_FALSE(toggle.Checked());
+    EXPECT_EQ(toggle.Toggle(), "");
+    EXPECT_TRUE(toggle.Checked());
+    EXPECT_EQ(RawValue(ReadText(AutostartEntry(option.world.env)), "Hidden"), "");
+    EXPECT_EQ(option.settings.GetInt(Setting::StartWithSession), 1);
+}
+
+TEST(XdgAutostart, AFolderThatCannotBeWrittenGivesTheWarningAndLeavesTheOptionOff) {
+    AutostartOption option;
+    // A file where the autostart folder belongs stops even root.
+    const QString folder = option.world.env.ConfigHome() + QStringLiteral("/autostart");
+    WriteText(folder, "not a folder");
+    const std::string warning = option.toggle.Toggle();
+    EXPECT_EQ(warning.rfind("Quillmere could not add itself to the programs that start when you log on.", 0), 0u)
+        << warning;
+    EXPECT_FALSE(option.toggle.Checked());
+    EXPECT_EQ(option.settings.GetInt(Setting::StartWithSession), 0);
+    EXPECT_EQ(ReadText(folder), "not a folder");
 }
