@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ void Fill(CScheduleList& list, const FakeClock& clock, int count) {
         list.AddScheduledActionAt(1 + i % 15, true, clock.Now().AddSeconds(3600 + static_cast<long long>(i) * 37));
 }
 
+// The rows as the window holds them: a screenful of them in view.
+class OnScreenRows : public CPlainScheduleRows {
+public:
+    static constexpr int kRowsInView = 30;
+    RowSpan VisibleRows() const override { return {0, std::min(Count(), kRowsInView)}; }
+};
+
 // A schedule of the given number of rows, none of them due, with fake services.
 struct Schedule {
     explicit Schedule(int count) {
@@ -42,11 +50,11 @@ struct Schedule {
     MemorySettingsStore store;
     CAppSettings settings;
     SilentSound sound;
-    CPlainScheduleRows rows;
+    OnScreenRows rows;
     CScheduleList list{rows, clock, dateTime};
 };
 
-// One tick over rows none of which is due: every row read, every cell 2 written.
+// One tick over rows none of which is due, a screenful of them in view.
 void BM_RefreshSchedule(benchmark::State& state) {
     Schedule s(static_cast<int>(state.range(0)));
     CScheduleRefresher refresher(s.rows, s.clock, s.dateTime, s.settings, s.sound, [](ActionCode) {});
@@ -61,9 +69,9 @@ void BM_RefreshSchedule(benchmark::State& state) {
         state.SkipWithError("an entry fired");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RefreshSchedule)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshSchedule)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The first tick after loading: every text parsed.
+// The first tick after loading: every text parsed and the index built.
 void BM_FirstRefresh(benchmark::State& state) {
     Schedule s(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -72,7 +80,7 @@ void BM_FirstRefresh(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FirstRefresh)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSchedule(benchmark::State& state) {
     TempFolder folder;

@@ -1,6 +1,9 @@
 #include "daily/DailyActionsHost.h"
 
+#include <QPointer>
+
 #include "daily/DailyCheck.h"
+#include "daily/RefreshPlan.h"
 #include "daily/DlgDailyActions.h"
 #include "daily/DlgHibernateAndResume.h"
 #include "daily/IPowerStatus.h"
@@ -38,6 +41,10 @@ void CDailyActionsHost::Attach(CMainFrame& frame, CSchedulerView& view) {
                                            DailyCheckServices{services_.clock, services_.dateTime, services_.settings,
                                                               [this](const std::string& body) { ShowWarning(body); }});
     view.SetDailyCheck([this] { check_->CheckDailyActions(); });
+    QPointer<CSchedulerView> guarded(&view);
+    frame.SetWakePlanner([this, guarded](std::int64_t now, bool watched) {
+        return PlanNextTick(now, watched, guarded ? guarded->NextDue() : std::nullopt, check_.get());
+    });
     frame.SetCommandHandler(cmd::kDailyActions, [this] { OpenDailyActions(); });
 
     CAppSettings& settings = services_.settings;

@@ -48,12 +48,16 @@ int CDailyCheck::CheckDailyActions() {
     if (lastCheck_ && now > *lastCheck_) {
         const std::int64_t localStep = now - *lastCheck_;
         const std::int64_t realStep = (nowMs - lastCheckMs_) / 1000;
-        if (localStep <= kCatchUpSeconds ||
-            (realStep >= 0 && realStep <= kCatchUpSeconds && localStep <= realStep + kMaxZoneShiftSeconds))
+        // Seconds the program meant to leave between the two checks, beyond the one.
+        const std::int64_t planned =
+            plannedCheck_ && *plannedCheck_ > *lastCheck_ + 1 ? *plannedCheck_ - *lastCheck_ - 1 : 0;
+        const std::int64_t catchUp = kCatchUpSeconds + planned;
+        if (localStep <= catchUp || (realStep >= 0 && realStep <= catchUp && localStep <= realStep + kMaxZoneShiftSeconds))
             first = *lastCheck_ + 1;
     }
     lastCheck_ = now;
     lastCheckMs_ = nowMs;
+    answerAgain_ = false;
 
     const CStringTable& table = services_.settings.DailyActionTable();
     if (table.Empty())
@@ -94,10 +98,30 @@ int CDailyCheck::CheckDailyActions() {
             // One entry runs per check: the next one answers for these seconds again, and
             // what already fired is known by its day.
             lastCheck_ = first - 1;
+            answerAgain_ = true;
             return ExecuteDailyAction(action.actionName);
         }
     }
     return 0;
+}
+
+std::optional<std::int64_t> CDailyCheck::NextDueSecond(std::int64_t now) const {
+    if (answerAgain_)
+        return now + 1;
+    std::optional<std::int64_t> next;
+    for (const auto& [timeText, value] : services_.settings.DailyActionTable().Entries()) {
+        if (daily::EqualsIgnoreCase(daily::SplitValue(timeText, value).actionName, daily::kResumeComputer))
+            continue;
+        const std::optional<Moment> timeOfDay = ReadTimeOfDay(timeText);
+        if (!timeOfDay)
+            continue;
+        std::int64_t at = DayOf(now) * kSecondsPerDayInt + timeOfDay->WholeSeconds();
+        if (at <= now)
+            at += kSecondsPerDayInt;
+        if (!next || at < *next)
+            next = at;
+    }
+    return next;
 }
 
 int CDailyCheck::ExecuteDailyAction(const std::string& actionName) {

@@ -34,7 +34,9 @@ struct DailyCheckServices {
 // late still fires what fell due since the previous refresh, when the gap is short; after
 // a long gap (the computer slept) a missed entry is not run late. A daylight-saving change
 // that moves the local time forward while the real time runs on is no gap: the times it
-// skips come due at the change.
+// skips come due at the change. A refresh counts as late against the moment the program
+// planned it for (PlanNextCheck), so a program that sleeps until its next due time keeps
+// the same rules as one that checks every second.
 class CDailyCheck {
 public:
     // Longer gaps between two refreshes are taken as a sleep, not a late tick.
@@ -51,6 +53,13 @@ public:
     // Arms the next two occurrences of the time that are not armed yet; 0 when resume
     // arming cannot work for this run.
     int ArmDailyResume(const std::string& timeText);
+
+    // The next local second (whole seconds, as Moment::WholeSeconds) after `now` at which a
+    // check can fire something: the next occurrence of an entry's time, or the next second
+    // when the last check left seconds to answer for again. None without entries.
+    std::optional<std::int64_t> NextDueSecond(std::int64_t now) const;
+    // The local second the next check is planned for.
+    void PlanNextCheck(std::int64_t second) { plannedCheck_ = second; }
 
     // Set at construction; cleared for the run by the first failure of arming as a whole.
     bool ResumeArming() const { return resumeArming_; }
@@ -71,6 +80,9 @@ private:
     // The last local second answered for, and the real time (ms) of that check.
     std::optional<std::int64_t> lastCheck_;
     std::int64_t lastCheckMs_ = 0;
+    std::optional<std::int64_t> plannedCheck_;
+    // The last check fired an entry and left the rest of its seconds to the next one.
+    bool answerAgain_ = false;
     // For each due time text (as the locale formats it, lower case), the day it last fired.
     std::map<std::string, std::int64_t> firedOn_;
 };

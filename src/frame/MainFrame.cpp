@@ -267,7 +267,15 @@ void CMainFrame::RunUpdateRules(const QMenu& menu) {
     }
 }
 
-void CMainFrame::ArmClock() { clock_->start(CSecondTicker::DelayToNextTick(Services().clock.NowMilliseconds())); }
+bool CMainFrame::IsWatched() const { return isVisible() && !isMinimized(); }
+
+void CMainFrame::ArmClock() {
+    // The milliseconds first: see DelayToSecond.
+    const std::int64_t nowMs = Services().clock.NowMilliseconds();
+    const std::int64_t nowSecond = Services().clock.Now().WholeSeconds();
+    const std::int64_t next = wakePlanner_ ? wakePlanner_(nowSecond, IsWatched()) : nowSecond + 1;
+    clock_->start(static_cast<int>(CSecondTicker::DelayToSecond(nowMs, nowSecond, next)));
+}
 
 void CMainFrame::OnClockTick() {
     if (closing_)
@@ -283,6 +291,30 @@ void CMainFrame::OnClockTick() {
         UpdateIdleState();
     if (refresh_)
         refresh_();
+    // Planned again with what the refresh changed: an entry gone, a daily action fired.
+    if (!closing_)
+        ArmClock();
+}
+
+void CMainFrame::OnWallClockChanged() {
+    if (closing_)
+        return;
+    // Whatever the clock was set to, entries and daily times are measured against it now.
+    OnClockTick();
+    if (!closing_)
+        ArmClock();
+}
+
+void CMainFrame::OnWatchedChanged() {
+    if (closing_)
+        return;
+    ArmClock();
+    // Someone looks again: the times remaining of now, not of the last tick in the tray.
+    if (IsWatched())
+        QTimer::singleShot(0, this, [this] {
+            if (!closing_ && refresh_)
+                refresh_();
+        });
 }
 
 void CMainFrame::UpdateIdleState() {
@@ -294,6 +326,18 @@ void CMainFrame::UpdateIdleState() {
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     UpdateIdleState();
+    OnWatchedChanged();
+}
+
+void CMainFrame::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    OnWatchedChanged();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        OnWatchedChanged();
 }
 
 bool CMainFrame::event(QEvent* event) {

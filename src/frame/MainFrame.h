@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -55,6 +56,13 @@ public:
     void SetRefreshHandler(Handler refresh) { refresh_ = std::move(refresh); }
     // One tick, as the timer runs it: the refresh, at most once per wall-clock second.
     void OnClockTick();
+    // When the clock must tick next: given the local second now (as Moment::WholeSeconds)
+    // and whether someone watches the window, the local second of the next tick. Without
+    // one the clock ticks every second.
+    using WakePlanner = std::function<std::int64_t(std::int64_t nowSecond, bool watched)>;
+    void SetWakePlanner(WakePlanner planner) { wakePlanner_ = std::move(planner); }
+    // The wall clock was set: a tick at once, and the next one planned against the new time.
+    void OnWallClockChanged();
 
     void OnHotKey(int hotKeyId) { HandleHotKey(hotKeyId); }
 
@@ -87,6 +95,8 @@ protected:
     void SetWaitCursor(bool on) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -97,6 +107,10 @@ private:
     void RegisterOwnCommands();
     void RunUpdateRules(const QMenu& menu);
     void ArmClock();
+    // Shown, hidden, minimized or restored: the clock ticks every second only while the
+    // window can be seen.
+    void OnWatchedChanged();
+    bool IsWatched() const;
     void UpdateIndicators();
     // The status bar's indicators and the toolbar buttons' states.
     void UpdateIdleState();
@@ -116,6 +130,7 @@ private:
     CTrayIcon* tray_ = nullptr;
     CSecondTicker ticker_;
     Handler refresh_;
+    WakePlanner wakePlanner_;
     Handler closingHandler_;
     HibernateDialog hibernateDialog_;
     SelectFunctionDialog selectFunctionDialog_;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/ActionCode.h"
+#include "schedule/ScheduledAction.h"
 
 namespace quillmere {
 
@@ -14,6 +16,12 @@ class IScheduleRows {
 public:
     static constexpr int kColumns = 4;
     using Cells = std::array<std::string, kColumns>;
+
+    // Rows first to end - 1.
+    struct RowSpan {
+        int first = 0;
+        int end = 0;
+    };
 
     virtual ~IScheduleRows() = default;
 
@@ -30,6 +38,25 @@ public:
     virtual void Remove(int row) = 0;
     // Makes the row the one selected row (selected, not focused).
     virtual void Select(int row) = 0;
+
+    // The rows whose time remaining someone can see now: the once-a-second walk writes
+    // those texts only. All rows unless the rows know better.
+    virtual RowSpan VisibleRows() const { return {0, Count()}; }
+
+    // Counts the changes of the rows other than their time remaining texts (added,
+    // removed, a time or a state written), so a reader of many rows can tell that what
+    // it read from them still holds without reading them again.
+    std::uint64_t Revision() const { return revision_; }
+
+protected:
+    // Every implementation calls this on each change that Revision counts.
+    void NoteChange(int column = -1) {
+        if (column != schedule_row::kTimeRemaining)
+            ++revision_;
+    }
+
+private:
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace quillmere

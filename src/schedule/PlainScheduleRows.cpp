@@ -17,8 +17,10 @@ bool CPlainScheduleRows::TextEquals(int row, int column, const std::string& text
 }
 
 void CPlainScheduleRows::SetText(int row, int column, const std::string& text) {
-    if (InRange(row) && column >= 0 && column < kColumns)
+    if (InRange(row) && column >= 0 && column < kColumns) {
         rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] = text;
+        NoteChange(column);
+    }
 }
 
 ActionCode CPlainScheduleRows::Code(int row) const {
@@ -27,6 +29,7 @@ ActionCode CPlainScheduleRows::Code(int row) const {
 
 int CPlainScheduleRows::Append(const Cells& cells, ActionCode code) {
     rows_.push_back({cells, code});
+    NoteChange();
     return Count() - 1;
 }
 
@@ -34,6 +37,7 @@ void CPlainScheduleRows::Remove(int row) {
     if (!InRange(row))
         return;
     rows_.erase(rows_.begin() + row);
+    NoteChange();
     // The selection follows its row, as a list control's does.
     if (selected_ == row)
         selected_ = -1;

@@ -33,6 +33,7 @@ void CScheduleModel::SetText(int row, int column, const std::string& text) {
     if (cell == text)
         return;
     cell = text;
+    NoteChange(column);
     const QModelIndex at = index(row, column);
     emit dataChanged(at, at, {Qt::DisplayRole, Qt::ToolTipRole});
 }
@@ -43,6 +44,7 @@ int CScheduleModel::Append(const Cells& cells, ActionCode code) {
     const int row = Count();
     beginInsertRows(QModelIndex(), row, row);
     rows_.push_back(Row{cells, code});
+    NoteChange();
     endInsertRows();
     return row;
 }
@@ -52,7 +54,12 @@ void CScheduleModel::Remove(int row) {
         return;
     beginRemoveRows(QModelIndex(), row, row);
     rows_.erase(rows_.begin() + row);
+    NoteChange();
     endRemoveRows();
+}
+
+IScheduleRows::RowSpan CScheduleModel::VisibleRows() const {
+    return visibleRows_ ? visibleRows_() : RowSpan{0, Count()};
 }
 
 void CScheduleModel::Select(int row) {

@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "schedule/IScheduleRows.h"
@@ -31,6 +33,10 @@ public:
     int Append(const Cells& cells, ActionCode code) override;
     void Remove(int row) override;
     void Select(int row) override;
+    RowSpan VisibleRows() const override;
+
+    // Who tells which rows are on screen: the view that shows the times remaining.
+    void SetVisibleRowsQuery(std::function<RowSpan()> query) { visibleRows_ = std::move(query); }
 
     QItemSelectionModel* Selection() const { return selection_; }
     // The lowest selected row, -1 when none is.
@@ -55,6 +61,7 @@ private:
 
     std::vector<Row> rows_;
     QItemSelectionModel* selection_ = nullptr;
+    std::function<RowSpan()> visibleRows_;
     // Every row shows the first picture of the strips.
     QIcon icon_;
 };

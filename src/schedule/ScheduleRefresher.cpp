@@ -1,6 +1,9 @@
 #include "schedule/ScheduleRefresher.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/IClock.h"
@@ -47,7 +50,9 @@ CScheduleRefresher::~CScheduleRefresher() { life_.reset(); }
 
 void CScheduleRefresher::Detach() {
     detached_ = true;
-    cache_.clear();
+    entries_.clear();
+    byTime_.clear();
+    synced_ = false;
 }
 
 void CScheduleRefresher::RefreshSchedule() {
@@ -65,32 +70,16 @@ void CScheduleRefresher::RefreshSchedule() {
         return;
 
     const BusyScope busy(*this, alive);
+    Sync();
     Moment now = clock_.Now();
-    if (cache_.size() > static_cast<std::size_t>(rows_.Count()))
-        cache_.resize(static_cast<std::size_t>(rows_.Count()));
-
-    int row = 0;
-    while (row < rows_.Count()) {
-        if (!schedule_row::IsEnabledState(rows_.Text(row, schedule_row::kState))) {
-            ++row;
-            continue;
-        }
-        const std::optional<Moment> at = ExecutionTime(row);
-        const double span = at ? *at - now : 0.0;
-        if (!at || !IsValidSpan(span)) {
-            ++row;
-            continue;
-        }
-        const SpanParts parts = SplitSpan(span);
-        if (!parts.IsDue()) {
-            FormatTimeRemaining(parts, remaining_);
-            rows_.SetText(row, schedule_row::kTimeRemaining, remaining_);
-            ++row;
-            continue;
-        }
+    int from = 0;
+    for (;;) {
+        int row = NextDueRow(now, from);
+        if (row < 0)
+            break;
 
         const ActionCode code = rows_.Code(row);
-        const std::string text = cache_[static_cast<std::size_t>(row)].text;
+        const std::string text = entries_[static_cast<std::size_t>(row)].text;
         PlaySound();
         std::exception_ptr failure;
         if (runAction_) {
@@ -113,9 +102,13 @@ void CScheduleRefresher::RefreshSchedule() {
         // the row that followed, which now stands at the fired row's place.
         const int fired = FindFiredRow(row, code, text);
         if (fired >= 0) {
+            // What is known of the rows still holds when nothing else changed them.
+            const bool known = synced_ && rows_.Revision() == revision_;
             rows_.Remove(fired);
-            if (static_cast<std::size_t>(fired) < cache_.size())
-                cache_.erase(cache_.begin() + fired);
+            if (known) {
+                Forget(fired);
+                revision_ = rows_.Revision();
+            }
             if (fired < row)
                 --row;
             if (rowRemoved_) {
@@ -128,22 +121,132 @@ void CScheduleRefresher::RefreshSchedule() {
         // A failed action is used up too, or it would fire again every second.
         if (failure)
             std::rethrow_exception(failure);
-        // The action may have taken minutes.
+        // The action may have taken minutes, and the rows may have changed meanwhile.
+        Sync();
         now = clock_.Now();
+        from = row;
+    }
+    WriteTexts(now);
+}
+
+void CScheduleRefresher::RefreshTexts() {
+    if (detached_)
+        return;
+    Sync();
+    WriteTexts(clock_.Now());
+}
+
+std::optional<Moment> CScheduleRefresher::NextDue() {
+    if (detached_)
+        return std::nullopt;
+    Sync();
+    const Moment now = clock_.Now();
+    for (const int row : byTime_) {
+        const Entry& entry = entries_[static_cast<std::size_t>(row)];
+        // A time too far off to count never comes due.
+        if (IsValidSpan(*entry.moment - now))
+            return entry.moment;
+    }
+    return std::nullopt;
+}
+
+void CScheduleRefresher::Sync() {
+    if (!synced_ || rows_.Revision() != revision_ || entries_.size() != static_cast<std::size_t>(rows_.Count()))
+        Rebuild();
+}
+
+void CScheduleRefresher::Rebuild() {
+    const int count = rows_.Count();
+    std::vector<Entry> old;
+    old.swap(entries_);
+    entries_.resize(static_cast<std::size_t>(count));
+    // Times already parsed, by their text, for rows that moved: filled at the first one.
+    std::unordered_map<std::string, std::optional<Moment>> parsed;
+    bool parsedFilled = false;
+    for (int row = 0; row < count; ++row) {
+        Entry& entry = entries_[static_cast<std::size_t>(row)];
+        entry.enabled = schedule_row::IsEnabledState(rows_.Text(row, schedule_row::kState));
+        if (!entry.enabled)
+            continue;
+        const auto index = static_cast<std::size_t>(row);
+        if (index < old.size() && old[index].enabled && rows_.TextEquals(row, schedule_row::kExecuteAt, old[index].text)) {
+            entry.text = std::move(old[index].text);
+            entry.moment = old[index].moment;
+            old[index].enabled = false;
+            continue;
+        }
+        entry.text = rows_.Text(row, schedule_row::kExecuteAt);
+        if (entry.text.empty())
+            continue;
+        if (!parsedFilled) {
+            for (const Entry& was : old) {
+                if (was.enabled && !was.text.empty())
+                    parsed.emplace(was.text, was.moment);
+            }
+            parsedFilled = true;
+        }
+        const auto known = parsed.find(entry.text);
+        entry.moment = known != parsed.end() ? known->second : dateTime_.Parse(entry.text);
+    }
+
+    byTime_.clear();
+    for (int row = 0; row < count; ++row) {
+        if (Indexed(entries_[static_cast<std::size_t>(row)]))
+            byTime_.push_back(row);
+    }
+    std::stable_sort(byTime_.begin(), byTime_.end(), [this](int a, int b) {
+        return entries_[static_cast<std::size_t>(a)].moment->days < entries_[static_cast<std::size_t>(b)].moment->days;
+    });
+    revision_ = rows_.Revision();
+    synced_ = true;
+}
+
+bool CScheduleRefresher::Indexed(const Entry& entry) const {
+    return entry.enabled && entry.moment && std::isfinite(entry.moment->days);
+}
+
+int CScheduleRefresher::NextDueRow(const Moment& now, int from) const {
+    // The due entries are the front of the index: whatever falls due first is earliest.
+    int found = -1;
+    for (const int row : byTime_) {
+        const double span = *entries_[static_cast<std::size_t>(row)].moment - now;
+        if (!IsValidSpan(span))
+            continue;
+        if (!SplitSpan(span).IsDue())
+            break;
+        if (row >= from && (found < 0 || row < found))
+            found = row;
+    }
+    return found;
+}
+
+void CScheduleRefresher::Forget(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= entries_.size())
+        return;
+    entries_.erase(entries_.begin() + row);
+    byTime_.erase(std::remove(byTime_.begin(), byTime_.end(), row), byTime_.end());
+    for (int& at : byTime_) {
+        if (at > row)
+            --at;
     }
 }
 
-std::optional<Moment> CScheduleRefresher::ExecutionTime(int row) {
-    const auto index = static_cast<std::size_t>(row);
-    if (index >= cache_.size())
-        cache_.resize(index + 1);
-    CachedTime& cached = cache_[index];
-    if (!cached.parsed || !rows_.TextEquals(row, schedule_row::kExecuteAt, cached.text)) {
-        cached.text = rows_.Text(row, schedule_row::kExecuteAt);
-        cached.moment = cached.text.empty() ? std::nullopt : dateTime_.Parse(cached.text);
-        cached.parsed = true;
+void CScheduleRefresher::WriteTexts(const Moment& now) {
+    const IScheduleRows::RowSpan visible = rows_.VisibleRows();
+    const int end = std::min(visible.end, static_cast<int>(entries_.size()));
+    for (int row = std::max(visible.first, 0); row < end; ++row) {
+        const Entry& entry = entries_[static_cast<std::size_t>(row)];
+        if (!Indexed(entry))
+            continue;
+        const double span = *entry.moment - now;
+        if (!IsValidSpan(span))
+            continue;
+        const SpanParts parts = SplitSpan(span);
+        if (parts.IsDue())
+            continue;
+        FormatTimeRemaining(parts, remaining_);
+        rows_.SetText(row, schedule_row::kTimeRemaining, remaining_);
     }
-    return cached.moment;
 }
 
 void CScheduleRefresher::PlaySound() {

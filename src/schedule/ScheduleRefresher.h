@@ -18,10 +18,14 @@ class IDateTimeText;
 class IScheduleRows;
 class ISoundPlayer;
 
-// The once-a-second walk through the schedule: writes each enabled entry's time
-// remaining and fires, in row order, every entry whose time has come. Firing plays the
-// schedule's sound, runs the action and then removes the row, whether the action went
-// ahead or was cancelled.
+// The once-a-second refresh of the schedule: fires, in row order, every enabled entry
+// whose time has come, and writes the time remaining of the enabled entries that are on
+// screen. Firing plays the schedule's sound, runs the action and then removes the row,
+// whether the action went ahead or was cancelled.
+//
+// Its cost follows what is due and what is visible, not the number of rows: it keeps each
+// row's parsed time and an index of the enabled rows by time, and reads the rows again only
+// after they changed (IScheduleRows::Revision).
 //
 // Running an action can take long (its confirmation countdown runs a nested event loop
 // that keeps calling RefreshSchedule): the busy flag keeps those nested refreshes to the
@@ -46,6 +50,12 @@ public:
     void SetRowRemovedHook(Hook hook) { rowRemoved_ = std::move(hook); }
 
     void RefreshSchedule();
+    // Writes the visible rows' times remaining as of now and fires nothing: for rows that
+    // have just come into view.
+    void RefreshTexts();
+    // The earliest time an enabled entry falls due (it may have passed while an action
+    // ran); none when no entry is waiting, or after Detach.
+    std::optional<Moment> NextDue();
 
     bool IsBusy() const { return busy_; }
 
@@ -56,7 +66,22 @@ public:
 private:
     class BusyScope;
 
-    std::optional<Moment> ExecutionTime(int row);
+    // What the refresher knows of one row.
+    struct Entry {
+        bool enabled = false;
+        std::string text;  // cell 1 as last read
+        std::optional<Moment> moment;
+    };
+
+    // Reads the rows again when they changed since they were last read.
+    void Sync();
+    void Rebuild();
+    bool Indexed(const Entry& entry) const;
+    // The lowest row at or after `from` whose entry is due at `now`; -1 when none is.
+    int NextDueRow(const Moment& now, int from) const;
+    // Forgets a row the refresher removed itself.
+    void Forget(int row);
+    void WriteTexts(const Moment& now);
     void PlaySound();
     // The fired entry's row after its action: normally still at its place.
     int FindFiredRow(int at, ActionCode code, const std::string& text) const;
@@ -72,14 +97,11 @@ private:
     bool busy_ = false;
     bool detached_ = false;
 
-    // The parsed time text of each row, kept while the row's cell 1 still shows the same
-    // text, so the walk reads every row's cell 1 but converts it only when it changes.
-    struct CachedTime {
-        bool parsed = false;
-        std::string text;
-        std::optional<Moment> moment;
-    };
-    std::vector<CachedTime> cache_;
+    std::vector<Entry> entries_;
+    // The rows with an enabled entry and a time, earliest first (ties in row order).
+    std::vector<int> byTime_;
+    bool synced_ = false;
+    std::uint64_t revision_ = 0;
     std::string remaining_;
 
     // Expires when the refresher is destroyed; a walk holds a weak reference across calls

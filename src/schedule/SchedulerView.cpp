@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPalette>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -56,6 +57,7 @@ CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Servi
 
 CSchedulerView::~CSchedulerView() {
     destroying_ = true;
+    model_->SetVisibleRowsQuery(nullptr);
     // Nothing that the item views or the model do while they go may reach back into a
     // view that is half destroyed, nor into a frame that may be going too.
     disconnect(model_.get(), nullptr, this, nullptr);
@@ -116,6 +118,11 @@ void CSchedulerView::BuildViews() {
     hoverTimer_->setInterval(kHoverSelectMs);
     connect(hoverTimer_, &QTimer::timeout, this, &CSchedulerView::OnHoverTimeout);
 
+    // Only the rows in view have their times remaining written: rows that scroll or grow
+    // into view get theirs at once.
+    model_->SetVisibleRowsQuery([this] { return RowsInView(); });
+    connect(report_->verticalScrollBar(), &QScrollBar::valueChanged, this, &CSchedulerView::RefreshTexts);
+
     connect(model_.get(), &QAbstractItemModel::rowsInserted, this, &CSchedulerView::UpdateFrameCommands);
     connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, &CSchedulerView::UpdateFrameCommands);
     connect(model_->Selection(), &QItemSelectionModel::selectionChanged, this, &CSchedulerView::UpdateFrameCommands);
@@ -152,6 +159,8 @@ void CSchedulerView::SetUpView(QAbstractItemView& view) {
 }
 
 bool CSchedulerView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && report_ && watched == report_->viewport())
+        RefreshTexts();
     if (event->type() == QEvent::Leave && report_ && icons_ &&
         (watched == report_->viewport() || watched == icons_->viewport()))
         StopHoverSelection();
@@ -239,6 +248,28 @@ bool CSchedulerView::HasSelection() const { return model_->SelectedRow() >= 0; }
 int CSchedulerView::RowCount() const { return model_->Count(); }
 
 void CSchedulerView::SetDailyCheck(std::function<void()> check) { refresher_->SetDailyCheck(std::move(check)); }
+
+void CSchedulerView::RefreshTexts() {
+    if (refresher_ && !destroying_)
+        refresher_->RefreshTexts();
+}
+
+std::optional<Moment> CSchedulerView::NextDue() {
+    return refresher_ && !destroying_ ? refresher_->NextDue() : std::nullopt;
+}
+
+IScheduleRows::RowSpan CSchedulerView::RowsInView() const {
+    const int count = model_->Count();
+    if (!report_ || destroying_ || count == 0)
+        return {0, 0};
+    const QRect area = report_->viewport()->rect();
+    const QModelIndex top = report_->indexAt(area.topLeft());
+    const QModelIndex bottom = report_->indexAt(QPoint(area.left(), area.bottom()));
+    // A viewport not laid out yet shows the top of the list.
+    const int first = top.isValid() ? top.row() : 0;
+    const int last = bottom.isValid() ? bottom.row() : count - 1;
+    return {first, std::max(first, last) + 1};
+}
 
 void CSchedulerView::RefreshSchedule() {
     // A failure inside a fired action goes no further than here: the entry is used up

@@ -97,6 +97,10 @@ public:
     void DeleteAction();
     void DeleteAllActions();
     void RefreshSchedule();
+    // The times remaining of the rows that have come into view.
+    void RefreshTexts();
+    // When the next entry falls due; none when none waits.
+    std::optional<Moment> NextDue();
     void ChooseDisplayStyle(int style);
     void ToggleTimeRemaining();
 
@@ -132,6 +136,8 @@ private:
     void SetUpView(QAbstractItemView& view);
     void ApplyDisplayStyle(int style);
     void ApplyTimeRemainingWidth();
+    // The report's rows inside its viewport.
+    IScheduleRows::RowSpan RowsInView() const;
     void ShowRow(int row);
     ScheduleEditRequest EditRequestFor(int row) const;
     void StopHoverSelection();

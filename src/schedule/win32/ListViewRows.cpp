@@ -49,6 +49,7 @@ void CListViewRows::SetText(int row, int column, const std::string& text) {
     item.iSubItem = column;
     item.pszText = const_cast<char*>(text.c_str());
     SendMessageA(list_, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    NoteChange(column);
 }
 
 ActionCode CListViewRows::Code(int row) const {
@@ -74,14 +75,17 @@ int CListViewRows::Append(const Cells& cells, ActionCode code) {
     const int row = static_cast<int>(SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
     if (row < 0)
         return -1;
+    NoteChange();
     for (int column = 1; column < kColumns; ++column)
         SetText(row, column, cells[static_cast<std::size_t>(column)]);
     return row;
 }
 
 void CListViewRows::Remove(int row) {
-    if (InRange(row))
+    if (InRange(row)) {
         SendMessageA(list_, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
+        NoteChange();
+    }
 }
 
 void CListViewRows::Select(int row) {
