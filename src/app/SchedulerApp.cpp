@@ -128,6 +128,12 @@ bool CSchedulerApp::Startup() {
     // Registered to the main window, which now exists, for the whole run.
     hotKeys_->RegisterStoredHotKeys();
 
+    // A clock set forward or back is measured against at once, not at the next planned tick.
+    if (services_->wallClock)
+        services_->wallClock->Watch([this] {
+            if (frame_)
+                frame_->OnWallClockChanged();
+        });
     services_->instance->Serve(this);
     // The command line's request runs as the first thing of the message loop, so that an
     // exit asked for while it waits in a dialog or its countdown ends that loop like any

@@ -68,6 +68,7 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     WriteLog(std::string(kAppTitle) + " Starting...");
 
     clock_ = new QTimer(this);
+    clock_->setObjectName(QStringLiteral("clock"));
     clock_->setSingleShot(true);
     clock_->setTimerType(Qt::PreciseTimer);
     connect(clock_, &QTimer::timeout, this, &CMainFrame::OnClockTick);
@@ -280,11 +281,15 @@ void CMainFrame::ArmClock() {
 void CMainFrame::OnClockTick() {
     if (closing_)
         return;
-    const bool due = ticker_.TakeTick(Services().clock.NowMilliseconds());
-    // Re-armed before the refresh: a refresh that opens a dialog keeps the clock going.
-    ArmClock();
-    if (!due)
+    const std::int64_t nowMs = Services().clock.NowMilliseconds();
+    if (!ticker_.TakeTick(nowMs)) {
+        ArmClock();
         return;
+    }
+    // Every second while the refresh runs: a refresh that opens a dialog keeps the clock
+    // going. The plan waits for what the refresh leaves, and the daily check measures this
+    // tick against the plan it was armed for.
+    clock_->start(CSecondTicker::DelayToNextTick(nowMs));
     // Hidden in the tray nobody sees the status bar or the toolbar: the tick leaves them
     // alone (no round trip to the X server every second) and showEvent catches up.
     if (isVisible())
@@ -301,8 +306,6 @@ void CMainFrame::OnWallClockChanged() {
         return;
     // Whatever the clock was set to, entries and daily times are measured against it now.
     OnClockTick();
-    if (!closing_)
-        ArmClock();
 }
 
 void CMainFrame::OnWatchedChanged() {

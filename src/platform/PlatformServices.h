@@ -6,6 +6,7 @@
 #include "accessories/ISystemSettings.h"
 #include "app/IInstanceChannel.h"
 #include "app/ITerminationWatcher.h"
+#include "app/IWallClockWatcher.h"
 #include "daily/IPowerStatus.h"
 #include "daily/IWakeTimers.h"
 #include "engine/IClock.h"
@@ -53,6 +54,8 @@ struct PlatformServices {
     // Finding no running copy makes this process the running copy.
     std::unique_ptr<IInstanceServer> instance;
     std::unique_ptr<ITerminationWatcher> termination;
+    // None where the window system tells the main window itself.
+    std::unique_ptr<IWallClockWatcher> wallClock;
 };
 
 // The few services of a second start's quick hand-off, which runs before the window

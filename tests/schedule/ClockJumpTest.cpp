@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "daily/DailyCheck.h"
+#include "daily/RefreshPlan.h"
 #include "engine/IClock.h"
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedEngine.h"
@@ -131,9 +132,14 @@ struct Counts {
     int doubles = 0;
     int misses = 0;
     int unexpected = 0;
+    int ticks = 0;
 };
 
-Counts RunScenario(const Scenario& s) {
+// How the program's clock runs: every second while the window is watched; else at the
+// ticks its plan asks for, and at once when the wall clock is set.
+enum class Watch { Watched, InTheTray };
+
+Counts RunScenario(const Scenario& s, Watch watch = Watch::Watched) {
     ClockWorld w;
     w.zoned.SetMs(s.startMs);
     w.refresher.SetDailyCheck([&w] { w.check.CheckDailyActions(); });
@@ -152,6 +158,7 @@ Counts RunScenario(const Scenario& s) {
     }
 
     // Timers land where the ticker asks, a few milliseconds late, as real ones do.
+    Counts counts;
     std::size_t nextJump = 0;
     for (std::int64_t ms = s.startMs; ms < s.endMs;) {
         if (nextJump < s.jumps.size() && ms >= s.jumps[nextJump].atMs) {
@@ -159,9 +166,18 @@ Counts RunScenario(const Scenario& s) {
             ++nextJump;
         }
         w.zoned.SetMs(ms);
+        ++counts.ticks;
         if (w.ticker.TakeTick(ms))
             w.refresher.RefreshSchedule();
-        ms += CSecondTicker::DelayToNextTick(ms) + 3;
+        if (watch == Watch::Watched) {
+            ms += CSecondTicker::DelayToNextTick(ms) + 3;
+            continue;
+        }
+        const std::int64_t now = w.zoned.Now().WholeSeconds();
+        const std::int64_t next = PlanNextTick(now, false, w.refresher.NextDue(), &w.check);
+        const std::int64_t wake = ms + CSecondTicker::DelayToSecond(ms, now, next) + 3;
+        // A clock set before the planned tick wakes the program at once.
+        ms = nextJump < s.jumps.size() && s.jumps[nextJump].atMs < wake ? s.jumps[nextJump].atMs : wake;
     }
 
     std::map<std::string, int> fired;
@@ -170,7 +186,6 @@ Counts RunScenario(const Scenario& s) {
     for (const std::string& event : w.engine.events)
         if (event.rfind("confirm ", 0) == 0)
             ++fired[event];
-    Counts counts;
     for (std::size_t i = 0; i < s.entries.size(); ++i) {
         const Entry& e = s.entries[i];
         const int times = fired[keys[i]];
@@ -193,12 +208,13 @@ Counts RunScenario(const Scenario& s) {
 // it. A daily entry fires once for each day its time of day comes, also when a
 // daylight-saving change skips it; a clock the user sets forward over it is a gap like a
 // sleep, and the missed entry is not run late.
-TEST(ClockJumps, NothingFiresTwiceAndNothingExpectedIsMissed) {
-    const ZoneScope berlin("Europe/Berlin");
+namespace {
+
+std::vector<Scenario> Scenarios() {
     const auto at = [](int month, int day, int hour, int minute, int second, int isDst = -1) {
         return ZonedClock::MsAt(2026, month, day, hour, minute, second, isDst);
     };
-    const Scenario scenarios[] = {
+    return {
         {"set forward two hours over entries",
          2026, 6, 10, at(6, 10, 9, 59, 0), at(6, 10, 12, 10, 0),
          {{at(6, 10, 10, 0, 0), at(6, 10, 12, 0, 0)}},
@@ -245,6 +261,13 @@ TEST(ClockJumps, NothingFiresTwiceAndNothingExpectedIsMissed) {
           {true, 1, 59, 0, 1},
           {true, 3, 5, 0, 1}}},
     };
+}
+
+}  // namespace
+
+TEST(ClockJumps, NothingFiresTwiceAndNothingExpectedIsMissed) {
+    const ZoneScope berlin("Europe/Berlin");
+    const std::vector<Scenario> scenarios = Scenarios();
     Counts total;
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
@@ -257,4 +280,27 @@ TEST(ClockJumps, NothingFiresTwiceAndNothingExpectedIsMissed) {
     std::cout << "figure: " << std::size(scenarios) << " clock-jump and daylight-saving scenarios: " << total.fires
               << " fires, " << total.doubles << " double fires, " << total.misses << " misses, " << total.unexpected
               << " fires the scenario did not expect" << std::endl;
+}
+
+// The same scenarios with the program hidden in the tray: its clock sleeps until the next
+// entry or daily time, the next minute at the latest, and a set wall clock wakes it at
+// once. Everything fires where it fires with a clock that ticks every second.
+TEST(ClockJumps, AClockThatSleepsUntilItsPlanFiresTheSame) {
+    const ZoneScope berlin("Europe/Berlin");
+    const std::vector<Scenario> scenarios = Scenarios();
+    Counts total;
+    std::int64_t seconds = 0;
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        const Counts counts = RunScenario(s, Watch::InTheTray);
+        total.fires += counts.fires;
+        total.doubles += counts.doubles;
+        total.misses += counts.misses;
+        total.unexpected += counts.unexpected;
+        total.ticks += counts.ticks;
+        seconds += (s.endMs - s.startMs) / 1000;
+    }
+    std::cout << "figure: the same scenarios hidden in the tray: " << total.fires << " fires, " << total.doubles
+              << " double fires, " << total.misses << " misses, " << total.unexpected << " unexpected, "
+              << total.ticks << " ticks over " << seconds / 60 << " minutes" << std::endl;
 }

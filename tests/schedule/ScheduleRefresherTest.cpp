@@ -324,3 +324,68 @@ TEST(RefreshSchedule, FiresThroughTheEngineWithItsConfirmationSwitchAsItIs) {
         EXPECT_EQ(log.substr(log.size() - last.size()), last);
     }
 }
+
+// What the refresh knows of the rows follows every change made to them between two
+// refreshes: a row disabled, enabled, moved to another time, added or removed.
+TEST(RefreshSchedule, EveryChangeOfTheRowsCountsAtTheNextRefresh) {
+    ScheduleWorld w;
+    w.AddIn(10, action::ShutDown);   // row 0
+    w.AddIn(20, action::Restart);    // row 1
+    w.AddIn(30, action::Hibernate);  // row 2
+    w.refresher.RefreshSchedule();
+    EXPECT_EQ(w.refresher.NextDue(), w.clock.Now().AddSeconds(10));
+
+    w.rows.SetText(0, kState, "Disabled");
+    w.rows.SetText(1, kExecuteAt, w.dateTime.FormatDateTime(w.clock.Now().AddSeconds(5)));
+    EXPECT_EQ(w.refresher.NextDue(), w.clock.Now().AddSeconds(5));
+    w.clock.Advance(5);
+    w.refresher.RefreshSchedule();
+    EXPECT_EQ(w.fired, std::vector<ActionCode>{action::Restart});
+
+    // Rows 0 (disabled) and 1 (hibernate, due in 25 s); one more, due now, at the end.
+    w.rows.Append({"Log Off Computer", w.dateTime.FormatDateTime(w.clock.Now()), "", "Enabled"}, action::LogOff);
+    w.rows.Remove(0);
+    w.refresher.RefreshSchedule();
+    EXPECT_EQ(w.fired, (std::vector<ActionCode>{action::Restart, action::LogOff}));
+    EXPECT_EQ(w.Codes(), std::vector<ActionCode>{action::Hibernate});
+    EXPECT_EQ(w.Cell(0, kTimeRemaining), "25 Seconds ");
+
+    w.rows.SetText(0, kState, "Disabled");
+    EXPECT_EQ(w.refresher.NextDue(), std::nullopt);
+    w.rows.SetText(0, kState, "Enabled");
+    w.clock.Advance(25);
+    w.refresher.RefreshSchedule();
+    EXPECT_EQ(w.fired.back(), action::Hibernate);
+    EXPECT_EQ(w.rows.Count(), 0);
+}
+
+// Only the rows in view have their time remaining written; due rows fire wherever they are.
+TEST(RefreshSchedule, TimesRemainingAreWrittenForTheRowsInViewOnly) {
+    struct WindowRows : CPlainScheduleRows {
+        RowSpan visible;
+        RowSpan VisibleRows() const override { return visible; }
+    };
+    ScheduleWorld w;
+    WindowRows rows;
+    CScheduleList list(rows, w.clock, w.dateTime);
+    std::vector<ActionCode> fired;
+    CScheduleRefresher refresher(rows, w.clock, w.dateTime, w.settings, w.sound,
+                                 [&fired](ActionCode code) { fired.push_back(code); });
+    for (int i = 0; i < 6; ++i)
+        list.AddScheduledActionAt(action::StandBy, true, w.clock.Now().AddSeconds(60 + i));
+    list.AddScheduledActionAt(action::Restart, true, w.clock.Now());  // row 6, out of view
+
+    rows.visible = {1, 3};
+    refresher.RefreshSchedule();
+    EXPECT_EQ(fired, std::vector<ActionCode>{action::Restart});
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(rows.Text(row, kTimeRemaining), row == 1 ? "1 Minutes 1 Seconds " : row == 2 ? "1 Minutes 2 Seconds " : "")
+            << row;
+
+    // Scrolled: the rows now in view get their texts without a tick.
+    rows.visible = {4, 99};
+    refresher.RefreshTexts();
+    EXPECT_EQ(rows.Text(5, kTimeRemaining), "1 Minutes 5 Seconds ");
+    EXPECT_EQ(rows.Text(0, kTimeRemaining), "");
+    EXPECT_EQ(fired.size(), 1u);
+}

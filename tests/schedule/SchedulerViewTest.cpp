@@ -10,7 +10,9 @@
 #include <ostream>
 
 #include "ViewWorld.h"
+#include "daily/RefreshPlan.h"
 #include "frame/CommandIds.h"
+#include "frame/SecondTicker.h"
 #include "schedule/ScheduledAction.h"
 #include "settings/SettingsKeys.h"
 #include "shared/ScheduleCases.h"
@@ -496,4 +498,63 @@ TEST_F(ViewWorld, DestroyedWhileItsQuestionOrItsDialogIsOpen) {
     ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
     EXPECT_EQ(view, nullptr);
     EXPECT_EQ(FileBytes(), schedule);
+}
+
+TEST_F(ViewWorld, OnlyRowsInViewGetTheirTimeRemainingAndRowsScrolledIntoViewGetItAtOnce) {
+    std::string lines;
+    for (int i = 0; i < 300; ++i)
+        lines += Line(action::Hibernate, TimeIn(3600 + i));
+    WriteFile(lines);
+    MakeView();
+    ShowInFrame();
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(frame->RunCommand(cmd::kRefresh));
+    EXPECT_EQ(Cell(0, kTimeRemaining), "1 Hours ");
+    EXPECT_EQ(Cell(299, kTimeRemaining), "");
+
+    view->ReportView()->scrollToBottom();
+    EXPECT_EQ(Cell(299, kTimeRemaining), "1 Hours 4 Minutes 59 Seconds ");
+}
+
+TEST_F(ViewWorld, HiddenTheClockSleepsUntilSomethingIsDueAndASetClockWakesItAtOnce) {
+    // 22:01:02: an entry at 22:01:32, another at 22:11:02.
+    WriteFile(Line(action::StandBy, TimeIn(30)) + Line(action::Restart, TimeIn(600)));
+    MakeView();
+    frame->SetWakePlanner([this](std::int64_t now, bool watched) {
+        return PlanNextTick(now, watched, view->NextDue(), nullptr);
+    });
+    const auto* timer = frame->findChild<QTimer*>(QStringLiteral("clock"));
+    ASSERT_NE(timer, nullptr);
+    const auto setBoth = [this](long long seconds) {
+        clock.Set(clock.Now().AddSeconds(seconds));
+        frameClock.Set(frameClock.Now().AddSeconds(seconds));
+    };
+
+    frame->OnClockTick();  // its second has ticked: only planned again
+    EXPECT_EQ(timer->interval(), 30 * 1000 + CSecondTicker::kOffsetMs);
+
+    struct Step {
+        const char* name;
+        long long set;  // seconds the wall clock is set by
+        std::vector<ActionCode> fired;
+        int nextTickMs;
+    };
+    const Step steps[] = {
+        {"set forward over the first entry: it fires at once", 45, {action::StandBy}, 13 * 1000},
+        {"a second wake in the same second fires nothing", 0, {action::StandBy}, 13 * 1000},
+        {"set back ten minutes: nothing fires, the next minute is planned", -600, {action::StandBy}, 13 * 1000},
+        {"set forward onto the second entry: it fires at once", 1155, {action::StandBy, action::Restart}, 58 * 1000},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        setBoth(step.set);
+        frame->OnWallClockChanged();
+        EXPECT_EQ(fired, step.fired);
+        EXPECT_EQ(timer->interval(), step.nextTickMs + CSecondTicker::kOffsetMs);
+    }
+
+    // Shown, the clock ticks every second again for the times remaining.
+    ShowInFrame();
+    EXPECT_EQ(timer->interval(), 1000 + CSecondTicker::kOffsetMs);
 }

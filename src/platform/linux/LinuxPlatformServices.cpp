@@ -17,6 +17,7 @@
 #include "platform/linux/QtDesktopServices.h"
 #include "platform/linux/QtSettingsStore.h"
 #include "platform/linux/QtSoundPlayer.h"
+#include "platform/linux/TimerFdClockWatcher.h"
 #include "platform/linux/UnixSignalWatcher.h"
 #include "platform/linux/X11HotKeys.h"
 #include "platform/linux/X11KeyboardLocks.h"
@@ -61,6 +62,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->systemSettings = std::make_unique<CLinuxSystemSettings>();
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();
+    services->wallClock = std::make_unique<CTimerFdClockWatcher>();
     return services;
 }
 
