@@ -236,3 +236,47 @@ TEST_F(DailyCheckFixture, EachResumeFailureShowsOnce) {
     }
     duringWarning = nullptr;
 }
+
+// A program that sleeps until its next planned check: a check that comes a little after
+// its plan still answers for the seconds since the last one; one that comes more than a
+// minute after it follows a sleep, and a missed time is not run late.
+TEST_F(DailyCheckFixture, ACheckIsLateAgainstItsPlan) {
+    struct Case {
+        const char* name;
+        std::optional<long long> plannedAt;  // seconds from 22:30:00, after the check at -60
+        long long landsAt;
+        std::size_t fired;
+    };
+    const Case cases[] = {
+        {"planned for its second, five seconds late", 0, 5, 1},
+        {"planned for its second, after a sleep of a minute", 0, 61, 0},
+        {"no plan, the same gap", std::nullopt, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.DailyActionTable().Clear();
+        settings.DailyActionTable().Set("10:30:00 PM", "Standby Computer\tnight");
+        engine.events.clear();
+        CDailyCheck check = MakeCheck(dateTime);
+        clock.Set(kDue.AddSeconds(-60));
+        check.CheckDailyActions();
+        if (c.plannedAt)
+            check.PlanNextCheck(kDue.AddSeconds(*c.plannedAt).WholeSeconds());
+        clock.Set(kDue.AddSeconds(c.landsAt));
+        check.CheckDailyActions();
+        EXPECT_EQ(engine.Confirmations(), c.fired);
+    }
+}
+
+TEST_F(DailyCheckFixture, TheNextDueSecondIsTheNextOccurrenceOfAnEntrysTime) {
+    settings.DailyActionTable().Set("10:30:00 PM", "Standby Computer\tnight");
+    settings.DailyActionTable().Set("6:00:00 AM", "Resume Computer\t");
+    CDailyCheck check = MakeCheck(dateTime);
+    const std::int64_t due = kDue.WholeSeconds();
+    EXPECT_EQ(check.NextDueSecond(due - 60), due);
+    EXPECT_EQ(check.NextDueSecond(due), due + 86400);
+    EXPECT_EQ(check.NextDueSecond(due + 1), due + 86400);
+
+    settings.DailyActionTable().Clear();
+    EXPECT_EQ(check.NextDueSecond(due), std::nullopt);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <iterator>
 #include <string>
@@ -130,4 +131,24 @@ TEST(CommandTable, MatchesTheVocabularyRowByRow) {
     ASSERT_EQ(CCommandTable::Popups().size(), std::size(kVocabularyPopups));
     for (std::size_t i = 0; i < std::size(kVocabularyPopups); ++i)
         EXPECT_STREQ(CCommandTable::Popups()[i], kVocabularyPopups[i]);
+}
+
+TEST(SecondTicker, NobodyWatchingItWakesWhenSomethingIsDueOrAtTheNextMinute) {
+    struct Case {
+        std::int64_t now;
+        std::optional<std::int64_t> due;
+        std::int64_t wake;
+    };
+    const Case cases[] = {
+        {7210, std::nullopt, 7260}, {7210, 7215, 7215}, {7210, 7300, 7260}, {7210, 7200, 7211},
+        {7210, 7210, 7211},         {7259, std::nullopt, 7260}, {7260, std::nullopt, 7320},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSecondTicker::NextWakeSecond(c.now, c.due), c.wake) << c.now;
+
+    // 300 ms into second 7210: the next second's tick, or one 29 seconds after it.
+    const std::int64_t ms = 1766052000300;
+    EXPECT_EQ(CSecondTicker::DelayToSecond(ms, 7210, 7211), 700 + CSecondTicker::kOffsetMs);
+    EXPECT_EQ(CSecondTicker::DelayToSecond(ms, 7210, 7240), 29700 + CSecondTicker::kOffsetMs);
+    EXPECT_EQ(CSecondTicker::DelayToSecond(ms, 7210, 7210), 700 + CSecondTicker::kOffsetMs);
 }
