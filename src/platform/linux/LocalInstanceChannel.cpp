@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QSocketNotifier>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -70,6 +72,9 @@ CLocalInstanceChannel::CLocalInstanceChannel(Role role, QObject* parent) : QObje
 
 CLocalInstanceChannel::~CLocalInstanceChannel() {
     StopListening();
+    delete watchNotifier_;
+    if (watchFd_ >= 0)
+        ::close(watchFd_);
     // lock_ goes last: once it is free, the next start may take the folder.
 }
 
@@ -243,11 +248,45 @@ bool CLocalInstanceChannel::Listen() {
     socketInode_ = info.st_ino;
     acceptNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(acceptNotifier_, &QSocketNotifier::activated, this, &CLocalInstanceChannel::AcceptConnections);
-    if (!socketCheck_) {
+    if (!socketCheck_ && watchFd_ < 0 && !WatchSocketFolder()) {
         socketCheck_ = new QTimer(this);
         connect(socketCheck_, &QTimer::timeout, this, &CLocalInstanceChannel::CheckSocket);
         socketCheck_->start(timing_.socketCheck);
     }
+    return true;
+}
+
+bool CLocalInstanceChannel::WatchSocketFolder() {
+    // The folder's removals, renames and creations wake the running copy; a timer that
+    // looked every few seconds would wake it for nothing all day.
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(socketPath_).absolutePath());
+    if (::inotify_add_watch(fd, folder.constData(), IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE) < 0) {
+        ::close(fd);
+        return false;
+    }
+    watchFd_ = fd;
+    watchNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(watchNotifier_, &QSocketNotifier::activated, this, [this] {
+        const QByteArray name = QFile::encodeName(QFileInfo(socketPath_).fileName());
+        bool ours = false;
+        alignas(inotify_event) char events[4096];
+        for (;;) {
+            const ssize_t got = ::read(watchFd_, events, sizeof events);
+            if (got <= 0)
+                break;
+            for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && name == event->name)
+                    ours = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        if (ours)
+            CheckSocket();
+    });
     return true;
 }
 

@@ -77,6 +77,8 @@ private:
     bool Listen();
     void StopListening();
     void CheckSocket();
+    // Watches the socket's folder for the socket being taken away; false when it cannot.
+    bool WatchSocketFolder();
     void PostRequest(const QByteArray& line);
     void AcceptConnections();
     void ReadRequest(QLocalSocket* socket);
@@ -97,6 +99,9 @@ private:
     dev_t socketDevice_ = 0;
     ino_t socketInode_ = 0;
     QSocketNotifier* acceptNotifier_ = nullptr;
+    // The watch on the socket's folder, else a timer that looks at the socket now and then.
+    int watchFd_ = -1;
+    QSocketNotifier* watchNotifier_ = nullptr;
     QTimer* socketCheck_ = nullptr;
     IInstanceRequests* target_ = nullptr;
     std::deque<Request> pending_;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <ctime>
 
 #include "BasicsEnv.h"
 #include "platform/linux/LinuxClock.h"
+#include "platform/linux/TimerFdClockWatcher.h"
 
 namespace quillmere::test {
 namespace {
@@ -39,4 +42,21 @@ TEST(LinuxClock, FollowsTheTimeZoneInForce) {
 }
 
 }  // namespace
+}  // namespace quillmere::test
+
+namespace quillmere::test {
+
+// The kernel takes the watch (a timerfd that a set clock cancels); a clock that runs on
+// calls nothing. Setting the machine's clock is no test's business.
+TEST(TimerFdClockWatcher, TakesTheWatchAndStaysQuietWhileTheClockRunsOn) {
+    CTimerFdClockWatcher watcher;
+    int changes = 0;
+    ASSERT_TRUE(watcher.Watch([&changes] { ++changes; }));
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(changes, 0);
+}
+
 }  // namespace quillmere::test
