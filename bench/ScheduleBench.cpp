@@ -107,7 +107,7 @@ void BM_LoadSchedule(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LoadSchedule)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSchedule)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,12 +3,16 @@
 // from a second start to the running copy, resident memory after start, and the idle
 // cost in the tray (CPU time and wake-ups). Prints figures; asserts nothing.
 //
-//   build/bin/startup_bench [--runs N] [--idle-seconds S]
+//   build/bin/startup_bench [--runs N] [--idle-seconds S] [--entries N]
+//
+// With --entries the schedule holds that many entries, none due for hours.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +43,28 @@ struct Stats {
     }
 };
 
+int g_entries = 0;
+
+// A schedule of g_entries entries, 37 seconds apart from two hours on.
+void WriteSchedule(const TestEnvironment& env) {
+    if (g_entries <= 0)
+        return;
+    const QString folder = env.DataHome() + QStringLiteral("/Quillmere");
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/Actions.txt"));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QLocale enUS(QStringLiteral("en_US"));
+    const QDateTime first = QDateTime::currentDateTime().addSecs(7200);
+    QByteArray bytes;
+    for (int i = 0; i < g_entries; ++i) {
+        const QDateTime at = first.addSecs(static_cast<qint64>(i) * 37);
+        bytes += QByteArray::number(1 + i % 15) + " 1 " +
+                 enUS.toString(at, QStringLiteral("M/d/yyyy h:mm:ss AP")).toUtf8() + "\r\r\n";
+    }
+    file.write(bytes);
+}
+
 void Setup(TestEnvironment& env) {
     env.SetVariable("LC_ALL", QStringLiteral("en_US.UTF-8"));
     env.SetVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
@@ -48,6 +74,7 @@ void Setup(TestEnvironment& env) {
     env.StartLogind();
     // The figures are the program's own, without the tip of the day's dialog.
     env.WriteProgramSettings(TestEnvironment::TipOffAtStartUp());
+    WriteSchedule(env);
 }
 
 QString LogPath(const TestEnvironment& env) { return env.DataHome() + QStringLiteral("/Quillmere/Quillmere.txt"); }
@@ -146,6 +173,8 @@ int main(int argc, char** argv) {
             runs = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--idle-seconds") == 0)
             idleSeconds = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--entries") == 0)
+            g_entries = std::atoi(argv[i + 1]);
     }
     const QString binary = QStringLiteral(QUILLMERE_BINARY);
 

@@ -39,6 +39,11 @@ public:
     // Makes the row the one selected row (selected, not focused).
     virtual void Select(int row) = 0;
 
+    // Many rows are about to be appended, each selected in turn (a schedule being read):
+    // the rows may show them all at once at EndAppending, with the last selection.
+    virtual void BeginAppending() {}
+    virtual void EndAppending() {}
+
     // The rows whose time remaining someone can see now: the once-a-second walk writes
     // those texts only. All rows unless the rows know better.
     virtual RowSpan VisibleRows() const { return {0, Count()}; }

@@ -154,6 +154,14 @@ ScheduleLoadResult CScheduleFile::LoadSchedule(CScheduleList& list) {
             result.error = ec;
             return result;
         }
+        // Shown all at once when the reading ends, however it ends.
+        struct Appending {
+            explicit Appending(IScheduleRows& rows) : rows_(rows) { rows_.BeginAppending(); }
+            ~Appending() { rows_.EndAppending(); }
+            Appending(const Appending&) = delete;
+            Appending& operator=(const Appending&) = delete;
+            IScheduleRows& rows_;
+        } appending(list.Rows());
         for (ScheduleFileLine& line : SplitLines(bytes)) {
             // Only what could not be read at all is kept; a passed entry is dropped.
             if (!line.record || list.AddStoredEntry(line.record->code, line.record->enabled, line.record->timeText) ==

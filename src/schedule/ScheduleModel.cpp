@@ -34,6 +34,8 @@ void CScheduleModel::SetText(int row, int column, const std::string& text) {
         return;
     cell = text;
     NoteChange(column);
+    if (resetting_)
+        return;
     const QModelIndex at = index(row, column);
     emit dataChanged(at, at, {Qt::DisplayRole, Qt::ToolTipRole});
 }
@@ -42,6 +44,11 @@ ActionCode CScheduleModel::Code(int row) const { return InRange(row) ? rows_[sta
 
 int CScheduleModel::Append(const Cells& cells, ActionCode code) {
     const int row = Count();
+    if (resetting_) {
+        rows_.push_back(Row{cells, code});
+        NoteChange();
+        return row;
+    }
     beginInsertRows(QModelIndex(), row, row);
     rows_.push_back(Row{cells, code});
     NoteChange();
@@ -52,6 +59,15 @@ int CScheduleModel::Append(const Cells& cells, ActionCode code) {
 void CScheduleModel::Remove(int row) {
     if (!InRange(row))
         return;
+    if (resetting_) {
+        rows_.erase(rows_.begin() + row);
+        NoteChange();
+        if (pendingSelection_ == row)
+            pendingSelection_ = -1;
+        else if (pendingSelection_ > row)
+            --pendingSelection_;
+        return;
+    }
     beginRemoveRows(QModelIndex(), row, row);
     rows_.erase(rows_.begin() + row);
     NoteChange();
@@ -62,9 +78,31 @@ IScheduleRows::RowSpan CScheduleModel::VisibleRows() const {
     return visibleRows_ ? visibleRows_() : RowSpan{0, Count()};
 }
 
+void CScheduleModel::BeginAppending() {
+    if (appending_++ == 0 && rows_.empty()) {
+        beginResetModel();
+        resetting_ = true;
+    }
+}
+
+void CScheduleModel::EndAppending() {
+    if (appending_ == 0 || --appending_ > 0 || !resetting_)
+        return;
+    resetting_ = false;
+    endResetModel();
+    const int selected = pendingSelection_;
+    pendingSelection_ = -1;
+    if (selected >= 0)
+        Select(selected);
+}
+
 void CScheduleModel::Select(int row) {
     if (!InRange(row))
         return;
+    if (resetting_) {
+        pendingSelection_ = row;
+        return;
+    }
     // Selected, not made current: the keyboard focus row stays where it was.
     selection_->select(index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

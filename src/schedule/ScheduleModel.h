@@ -34,6 +34,9 @@ public:
     void Remove(int row) override;
     void Select(int row) override;
     RowSpan VisibleRows() const override;
+    // Into an empty model the rows go in as one reset, not one insertion each.
+    void BeginAppending() override;
+    void EndAppending() override;
 
     // Who tells which rows are on screen: the view that shows the times remaining.
     void SetVisibleRowsQuery(std::function<RowSpan()> query) { visibleRows_ = std::move(query); }
@@ -62,6 +65,9 @@ private:
     std::vector<Row> rows_;
     QItemSelectionModel* selection_ = nullptr;
     std::function<RowSpan()> visibleRows_;
+    int appending_ = 0;
+    bool resetting_ = false;
+    int pendingSelection_ = -1;
     // Every row shows the first picture of the strips.
     QIcon icon_;
 };

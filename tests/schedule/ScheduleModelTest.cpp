@@ -96,3 +96,31 @@ TEST(ScheduleImages, StripsAreMaskedWhereverMagentaWasPainted) {
     const QIcon icon = CScheduleImages::Icon(0);
     EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
 }
+
+// A schedule read into the empty model arrives as one reset, with the last row selected
+// as the reading left it; appending to rows already shown stays row by row.
+TEST(ScheduleModel, RowsReadIntoTheEmptyModelArriveAtOnce) {
+    CScheduleModel model;
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy selections(model.Selection(), &QItemSelectionModel::selectionChanged);
+    model.BeginAppending();
+    for (int i = 0; i < 5; ++i)
+        model.Select(model.Append(Cells("Restart Computer", "12/17/2010 10:01:02 PM"), 5));
+    model.Remove(4);
+    EXPECT_EQ(model.Count(), 4);
+    EXPECT_EQ(resets.count(), 0);
+    model.EndAppending();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserts.count(), 0);
+    EXPECT_EQ(selections.count(), 0);  // the selected row went before the end
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.SelectedRow(), -1);
+
+    model.BeginAppending();
+    model.Select(model.Append(Cells("Stand By Computer", "12/18/2010"), 10));
+    model.EndAppending();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserts.count(), 1);
+    EXPECT_EQ(model.SelectedRow(), 4);
+}

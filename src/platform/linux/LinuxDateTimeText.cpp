@@ -41,22 +41,115 @@ CLinuxDateTimeText::CLinuxDateTimeText(const QLocale& locale)
 
 CLinuxDateTimeText::CLinuxDateTimeText(const QLocale& locale, const QString& shortDateFormat,
                                        const QString& longTimeFormat)
-    : locale_(locale), dateFormat_(CleanDateFormat(shortDateFormat)), timeFormat_(CleanTimeFormat(longTimeFormat)) {}
+    : locale_(locale),
+      dateFormat_(CleanDateFormat(shortDateFormat)),
+      timeFormat_(CleanTimeFormat(longTimeFormat)),
+      fastDate_(dateFormat_, locale.amText(), locale.pmText()),
+      fastTime_(timeFormat_, locale.amText(), locale.pmText()) {
+    fast_ = fastDate_.Usable() && fastTime_.Usable() && FastFormatsAgreeWithQt();
+}
+
+QString CLinuxDateTimeText::QtDateText(const CivilTime& t) const {
+    return locale_.toString(QDate(t.year, t.month, t.day), dateFormat_);
+}
+
+QString CLinuxDateTimeText::QtTimeText(const CivilTime& t) const {
+    return locale_.toString(QTime(t.hour, t.minute, t.second), timeFormat_);
+}
+
+bool CLinuxDateTimeText::FastFormatsAgreeWithQt() const {
+    const CivilTime samples[] = {{2026, 12, 19, 7, 41, 27}, {2026, 1, 5, 23, 5, 9}, {1999, 10, 31, 12, 0, 0},
+                                 {2030, 2, 28, 0, 0, 1}};
+    for (const CivilTime& t : samples) {
+        QString date;
+        QString time;
+        fastDate_.Write(t, date);
+        fastTime_.Write(t, time);
+        if (date != QtDateText(t) || time != QtTimeText(t))
+            return false;
+        const std::optional<Moment> read = ParseFast(date + QLatin1Char(' ') + time);
+        const std::optional<Moment> readQt = [&]() -> std::optional<Moment> {
+            const QDate d = locale_.toDate(date, dateFormat_);
+            const QTime h = locale_.toTime(time, timeFormat_);
+            if (!d.isValid() || !h.isValid())
+                return std::nullopt;
+            return ToMoment(d, h);
+        }();
+        if (!read || read != readQt)
+            return false;
+    }
+    return true;
+}
+
+std::optional<Moment> CLinuxDateTimeText::ParseFast(const QString& input) const {
+    const auto finish = [](const CNumericDateTimeFormat::Fields& f, bool date, bool time) -> std::optional<Moment> {
+        int year = 1899, month = 12, day = 30;
+        if (date) {
+            if (f.year < 0 || f.month < 0 || f.day < 0 || !QDate::isValid(f.year, f.month, f.day))
+                return std::nullopt;
+            year = f.year;
+            month = f.month;
+            day = f.day;
+        }
+        int hour = 0, minute = 0, second = 0;
+        if (time) {
+            if (f.hour < 0)
+                return std::nullopt;
+            hour = f.pm < 0 ? f.hour : f.hour % 12 + (f.pm == 1 ? 12 : 0);
+            minute = f.minute < 0 ? 0 : f.minute;
+            second = f.second < 0 ? 0 : f.second;
+        }
+        return Moment::FromCivil(year, month, day, hour, minute, second);
+    };
+    const QStringView text(input);
+    {
+        CNumericDateTimeFormat::Fields f;
+        qsizetype at = 0;
+        if (fastDate_.Read(text, at, f)) {
+            if (at == text.size())
+                return finish(f, true, false);
+            if (text[at] == QLatin1Char(' ')) {
+                ++at;
+                if (fastTime_.Read(text, at, f) && at == text.size())
+                    return finish(f, true, true);
+            }
+        }
+    }
+    CNumericDateTimeFormat::Fields f;
+    qsizetype at = 0;
+    if (fastTime_.Read(text, at, f) && at == text.size())
+        return finish(f, false, true);
+    return std::nullopt;
+}
 
 std::string CLinuxDateTimeText::FormatDateTime(const Moment& moment) const {
     const CivilTime t = moment.ToCivil();
     const QDate date(t.year, t.month, t.day);
     if (!date.isValid())
         return std::string();
-    QString text = locale_.toString(date, dateFormat_);
+    if (fast_ && t.year >= 1 && t.year <= 9999) {
+        QString text;
+        fastDate_.Write(t, text);
+        if (!moment.IsMidnight()) {
+            text += QLatin1Char(' ');
+            fastTime_.Write(t, text);
+        }
+        return ToLocal(text);
+    }
+    QString text = QtDateText(t);
     if (!moment.IsMidnight())
-        text += QLatin1Char(' ') + locale_.toString(QTime(t.hour, t.minute, t.second), timeFormat_);
+        text += QLatin1Char(' ') + QtTimeText(t);
     return ToLocal(text);
 }
 
 std::string CLinuxDateTimeText::FormatTime(const Moment& moment) const {
     const CivilTime t = moment.ToCivil();
-    return ToLocal(locale_.toString(QTime(t.hour, t.minute, t.second), timeFormat_));
+    if (fast_) {
+        QString text;
+        fastTime_.Write(t, text);
+        return ToLocal(text);
+    }
+    return ToLocal(QtTimeText(t));
 }
 
 std::optional<Moment> CLinuxDateTimeText::Parse(const std::string& text) const {
@@ -80,6 +173,11 @@ std::optional<Moment> CLinuxDateTimeText::Parse(const std::string& text) const {
 std::optional<Moment> CLinuxDateTimeText::ParseNormalized(const QString& input) const {
     if (input.isEmpty())
         return std::nullopt;
+    // What the numeric formats cannot read goes to Qt, which reads more.
+    if (fast_) {
+        if (std::optional<Moment> moment = ParseFast(input))
+            return moment;
+    }
     // Date and time are read apart: QLocale::toDateTime gives a local QDateTime, which is
     // invalid in the hour that a change to summer time skips (2:30 AM on a spring-forward
     // day) although the text names a valid civil time. Either part may hold spaces, so

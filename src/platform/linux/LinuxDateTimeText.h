@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 
+#include "platform/linux/NumericDateTimeFormat.h"
 #include "settings/IDateTimeText.h"
 
 namespace quillmere {
@@ -26,12 +27,25 @@ public:
     const QString& DateFormat() const { return dateFormat_; }
     const QString& TimeFormat() const { return timeFormat_; }
 
+    // Whether texts are written and read by the numeric formats rather than by Qt.
+    bool FastFormats() const { return fast_; }
+
 private:
     std::optional<Moment> ParseNormalized(const QString& input) const;
+    // The numeric formats' reading: a date and a time, a date, or a time alone.
+    std::optional<Moment> ParseFast(const QString& input) const;
+    QString QtDateText(const CivilTime& t) const;
+    QString QtTimeText(const CivilTime& t) const;
+    // The numeric formats write what Qt writes and read it back, for a few moments of
+    // both halves of the day; else they are not used.
+    bool FastFormatsAgreeWithQt() const;
 
     QLocale locale_;
     QString dateFormat_;
     QString timeFormat_;
+    CNumericDateTimeFormat fastDate_;
+    CNumericDateTimeFormat fastTime_;
+    bool fast_ = false;
 };
 
 }  // namespace quillmere

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTime>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -245,4 +248,64 @@ TEST(LinuxDateTimeText, FollowsTheLocaleOfTheEnvironment) {
 }
 
 }  // namespace
+}  // namespace quillmere::test
+
+namespace quillmere::test {
+namespace {
+
+// What Qt alone reads, as the text reader did before it read numeric formats itself: a
+// date and a time at any space, a date alone, a time alone on day 0.
+std::optional<Moment> QtRead(const QLocale& locale, const CLinuxDateTimeText& text, const QString& input) {
+    for (qsizetype space = input.indexOf(QLatin1Char(' ')); space > 0;
+         space = input.indexOf(QLatin1Char(' '), space + 1)) {
+        const QDate date = locale.toDate(input.left(space), text.DateFormat());
+        const QTime time = locale.toTime(input.mid(space + 1), text.TimeFormat());
+        if (date.isValid() && time.isValid())
+            return Moment::FromCivil(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
+    }
+    if (const QDate date = locale.toDate(input, text.DateFormat()); date.isValid())
+        return Moment::FromCivil(date.year(), date.month(), date.day());
+    if (const QTime time = locale.toTime(input, text.TimeFormat()); time.isValid())
+        return Moment::FromCivil(1899, 12, 30, time.hour(), time.minute(), time.second());
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The common numeric formats are written and read without Qt's parser, which costs
+// microseconds a text: what they write is what Qt writes, and what they read reads as Qt
+// reads it. Locales with names of months or native digits keep to Qt.
+TEST(LinuxDateTimeText, NumericFormatsWriteAndReadAsQtDoes) {
+    const ScopedEnv tz("TZ", QStringLiteral("Europe/Berlin"));
+    EXPECT_TRUE(CLinuxDateTimeText(QLocale(QStringLiteral("en_US"))).FastFormats());
+    EXPECT_TRUE(CLinuxDateTimeText(QLocale(QStringLiteral("de_DE"))).FastFormats());
+    EXPECT_FALSE(CLinuxDateTimeText(QLocale(QStringLiteral("ar_EG"))).FastFormats());
+
+    const std::vector<Moment> moments = RoundTripMoments();
+    for (const char* name : {"en_US", "en_GB", "de_DE", "fr_FR", "ja_JP", "ko_KR", "zh_CN", "sq_AL", "hu_HU", "fi_FI"}) {
+        SCOPED_TRACE(name);
+        const QLocale locale{QString::fromLatin1(name)};
+        const CLinuxDateTimeText text(locale);
+        for (const Moment& m : moments) {
+            const CivilTime t = m.ToCivil();
+            QString qt = locale.toString(QDate(t.year, t.month, t.day), text.DateFormat());
+            if (!m.IsMidnight())
+                qt += QLatin1Char(' ') + locale.toString(QTime(t.hour, t.minute, t.second), text.TimeFormat());
+            EXPECT_EQ(QString::fromStdString(text.FormatDateTime(m)), qt);
+        }
+    }
+
+    const QLocale us(QStringLiteral("en_US"));
+    const CLinuxDateTimeText text(us);
+    for (const char* input : {"12/19/2026 7:41:27 AM", "12/19/2026 7:41:27 pm", "01/05/2026 09:05:09 PM",
+                              "12/19/2026 12:00:00 AM", "12/19/2026 12:30:00 PM", "12/19/2026", "7:41:27 PM",
+                              "2/29/2028 1:00:00 AM", "2/30/2026 1:00:00 AM", "13/1/2026 1:00:00 AM",
+                              "12/19/2026 0:30:00 AM", "12/19/2026 13:00:00 PM", "12/19/2026 7:61:00 AM",
+                              "12/19/26 7:41:27 AM", "12/19/2026 7:41:27",
+                              "12/19/2026 7:41:27 AMX", "1/1/0000 1:00:00 AM"}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(text.Parse(input), QtRead(us, text, QString::fromLatin1(input)));
+    }
+}
+
 }  // namespace quillmere::test
