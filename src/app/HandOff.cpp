@@ -11,8 +11,8 @@
 namespace quillmere {
 
 std::optional<int> HandOffToRunningCopy(int argc, char** argv) {
-    // Only core Qt: the window system, the platform theme and the fonts cost a second
-    // start more than the whole hand-off.
+    // Only core Qt: the window system, the platform theme and the fonts (and loading their
+    // libraries at all) cost a second start more than the whole hand-off.
     QCoreApplication probe(argc, argv);
     const std::unique_ptr<HandOffServices> services = CreateHandOffServices();
     CAppSettings settings;
