@@ -1,6 +1,8 @@
 // The delay from the start of a scheduled entry's due second to its action, in the real
-// program: entries of stand by due one a second, a logind mock that stamps each Suspend
-// call as it arrives. Prints figures; asserts nothing.
+// program: entries of stand by due one a second, a logind mock that takes the Suspend
+// calls, and a monitor on the private system bus that stamps each call as it passes the
+// bus (the program's share) and the mock's MethodCalled signal, which it sends as soon as
+// the call reaches it (the D-Bus part). Prints figures; asserts nothing.
 //
 //   build/bin/due_delay_bench [--entries N]
 
@@ -11,10 +13,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QThread>
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -46,6 +50,55 @@ int SuspendCount(QDBusConnection& bus, const MockPeer& logind) {
     }
     calls.endArray();
     return count;
+}
+
+// The bus's own moments, in milliseconds since the epoch: each Suspend call as the bus
+// passes it on, and each MethodCalled("Suspend") the mock sends on its receipt.
+struct BusStamps {
+    std::vector<double> calls;
+    std::vector<double> receipts;
+};
+
+// dbus-monitor in its profile mode: one line per message with its time of receipt in
+// microseconds, written out at once. It becomes a monitor (BecomeMonitor) of the bus.
+ChildProcess& StartMonitor(TestEnvironment& env, const QString& address) {
+    ChildProcess& monitor = env.StartProcess(
+        {QStringLiteral("dbus-monitor"), QStringLiteral("--address"), address, QStringLiteral("--profile"),
+         QStringLiteral("type='method_call',member='Suspend'"),
+         QStringLiteral("type='signal',interface='org.freedesktop.DBus.Mock',member='MethodCalled',arg0='Suspend'")});
+    // Its header line says it listens.
+    for (int i = 0; i < 500 && QFileInfo(monitor.LogPath()).size() == 0; ++i)
+        QThread::msleep(10);
+    return monitor;
+}
+
+BusStamps ReadMonitorLog(const QString& path) {
+    BusStamps stamps;
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly))
+        return stamps;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() < 8)
+            continue;
+        const double ms = fields[1].toDouble() * 1000.0;
+        if (fields[0] == "mc" && fields[7] == "Suspend")
+            stamps.calls.push_back(ms);
+        else if (fields[0] == "sig" && fields[7] == "MethodCalled")
+            stamps.receipts.push_back(ms);
+    }
+    return stamps;
+}
+
+double Percentile(const std::vector<double>& sorted, double p) {
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+    return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+void PrintFigures(const char* name, std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    std::printf("%-42s median %7.2f ms  p90 %7.2f  p99 %7.2f  max %7.2f  (n=%zu)\n", name, Percentile(values, 0.5),
+                Percentile(values, 0.9), Percentile(values, 0.99), values.back(), values.size());
 }
 
 }  // namespace
@@ -80,30 +133,34 @@ int main(int argc, char** argv) {
     }
     file.close();
 
+    // The monitor watches from before the program starts.
+    ChildProcess& monitor = StartMonitor(env, logind.BusAddress());
+
     const QString binary = QStringLiteral(QUILLMERE_BINARY);
     env.StartProcess({binary, QStringLiteral(":silent")});
     QThread::msleep(1500);
     // Without the countdown, as a request of 1000 or more leaves the program.
     env.StartProcess({binary, QStringLiteral("1000")}).WaitForExit(10000);
 
-    // The mock stamps its calls in whole seconds only: watch its log closely instead and
-    // take the moment each new call shows up (a few milliseconds of polling included).
     QDBusConnection bus = QDBusConnection::connectToBus(logind.BusAddress(), QStringLiteral("due-delay-bench"));
-    const qint64 end = (first + entries + 2) * 1000;
-    std::vector<double> delays;
-    int seen = 0;
-    while (QDateTime::currentMSecsSinceEpoch() < end) {
-        const int count = SuspendCount(bus, logind);
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        for (; seen < count; ++seen)
-            delays.push_back(static_cast<double>(now - (first + seen) * 1000));
-        QThread::usleep(1000);
+    QThread::sleep(static_cast<unsigned long>(std::max<qint64>(0, first + entries + 2 - QDateTime::currentSecsSinceEpoch())));
+    const int mockCount = SuspendCount(bus, logind);
+    monitor.Stop();
+
+    const BusStamps stamps = ReadMonitorLog(monitor.LogPath());
+    std::vector<double> share, dbus, total;
+    for (std::size_t i = 0; i < stamps.calls.size() && i < stamps.receipts.size(); ++i) {
+        const double due = static_cast<double>(first + static_cast<qint64>(i)) * 1000.0;
+        share.push_back(stamps.calls[i] - due);
+        dbus.push_back(stamps.receipts[i] - stamps.calls[i]);
+        total.push_back(stamps.receipts[i] - due);
     }
-    std::printf("entries %d, actions seen %zu\n", entries, delays.size());
-    if (delays.empty())
+    std::printf("entries %d, Suspend calls on the bus %zu, taken by the mock %zu (its own log: %d)\n", entries,
+                stamps.calls.size(), stamps.receipts.size(), mockCount);
+    if (total.empty())
         return 1;
-    std::sort(delays.begin(), delays.end());
-    std::printf("delay from due second to action: median %.1f ms, 90%% %.1f ms, max %.1f ms (n=%zu)\n",
-                delays[delays.size() / 2], delays[delays.size() * 9 / 10], delays.back(), delays.size());
+    PrintFigures("due second -> call on the bus (program)", share);
+    PrintFigures("call on the bus -> mock receipt (D-Bus)", dbus);
+    PrintFigures("due second -> mock receipt (total)", total);
     return 0;
 }

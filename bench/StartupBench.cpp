@@ -3,7 +3,7 @@
 // from a second start to the running copy, resident memory after start, and the idle
 // cost in the tray (CPU time and wake-ups). Prints figures; asserts nothing.
 //
-//   build/bin/startup_bench [--runs N] [--idle-seconds S] [--entries N]
+//   build/bin/startup_bench [--runs N] [--idle-seconds S] [--entries N] [--hand-off-breakdown]
 //
 // With --entries the schedule holds that many entries, none due for hours.
 
@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/wait.h>
 #include <xcb/xcb.h>
 
 #include "harness/TestEnvironment.h"
@@ -162,6 +163,78 @@ void ReadCost(pid_t pid, double& cpuSeconds, long& switches) {
     }
 }
 
+// Where a second start's time goes, from strace's stamps of the few system calls that mark
+// its steps (--seccomp-bpf: the others run untraced, at full speed), and its whole run
+// polled finely, without strace. Each run starts a fresh running copy.
+void PrintHandOffBreakdown(const QString& binary, int runs) {
+    const char* steps[] = {"exec -> connect (load, link, init)", "connect -> request written",
+                           "request -> \"done\" (running copy)", "\"done\" -> exit_group (teardown)",
+                           "exit_group -> process gone"};
+    constexpr int kSteps = 5;
+    std::vector<Stats> byStep(kSteps);
+    Stats whole;
+    for (int run = 0; run < runs; ++run) {
+        TestEnvironment env;
+        Setup(env);
+        env.StartProcess({binary, QStringLiteral(":silent")});
+        if (!WaitForStartLine(env, 20000))
+            continue;
+        QThread::msleep(300);
+        QElapsedTimer timer;
+        timer.start();
+        ChildProcess& plain = env.StartProcess({binary, QStringLiteral("1000")});
+        // Ended, left for WaitForExit to reap.
+        for (siginfo_t info{}; timer.elapsed() < 20000; QThread::usleep(200)) {
+            info.si_pid = 0;
+            if (::waitid(P_PID, static_cast<id_t>(plain.Pid()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                info.si_pid == plain.Pid())
+                break;
+        }
+        whole.Add(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        plain.WaitForExit(1000);
+
+        const QString trace = env.Root() + QStringLiteral("/second-start.strace");
+        env.StartProcess({QStringLiteral("strace"), QStringLiteral("--seccomp-bpf"), QStringLiteral("-f"),
+                          QStringLiteral("-ttt"), QStringLiteral("-e"),
+                          QStringLiteral("trace=execve,connect,write,read,exit_group"), QStringLiteral("-o"), trace,
+                          binary, QStringLiteral("1000")})
+            .WaitForExit(20000);
+        QFile file(trace);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // exec, connect to the running copy, request, answer, exit_group, gone.
+        double at[kSteps + 1] = {-1, -1, -1, -1, -1, -1};
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 3)
+                continue;
+            const double t = fields[1].toDouble() * 1000.0;
+            const QByteArray call = fields[2];
+            if (at[0] < 0 && call.startsWith("execve(") && line.endsWith("= 0"))
+                at[0] = t;
+            else if (at[1] < 0 && call.startsWith("connect(") && line.contains("Quillmere.socket"))
+                at[1] = t;
+            else if (at[2] < 0 && call.startsWith("write(") && line.contains("\"run "))
+                at[2] = t;
+            else if (at[3] < 0 && call.startsWith("read(") && line.contains("\"done\\n\""))
+                at[3] = t;
+            else if (at[4] < 0 && call.startsWith("exit_group("))
+                at[4] = t;
+            else if (call == "+++" && line.contains("exited"))
+                at[5] = t;
+        }
+        if (std::all_of(std::begin(at), std::end(at), [](double t) { return t >= 0; })) {
+            for (int i = 0; i < kSteps; ++i)
+                byStep[static_cast<std::size_t>(i)].Add(at[i + 1] - at[i]);
+        }
+    }
+    std::printf("second start, whole run polled every 0.2 ms:\n");
+    whole.Print("  whole run (no strace)", "ms");
+    std::printf("second start, its steps (under strace --seccomp-bpf):\n");
+    for (int i = 0; i < kSteps; ++i)
+        byStep[static_cast<std::size_t>(i)].Print((std::string("  ") + steps[i]).c_str(), "ms");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +249,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--entries") == 0)
             g_entries = std::atoi(argv[i + 1]);
     }
+    const bool breakdown = std::find_if(argv + 1, argv + argc, [](const char* arg) {
+                               return std::strcmp(arg, "--hand-off-breakdown") == 0;
+                           }) != argv + argc;
     const QString binary = QStringLiteral(QUILLMERE_BINARY);
 
     Stats toWindow;
@@ -201,6 +277,8 @@ int main(int argc, char** argv) {
     toWindow.Print("start to visible main window", "ms");
     handOff.Print("second start, whole run (hand-off)", "ms");
     rss.Print("resident memory after start", "MB");
+    if (breakdown)
+        PrintHandOffBreakdown(binary, runs);
 
     if (idleSeconds > 0) {
         TestEnvironment env;

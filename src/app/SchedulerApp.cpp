@@ -5,7 +5,6 @@
 
 #include "daily/DailyActionsHost.h"
 
-#include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
 #include "frame/AutostartToggle.h"
@@ -67,26 +66,6 @@ CSchedulerApp::~CSchedulerApp() {
     accessories_.reset();
     // The channel goes before the rest: once its lock is free, the next start may serve.
     services_->instance.reset();
-}
-
-std::optional<int> CSchedulerApp::HandOffToRunningCopy(int argc, char** argv) {
-    // Only core Qt: the window system, the platform theme and the fonts cost a second
-    // start more than the whole hand-off.
-    QCoreApplication probe(argc, argv);
-    const std::unique_ptr<HandOffServices> services = CreateHandOffServices();
-    CAppSettings settings;
-    settings.SetPaths(services->paths.get());
-    // The log's size check comes before anything else, even before the running copy.
-    CActionLog([&settings] { return settings.GetLogFilePath(); }, *services->clock, *services->dateTime)
-        .RemoveOversizedLog();
-    const CommandLineRequest request =
-        ReadCommandLine(ReduceCommandLine(JoinArguments(argc, argv), services->paths->ExecutablePath()));
-    switch (DeliverToRunningCopy(request, *services->channel)) {
-    case HandOff::NoRunningCopy: return std::nullopt;
-    case HandOff::Delivered: return 0;
-    case HandOff::Failed: break;
-    }
-    return 1;
 }
 
 bool CSchedulerApp::Startup() {

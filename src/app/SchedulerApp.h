@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -29,19 +28,14 @@ public:
     ~CSchedulerApp() override;
 
     // False when the process is to end at once (a running copy took the request, or
-    // failed to: HandOffStatus says which). Runs after HandOffToRunningCopy, which has made
-    // the log's size check.
+    // failed to: HandOffStatus says which). Runs after HandOffToRunningCopy (app/HandOff.h),
+    // which has made the log's size check.
     bool Startup();
     // The exit status of a start that handed its request on: 0 once the running copy took
     // it (and carried out a code), 1 when it went away, stopped answering or was not there.
     int HandOffStatus() const { return handOffStatus_; }
     // Runs the message loop, then the closing steps; the process's exit code.
     int Run();
-
-    // A second start's quick road: with no window system yet, hands the request to a copy
-    // that already listens and gives the exit status; nothing sends the start on the full
-    // road.
-    static std::optional<int> HandOffToRunningCopy(int argc, char** argv);
 
     // Called just before the application object is made: when the window system cannot
     // open a display, the process says so on standard error and ends with status 1

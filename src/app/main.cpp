@@ -1,11 +1,8 @@
-#include "app/SchedulerApp.h"
+#include "app/HandOff.h"
+#include "app/ProgramModule.h"
 
 int main(int argc, char** argv) {
-    if (const auto status = quillmere::CSchedulerApp::HandOffToRunningCopy(argc, argv))
+    if (const auto status = quillmere::HandOffToRunningCopy(argc, argv))
         return *status;
-    quillmere::CSchedulerApp::ExitCleanlyWithoutDisplay();
-    quillmere::CSchedulerApp app(argc, argv);
-    if (!app.Startup())
-        return app.HandOffStatus();
-    return app.Run();
+    return quillmere::RunProgramModule(argc, argv);
 }

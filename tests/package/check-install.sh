@@ -21,7 +21,9 @@ require() {
 
 case "$check" in
 files)
+    libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")"
     expected="usr/bin/quillmere
+usr/${libdir:-lib}/quillmere/quillmere-program.so
 usr/share/applications/$id.desktop"
     for size in 16 22 24 32 48 64 128 256; do
         expected+="

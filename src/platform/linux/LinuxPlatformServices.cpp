@@ -66,13 +66,4 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     return services;
 }
 
-std::unique_ptr<HandOffServices> CreateHandOffServices() {
-    auto services = std::make_unique<HandOffServices>();
-    services->paths = std::make_unique<CLinuxPaths>();
-    services->clock = std::make_unique<CLinuxClock>();
-    services->dateTime = std::make_unique<CLinuxDateTimeText>();
-    services->channel = std::make_unique<CLocalInstanceChannel>(CLocalInstanceChannel::Role::LookOnly);
-    return services;
-}
-
 }  // namespace quillmere
