@@ -21,7 +21,9 @@ require() {
 
 case "$check" in
 files)
+    libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")"
     expected="usr/bin/quillmere
+usr/${libdir:-lib}/quillmere/quillmere_sound.so
 usr/share/applications/$id.desktop"
     for size in 16 22 24 32 48 64 128 256; do
         expected+="
@@ -40,6 +42,14 @@ usr/share/quillmere/Tips.txt"
         exit 1
     fi
     [ -x "$dest/usr/bin/quillmere" ] || { echo "usr/bin/quillmere is not executable" >&2; exit 1; }
+    # The program loads its sound module from its own folder, ../lib/quillmere: only the
+    # module may bring Qt Multimedia.
+    if readelf -d "$dest/usr/bin/quillmere" | grep -q 'libQt6Multimedia'; then
+        echo "usr/bin/quillmere links Qt Multimedia itself" >&2; exit 1
+    fi
+    module="$(strings -e l "$dest/usr/bin/quillmere" | grep -m1 '/quillmere_sound\.so$' || true)"
+    [ -f "$dest/usr/bin/$module" ] ||
+        { echo "the program looks for its sound module at bin/$module, which is not installed" >&2; exit 1; }
     cmp -s "$dest/usr/share/quillmere/Tips.txt" "$(dirname "$0")/../../res/Tips.txt" ||
         { echo "the installed Tips.txt is not res/Tips.txt" >&2; exit 1; }
     # The entry, the metainfo and the icons must agree on the one id.

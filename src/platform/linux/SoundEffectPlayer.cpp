@@ -1,4 +1,4 @@
-#include "platform/linux/QtSoundPlayer.h"
+#include "platform/linux/SoundEffectPlayer.h"
 
 #include <QAudioDevice>
 #include <QFileInfo>
@@ -8,25 +8,22 @@
 
 #include "qt/LocalText.h"
 
+quillmere::ISoundPlayer* quillmere_sound_player_new() { return new quillmere::CSoundEffectPlayer(); }
+
 namespace quillmere {
 
-CQtSoundPlayer::CQtSoundPlayer() = default;
+CSoundEffectPlayer::CSoundEffectPlayer() = default;
 
-CQtSoundPlayer::~CQtSoundPlayer() = default;
+CSoundEffectPlayer::~CSoundEffectPlayer() = default;
 
-void CQtSoundPlayer::PlayFileAsync(const std::string& path) {
-    if (path.empty())
-        return;
-    const QFileInfo file(FromLocal(path));
-    if (!file.isFile() || !file.isReadable())
-        return;
+void CSoundEffectPlayer::PlayFileAsync(const std::string& path) {
     // Asked each time: a sound server or a headset can come and go while the program runs.
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
     if (output.isNull())
         return;
     effect_.reset();
     effect_ = std::make_unique<QSoundEffect>(output);
-    effect_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    effect_->setSource(QUrl::fromLocalFile(QFileInfo(FromLocal(path)).absoluteFilePath()));
     // Starts once the sample has loaded; a file that does not decode ends in the effect's
     // error state, which nobody waits on.
     effect_->play();
