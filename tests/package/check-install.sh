@@ -23,6 +23,7 @@ case "$check" in
 files)
     libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")"
     expected="usr/bin/quillmere
+usr/${libdir:-lib}/quillmere/quillmere_gio.so
 usr/${libdir:-lib}/quillmere/quillmere_sound.so
 usr/share/applications/$id.desktop"
     for size in 16 22 24 32 48 64 128 256; do
@@ -42,14 +43,16 @@ usr/share/quillmere/Tips.txt"
         exit 1
     fi
     [ -x "$dest/usr/bin/quillmere" ] || { echo "usr/bin/quillmere is not executable" >&2; exit 1; }
-    # The program loads its sound module from its own folder, ../lib/quillmere: only the
-    # module may bring Qt Multimedia.
-    if readelf -d "$dest/usr/bin/quillmere" | grep -q 'libQt6Multimedia'; then
-        echo "usr/bin/quillmere links Qt Multimedia itself" >&2; exit 1
+    # The program loads its modules from its own folder (../lib/quillmere) on first use:
+    # only they may bring Qt Multimedia and GIO.
+    if readelf -d "$dest/usr/bin/quillmere" | grep -E 'libQt6Multimedia|libgio'; then
+        echo "usr/bin/quillmere links what its modules are for" >&2; exit 1
     fi
-    module="$(strings -e l "$dest/usr/bin/quillmere" | grep -m1 '/quillmere_sound\.so$' || true)"
-    [ -f "$dest/usr/bin/$module" ] ||
-        { echo "the program looks for its sound module at bin/$module, which is not installed" >&2; exit 1; }
+    modules="$(strings "$dest/usr/bin/quillmere" | grep -m1 -x '\.\./.*quillmere' || true)"
+    for module in quillmere_sound.so quillmere_gio.so; do
+        [ -n "$modules" ] && [ -f "$dest/usr/bin/$modules/$module" ] ||
+            { echo "the program looks for $module in bin/$modules, where it is not installed" >&2; exit 1; }
+    done
     cmp -s "$dest/usr/share/quillmere/Tips.txt" "$(dirname "$0")/../../res/Tips.txt" ||
         { echo "the installed Tips.txt is not res/Tips.txt" >&2; exit 1; }
     # The entry, the metainfo and the icons must agree on the one id.

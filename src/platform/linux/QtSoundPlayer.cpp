@@ -1,9 +1,8 @@
 #include "platform/linux/QtSoundPlayer.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QLibrary>
 
+#include "platform/linux/PlatformModule.h"
 #include "platform/linux/SoundEffectPlayer.h"
 #include "qt/LocalText.h"
 
@@ -15,9 +14,7 @@ CQtSoundPlayer::CQtSoundPlayer(const QString& modulePath) : modulePath_(modulePa
 
 CQtSoundPlayer::~CQtSoundPlayer() = default;
 
-QString CQtSoundPlayer::DefaultModulePath() {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(QUILLMERE_SOUND_MODULE);
-}
+QString CQtSoundPlayer::DefaultModulePath() { return CPlatformModule::PathOf("quillmere_sound.so"); }
 
 void CQtSoundPlayer::PlayFileAsync(const std::string& path) {
     if (path.empty())
@@ -33,10 +30,9 @@ ISoundPlayer* CQtSoundPlayer::Player() {
     if (loadTried_)
         return player_.get();
     loadTried_ = true;
-    // Never unloaded: Qt Multimedia keeps objects of its own for the rest of the run.
-    QLibrary module(modulePath_.isEmpty() ? DefaultModulePath() : modulePath_);
     using Entry = ISoundPlayer* (*)();
-    if (const auto entry = reinterpret_cast<Entry>(module.resolve(QUILLMERE_SOUND_ENTRY)))
+    if (const auto entry = reinterpret_cast<Entry>(
+            CPlatformModule::Resolve(modulePath_.isEmpty() ? DefaultModulePath() : modulePath_, QUILLMERE_SOUND_ENTRY)))
         player_.reset(entry());
     return player_.get();
 }

@@ -26,9 +26,7 @@ public:
 
     void PlayFileAsync(const std::string& path) override;
 
-    // Beside the program's folder: lib/quillmere/quillmere_sound.so below the prefix the
-    // program is installed to, and the same place in the build tree. Needs the application
-    // object.
+    // quillmere_sound.so among the platform's modules (CPlatformModule).
     static QString DefaultModulePath();
 
 private:
