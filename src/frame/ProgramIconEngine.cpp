@@ -1,8 +1,12 @@
 #include "frame/ProgramIconEngine.h"
 
+#include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <iterator>
 
 #include "frame/ProgramResources.h"
@@ -26,8 +30,23 @@ int CProgramIconEngine::PictureFor(const QSize& size) {
 
 QPixmap CProgramIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
     LoadProgramResources();
-    // An icon of the one picture: Qt scales it and makes the disabled and selected forms.
-    return QIcon(PicturePath(PictureFor(size))).pixmap(size, mode, state);
+    // Read as an image: QPixmap::load and Qt's icon engine would keep each picture, and each
+    // scaled one, in the pixmap cache.
+    QPixmap picture = QPixmap::fromImage(QImage(PicturePath(PictureFor(size)), "PNG"));
+    const QSize actual = actualSize(size, mode, state);
+    if (picture.isNull() || actual.isEmpty())
+        return QPixmap();
+    if (picture.size() != actual)
+        picture = picture.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The disabled, active and selected forms, made by the style as for any icon.
+    if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QStyleOption option(0);
+        option.palette = QGuiApplication::palette();
+        const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, picture, &option);
+        if (!generated.isNull())
+            picture = generated;
+    }
+    return picture;
 }
 
 void CProgramIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) {
