@@ -1,16 +1,18 @@
-// Process-level figures of the real program, each in its own private world (Xvfb,
-// private buses, a logind mock): start to the main window being mapped, the hand-off
-// from a second start to the running copy, resident memory after start, and the idle
-// cost in the tray (CPU time and wake-ups). Prints figures; asserts nothing.
+// Process-level figures of the real program beside those of the floor program (the least a
+// Qt Widgets program with a main window and a tray icon costs), each run in its own private
+// world (Xvfb, private buses, a logind mock, and trayer as the tray host when it is there):
+// start to the main window being mapped, resident memory hidden in the tray, the idle cost
+// in the tray (CPU time and wake-ups), and the hand-off from a second start to the running
+// copy. Prints figures; asserts nothing.
 //
 //   build/bin/startup_bench [--runs N] [--idle-seconds S] [--entries N] [--hand-off-breakdown]
 //
-// With --entries the schedule holds that many entries, none due for hours.
+// With --entries the program's schedule holds that many entries, none due for hours.
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QThread>
@@ -18,29 +20,36 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 #include <sys/wait.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 #include "harness/TestEnvironment.h"
 
 using quillmere::test::ChildProcess;
+using quillmere::test::FindProgram;
 using quillmere::test::TestEnvironment;
 
 namespace {
 
 struct Stats {
     std::vector<double> values;
-    void Add(double v) { values.push_back(v); }
-    void Print(const char* name, const char* unit) {
-        std::sort(values.begin(), values.end());
-        if (values.empty())
-            return;
-        double sum = 0;
-        for (double v : values)
-            sum += v;
-        std::printf("%-34s median %8.2f %s  min %8.2f  max %8.2f  (n=%zu)\n", name, values[values.size() / 2], unit,
-                    values.front(), values.back(), values.size());
+    void Add(double v) {
+        if (v >= 0)
+            values.push_back(v);
+    }
+    bool Empty() const { return values.empty(); }
+    double Median() const {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double Min() const { return *std::min_element(values.begin(), values.end()); }
+    double Max() const { return *std::max_element(values.begin(), values.end()); }
+    void Print(const char* name, const char* unit) const {
+        if (!Empty())
+            std::printf("%-40s median %8.2f %s  min %8.2f  max %8.2f  (n=%zu)\n", name, Median(), unit, Min(), Max(),
+                        values.size());
     }
 };
 
@@ -66,17 +75,25 @@ void WriteSchedule(const TestEnvironment& env) {
     file.write(bytes);
 }
 
-void Setup(TestEnvironment& env) {
-    env.SetVariable("LC_ALL", QStringLiteral("en_US.UTF-8"));
-    env.SetVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
-    env.StartXvfb();
-    env.StartSystemBus();
-    env.StartSessionBus();
-    env.StartLogind();
-    // The figures are the program's own, without the tip of the day's dialog.
-    env.WriteProgramSettings(TestEnvironment::TipOffAtStartUp());
-    WriteSchedule(env);
+// One figure of both programs: medians, their ratio, and the spread.
+void PrintRow(const char* name, const char* unit, const Stats& ours, const Stats& floor) {
+    char oursText[64] = "-";
+    char floorText[64] = "-";
+    char ratio[16] = "-";
+    if (!ours.Empty())
+        std::snprintf(oursText, sizeof oursText, "%.2f (%.2f-%.2f)", ours.Median(), ours.Min(), ours.Max());
+    if (!floor.Empty())
+        std::snprintf(floorText, sizeof floorText, "%.2f (%.2f-%.2f)", floor.Median(), floor.Min(), floor.Max());
+    if (!ours.Empty() && !floor.Empty() && floor.Median() > 0)
+        std::snprintf(ratio, sizeof ratio, "x%.2f", ours.Median() / floor.Median());
+    std::printf("%-40s %-4s %-28s %-28s %s\n", name, unit, oursText, floorText, ratio);
 }
+
+struct Program {
+    QString binary;
+    const char* title;  // of its main window
+    bool logsStart;     // writes "Quillmere Starting..." to its log
+};
 
 QString LogPath(const TestEnvironment& env) { return env.DataHome() + QStringLiteral("/Quillmere/Quillmere.txt"); }
 
@@ -92,9 +109,52 @@ bool WaitForStartLine(const TestEnvironment& env, int timeoutMs) {
     return false;
 }
 
+bool HasTrayHost(xcb_connection_t* c) {
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen("_NET_SYSTEM_TRAY_S0"), "_NET_SYSTEM_TRAY_S0"),
+                              nullptr);
+    if (!atom)
+        return false;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+    const bool owned = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    std::free(atom);
+    return owned;
+}
+
+// trayer, as the tray tests use it, once it owns the tray selection; false without it.
+bool StartTrayHost(TestEnvironment& env) {
+    if (FindProgram(QStringLiteral("trayer")).isEmpty())
+        return false;
+    env.StartProcess({"trayer", "--edge", "bottom", "--align", "left", "--widthtype", "pixel", "--width", "200",
+                      "--heighttype", "pixel", "--height", "32", "--SetDockType", "false"});
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    QElapsedTimer t;
+    t.start();
+    bool up = false;
+    while (!(up = HasTrayHost(c)) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    xcb_disconnect(c);
+    return up;
+}
+
+bool Setup(TestEnvironment& env, bool withTray) {
+    env.SetVariable("LC_ALL", QStringLiteral("en_US.UTF-8"));
+    env.SetVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+    env.StartXvfb();
+    env.StartSystemBus();
+    env.StartSessionBus();
+    env.StartLogind();
+    // The figures are the program's own, without the tip of the day's dialog.
+    env.WriteProgramSettings(TestEnvironment::TipOffAtStartUp());
+    WriteSchedule(env);
+    return withTray && StartTrayHost(env);
+}
+
 // Milliseconds from just before the program starts to the map of its top-level window
-// titled "Quillmere", seen from an X client that watches the root window.
-double TimeToWindow(TestEnvironment& env, const QString& binary) {
+// with the program's title, seen from an X client that watches the root window.
+double TimeToWindow(TestEnvironment& env, const Program& program) {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -102,7 +162,7 @@ double TimeToWindow(TestEnvironment& env, const QString& binary) {
     xcb_flush(c);
     QElapsedTimer timer;
     timer.start();
-    ChildProcess& child = env.StartProcess({binary});
+    ChildProcess& child = env.StartProcess({program.binary});
     double result = -1;
     while (timer.elapsed() < 20000 && result < 0) {
         xcb_generic_event_t* event = xcb_poll_for_event(c);
@@ -117,7 +177,7 @@ double TimeToWindow(TestEnvironment& env, const QString& binary) {
             if (name) {
                 const std::string title(static_cast<const char*>(xcb_get_property_value(name)),
                                         static_cast<std::size_t>(xcb_get_property_value_length(name)));
-                if (title == "Quillmere")
+                if (title == program.title)
                     result = static_cast<double>(timer.nsecsElapsed()) / 1e6;
                 std::free(name);
             }
@@ -129,8 +189,9 @@ double TimeToWindow(TestEnvironment& env, const QString& binary) {
     return result;
 }
 
-long ReadStatusField(pid_t pid, const char* field) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+// A field of /proc/PID/smaps_rollup (or status), in kB; -1 when it cannot be read.
+long ReadField(pid_t pid, const char* file, const char* field) {
+    QFile status(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
@@ -163,6 +224,27 @@ void ReadCost(pid_t pid, double& cpuSeconds, long& switches) {
     }
 }
 
+// Started hidden with :silent, settled: its own start line where it writes one, then no CPU
+// time spent for half a second (the tray icon embedded and painted), at most ten seconds.
+ChildProcess* StartSettled(TestEnvironment& env, const Program& program) {
+    ChildProcess& child = env.StartProcess({program.binary, QStringLiteral(":silent")});
+    if (program.logsStart && !WaitForStartLine(env, 20000))
+        return nullptr;
+    QElapsedTimer t;
+    t.start();
+    double cpu = -1;
+    long switches = 0;
+    int quiet = 0;
+    while (quiet < 5 && t.elapsed() < 10000) {
+        QThread::msleep(100);
+        double now = 0;
+        ReadCost(child.Pid(), now, switches);
+        quiet = now == cpu ? quiet + 1 : 0;
+        cpu = now;
+    }
+    return child.IsRunning() ? &child : nullptr;
+}
+
 // Where a second start's time goes, from strace's stamps of the few system calls that mark
 // its steps (--seccomp-bpf: the others run untraced, at full speed), and its whole run
 // polled finely, without strace. Each run starts a fresh running copy.
@@ -175,7 +257,7 @@ void PrintHandOffBreakdown(const QString& binary, int runs) {
     Stats whole;
     for (int run = 0; run < runs; ++run) {
         TestEnvironment env;
-        Setup(env);
+        Setup(env, false);
         env.StartProcess({binary, QStringLiteral(":silent")});
         if (!WaitForStartLine(env, 20000))
             continue;
@@ -252,47 +334,72 @@ int main(int argc, char** argv) {
     const bool breakdown = std::find_if(argv + 1, argv + argc, [](const char* arg) {
                                return std::strcmp(arg, "--hand-off-breakdown") == 0;
                            }) != argv + argc;
-    const QString binary = QStringLiteral(QUILLMERE_BINARY);
+    const Program programs[2] = {{QStringLiteral(QUILLMERE_BINARY), "Quillmere", true},
+                                 {QStringLiteral(FLOOR_BINARY), "Floor", false}};
 
-    Stats toWindow;
-    Stats handOff;
-    Stats rss;
+    Stats toWindow[2], rss[2], pss[2], anonymous[2], handOff[2];
+    bool trayHost = !FindProgram(QStringLiteral("trayer")).isEmpty();
     for (int run = 0; run < runs; ++run) {
-        TestEnvironment env;
-        Setup(env);
-        toWindow.Add(TimeToWindow(env, binary));
-
-        ChildProcess& first = env.StartProcess({binary, QStringLiteral(":silent")});
-        if (!WaitForStartLine(env, 20000))
-            continue;
-        QThread::msleep(300);
-        rss.Add(static_cast<double>(ReadStatusField(first.Pid(), "VmRSS:")) / 1024.0);
-        // A second start whose code the running copy answers at once (1000: show the window).
-        QElapsedTimer timer;
-        timer.start();
-        ChildProcess& second = env.StartProcess({binary, QStringLiteral("1000")});
-        second.WaitForExit(20000);
-        handOff.Add(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        // Each program in a world of its own; the one that goes first changes every run.
+        for (int k = 0; k < 2; ++k) {
+            const int which = (run + k) % 2;
+            const Program& program = programs[which];
+            TestEnvironment env;
+            trayHost = Setup(env, trayHost);
+            toWindow[which].Add(TimeToWindow(env, program));
+            ChildProcess* hidden = StartSettled(env, program);
+            if (!hidden)
+                continue;
+            rss[which].Add(static_cast<double>(ReadField(hidden->Pid(), "status", "VmRSS:")) / 1024.0);
+            pss[which].Add(static_cast<double>(ReadField(hidden->Pid(), "smaps_rollup", "Pss:")) / 1024.0);
+            anonymous[which].Add(static_cast<double>(ReadField(hidden->Pid(), "smaps_rollup", "Anonymous:")) / 1024.0);
+            if (which == 0) {
+                // A second start whose code the running copy answers at once (1000: show the window).
+                QElapsedTimer timer;
+                timer.start();
+                ChildProcess& second = env.StartProcess({program.binary, QStringLiteral("1000")});
+                second.WaitForExit(20000);
+                handOff[which].Add(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            }
+        }
     }
-    toWindow.Print("start to visible main window", "ms");
-    handOff.Print("second start, whole run (hand-off)", "ms");
-    rss.Print("resident memory after start", "MB");
+    std::printf("tray host: %s; median (min-max) of %d runs\n",
+                trayHost ? "trayer (XEmbed)" : "none (trayer is missing or did not come up)", runs);
+    std::printf("%-40s %-4s %-28s %-28s %s\n", "figure", "unit", "Quillmere", "floor", "ratio");
+    PrintRow("start to visible main window", "ms", toWindow[0], toWindow[1]);
+    PrintRow("resident memory hidden in the tray (RSS)", "MB", rss[0], rss[1]);
+    PrintRow("  proportional share (PSS)", "MB", pss[0], pss[1]);
+    PrintRow("  anonymous", "MB", anonymous[0], anonymous[1]);
+    PrintRow("second start, whole run (hand-off)", "ms", handOff[0], handOff[1]);
     if (breakdown)
-        PrintHandOffBreakdown(binary, runs);
+        PrintHandOffBreakdown(programs[0].binary, runs);
 
     if (idleSeconds > 0) {
+        // Both hidden in the tray of the same world over the same seconds.
         TestEnvironment env;
-        Setup(env);
-        ChildProcess& idle = env.StartProcess({binary, QStringLiteral(":silent")});
-        WaitForStartLine(env, 20000);
+        Setup(env, trayHost);
+        ChildProcess* idle[2] = {StartSettled(env, programs[0]), StartSettled(env, programs[1])};
         QThread::sleep(2);
-        double cpu0 = 0, cpu1 = 0;
-        long sw0 = 0, sw1 = 0;
-        ReadCost(idle.Pid(), cpu0, sw0);
+        double cpu0[2] = {0, 0}, cpu1[2] = {0, 0};
+        long sw0[2] = {0, 0}, sw1[2] = {0, 0};
+        for (int i = 0; i < 2; ++i)
+            if (idle[i])
+                ReadCost(idle[i]->Pid(), cpu0[i], sw0[i]);
         QThread::sleep(static_cast<unsigned long>(idleSeconds));
-        ReadCost(idle.Pid(), cpu1, sw1);
-        std::printf("%-34s %8.2f s CPU over %d s, %.2f wake-ups/s (%ld context switches)\n", "idle in the tray",
-                    cpu1 - cpu0, idleSeconds, static_cast<double>(sw1 - sw0) / idleSeconds, sw1 - sw0);
+        for (int i = 0; i < 2; ++i)
+            if (idle[i])
+                ReadCost(idle[i]->Pid(), cpu1[i], sw1[i]);
+        Stats cpu[2], wakeUps[2];
+        for (int i = 0; i < 2; ++i) {
+            if (!idle[i])
+                continue;
+            cpu[i].Add(cpu1[i] - cpu0[i]);
+            wakeUps[i].Add(static_cast<double>(sw1[i] - sw0[i]) / idleSeconds);
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "idle in the tray, CPU over %d s", idleSeconds);
+        PrintRow(name, "s", cpu[0], cpu[1]);
+        PrintRow("idle in the tray, wake-ups (all threads)", "1/s", wakeUps[0], wakeUps[1]);
     }
     return 0;
 }

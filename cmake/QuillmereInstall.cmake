@@ -29,6 +29,8 @@ if(QUILLMERE_WITH_QT)
 
   install(TARGETS quillmere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(TARGETS quillmere_program LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quillmere)
+  # The modules the program loads on first use, from its own folder (../lib/quillmere).
+  install(TARGETS quillmere_sound quillmere_gio LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quillmere)
   install(FILES ${_linux}/${QUILLMERE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_BINARY_DIR}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${PROJECT_BINARY_DIR}/quillmere.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

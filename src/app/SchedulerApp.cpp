@@ -21,6 +21,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace quillmere {
 namespace {
@@ -128,6 +131,12 @@ bool CSchedulerApp::Startup() {
         if (!frame_->IsClosing())
             frame_->RunCommandLineCode(request_.code);
     });
+#ifdef __GLIBC__
+    // Building the windows and the icons' pictures for the window system leaves the heap
+    // full of freed blocks that a program waiting in the tray never reuses: give their
+    // pages back once the start is done.
+    QTimer::singleShot(0, this, [] { malloc_trim(0); });
+#endif
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QMenu>
 
-#include "frame/ProgramResources.h"
+#include "frame/ProgramIconEngine.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -55,13 +55,7 @@ bool CTrayIcon::IsAdded() const { return tray_->isVisible() && QSystemTrayIcon::
 
 QString CTrayIcon::Tip() const { return tray_->toolTip(); }
 
-QIcon CTrayIcon::ProgramIcon() {
-    LoadProgramResources();
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/quillmere-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
+QIcon CTrayIcon::ProgramIcon() { return QIcon(new CProgramIconEngine()); }
 
 void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::DoubleClick)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QString>
 
 // The edits that make a QLocale date or time format read back to the same second. The
@@ -37,18 +36,91 @@ QString EditUnquoted(const QString& format, Edit edit) {
 
 }  // namespace detail
 
-// A two-digit year reads back as 19xx: every "yy" outside quotes becomes "yyyy".
+namespace detail {
+
+// A comma or ASCII white space: the no-break spaces that some locales put before the zone stay.
+inline bool IsZoneSeparator(QChar c) {
+    switch (c.unicode()) {
+    case ',':
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r': return true;
+    default: return false;
+    }
+}
+
+// The length of the time-zone token at i ("t", "tt", "(t)", "[tt]", ...), or 0.
+inline qsizetype ZoneTokenAt(const QString& run, qsizetype i) {
+    const auto tsFrom = [&run](qsizetype at) {
+        qsizetype end = at;
+        while (end < run.size() && run[end] == QLatin1Char('t'))
+            ++end;
+        return end - at;
+    };
+    if (i >= run.size())
+        return 0;
+    const QChar c = run[i];
+    if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
+        const QChar close = c == QLatin1Char('(') ? QLatin1Char(')') : QLatin1Char(']');
+        const qsizetype ts = tsFrom(i + 1);
+        return ts > 0 && i + 1 + ts < run.size() && run[i + 1 + ts] == close ? ts + 2 : 0;
+    }
+    return tsFrom(i);
+}
+
+}  // namespace detail
+
+// A two-digit year reads back as 19xx: every "yy" outside quotes (a run of exactly two)
+// becomes "yyyy". Plain loops rather than regular expressions: these run at every start,
+// and the expressions would map the regular expression library and its compiled code into
+// a program that otherwise never needs them.
 inline QString WidenYear(const QString& format) {
-    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
-    return detail::EditUnquoted(format, [](QString run) { return run.replace(twoDigitYear, QStringLiteral("yyyy")); });
+    return detail::EditUnquoted(format, [](const QString& run) {
+        QString out;
+        for (qsizetype i = 0; i < run.size();) {
+            qsizetype end = i;
+            while (end < run.size() && run[end] == QLatin1Char('y'))
+                ++end;
+            if (end == i) {
+                out += run[i++];
+                continue;
+            }
+            out += end - i == 2 ? QStringLiteral("yyyy") : run.mid(i, end - i);
+            i = end;
+        }
+        return out;
+    });
 }
 
 // The time-zone token reads back at the wrong offset (and a local QDateTime would be
 // needed to write it): drop it with the brackets, comma and spaces around it.
 inline QString DropTimeZone(const QString& format) {
     // "h:mm:ss AP t", "t HH:mm:ss", "H:mm:ss (t)", "Bh:mm:ss [t]", "h:mm:ss AP, t".
-    static const QRegularExpression zone(QStringLiteral("[\\s,]*(?:\\(t+\\)|\\[t+\\]|t+)[\\s,]*"));
-    return detail::EditUnquoted(format, [](QString run) { return run.replace(zone, QStringLiteral(" ")); }).trimmed();
+    return detail::EditUnquoted(format, [](const QString& run) {
+               QString out;
+               for (qsizetype i = 0; i < run.size();) {
+                   // Separators, a token, separators: all of it becomes one space.
+                   qsizetype at = i;
+                   while (at < run.size() && detail::IsZoneSeparator(run[at]))
+                       ++at;
+                   const qsizetype token = detail::ZoneTokenAt(run, at);
+                   if (token == 0) {
+                       out += run.mid(i, at - i + (at < run.size() ? 1 : 0));
+                       i = at + 1;
+                       continue;
+                   }
+                   at += token;
+                   while (at < run.size() && detail::IsZoneSeparator(run[at]))
+                       ++at;
+                   out += QLatin1Char(' ');
+                   i = at;
+               }
+               return out;
+           })
+        .trimmed();
 }
 
 // The pickers read as the date-time texts do: a four-digit year, seconds, no time zone.

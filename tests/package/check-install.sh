@@ -21,9 +21,11 @@ require() {
 
 case "$check" in
 files)
-    libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")"
+    libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")"
     expected="usr/bin/quillmere
 usr/${libdir:-lib}/quillmere/quillmere-program.so
+usr/${libdir:-lib}/quillmere/quillmere_gio.so
+usr/${libdir:-lib}/quillmere/quillmere_sound.so
 usr/share/applications/$id.desktop"
     for size in 16 22 24 32 48 64 128 256; do
         expected+="
@@ -42,6 +44,19 @@ usr/share/quillmere/Tips.txt"
         exit 1
     fi
     [ -x "$dest/usr/bin/quillmere" ] || { echo "usr/bin/quillmere is not executable" >&2; exit 1; }
+    # The program loads its modules from the executable's folder (../lib/quillmere) on
+    # first use: only they may bring Qt Multimedia and GIO.
+    program_module="$dest/usr/${libdir:-lib}/quillmere/quillmere-program.so"
+    for binary in "$dest/usr/bin/quillmere" "$program_module"; do
+        if readelf -d "$binary" | grep -E 'libQt6Multimedia|libgio'; then
+            echo "$binary links what its modules are for" >&2; exit 1
+        fi
+    done
+    modules="$(strings "$program_module" | grep -m1 -x '\.\./.*quillmere' || true)"
+    for module in quillmere_sound.so quillmere_gio.so; do
+        [ -n "$modules" ] && [ -f "$dest/usr/bin/$modules/$module" ] ||
+            { echo "the program looks for $module in bin/$modules, where it is not installed" >&2; exit 1; }
+    done
     cmp -s "$dest/usr/share/quillmere/Tips.txt" "$(dirname "$0")/../../res/Tips.txt" ||
         { echo "the installed Tips.txt is not res/Tips.txt" >&2; exit 1; }
     # The entry, the metainfo and the icons must agree on the one id.

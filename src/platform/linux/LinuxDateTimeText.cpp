@@ -1,7 +1,6 @@
 #include "platform/linux/LinuxDateTimeText.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QTime>
 
 #include "qt/DateTimeFormats.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/linux/GSettingsProxy.h"
+#include "platform/linux/GioProxySettings.h"
 #include "platform/linux/KdeProxySettings.h"
 #include "platform/linux/LinuxPaths.h"
 
@@ -18,7 +18,7 @@ std::unique_ptr<IProxySettings> MakeLinuxProxySettings() {
         return std::make_unique<CKdeProxySettings>(config.isEmpty() ? QString()
                                                                     : config + QStringLiteral("/kioslaverc"));
     }
-    return std::make_unique<CGSettingsProxy>();
+    return std::make_unique<CGioProxySettings>();
 }
 
 }  // namespace quillmere

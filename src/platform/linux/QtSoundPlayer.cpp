@@ -1,18 +1,20 @@
 #include "platform/linux/QtSoundPlayer.h"
 
-#include <QAudioDevice>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
 
+#include "platform/linux/PlatformModule.h"
+#include "platform/linux/SoundEffectPlayer.h"
 #include "qt/LocalText.h"
 
 namespace quillmere {
 
 CQtSoundPlayer::CQtSoundPlayer() = default;
 
+CQtSoundPlayer::CQtSoundPlayer(const QString& modulePath) : modulePath_(modulePath) {}
+
 CQtSoundPlayer::~CQtSoundPlayer() = default;
+
+QString CQtSoundPlayer::DefaultModulePath() { return CPlatformModule::PathOf("quillmere_sound.so"); }
 
 void CQtSoundPlayer::PlayFileAsync(const std::string& path) {
     if (path.empty())
@@ -20,16 +22,19 @@ void CQtSoundPlayer::PlayFileAsync(const std::string& path) {
     const QFileInfo file(FromLocal(path));
     if (!file.isFile() || !file.isReadable())
         return;
-    // Asked each time: a sound server or a headset can come and go while the program runs.
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    if (output.isNull())
-        return;
-    effect_.reset();
-    effect_ = std::make_unique<QSoundEffect>(output);
-    effect_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
-    // Starts once the sample has loaded; a file that does not decode ends in the effect's
-    // error state, which nobody waits on.
-    effect_->play();
+    if (ISoundPlayer* player = Player())
+        player->PlayFileAsync(path);
+}
+
+ISoundPlayer* CQtSoundPlayer::Player() {
+    if (loadTried_)
+        return player_.get();
+    loadTried_ = true;
+    using Entry = ISoundPlayer* (*)();
+    if (const auto entry = reinterpret_cast<Entry>(
+            CPlatformModule::Resolve(modulePath_.isEmpty() ? DefaultModulePath() : modulePath_, QUILLMERE_SOUND_ENTRY)))
+        player_.reset(entry());
+    return player_.get();
 }
 
 }  // namespace quillmere

@@ -88,6 +88,12 @@ TEST(LinuxDateTimeText, CleansFormatsOfOtherLocalesAndReleases) {
         {u"H:mm:ss 'ч'. t", u"H:mm:ss 'ч'. t", u"H:mm:ss 'ч'."},
         {u"HH 'o''clock' mm:ss t", u"HH 'o''clock' mm:ss t", u"HH 'o''clock' mm:ss"},
         {u"HH:mm:ss 'at' t", u"HH:mm:ss 'at' t", u"HH:mm:ss 'at'"},
+        // Only a run of exactly two y's widens; a bracket without its pair is no zone's.
+        {u"yyy/y/yy", u"yyy/y/yyyy", u"yyy/y/yy"},
+        {u"H:mm:ss (t", u"H:mm:ss (t", u"H:mm:ss ("},
+        {u"t\u00a0h:mm:ss, [tt]x", u"t\u00a0h:mm:ss, [tt]x", u"h:mm:ss x"},
+        // A no-break space beside the zone is part of the format, not the zone's.
+        {u"h:mm:ss\u202ft AP", u"h:mm:ss\u202ft AP", u"h:mm:ss\u202f AP"},
     };
     for (const Case& c : cases) {
         const QString raw = QString::fromUtf16(c.raw);

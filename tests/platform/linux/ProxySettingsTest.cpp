@@ -18,6 +18,7 @@
 
 #include "harness/TestEnvironment.h"
 #include "platform/linux/DBusSignalRelay.h"
+#include "platform/linux/GioProxySettings.h"
 #include "platform/linux/LinuxProxySettings.h"
 
 using namespace quillmere;
@@ -103,6 +104,25 @@ TEST(GnomeProxy, WithoutTheSchemaNothingIsReadOrWritten) {
     world.env.SetVariable("XDG_DATA_DIRS", empty);
 
     EXPECT_EQ(Toggle(), (Strings{kConfirm, kReadFailed}));
+    EXPECT_FALSE(QFile::exists(world.env.ConfigHome() + QStringLiteral("/glib-2.0/settings/keyfile")));
+}
+
+// GNOME's settings come from the GIO module: without it (gone, or not a library) they read
+// and write as settings without their schema do, and the schema's world is never touched.
+TEST(GnomeProxy, WithoutTheModuleNothingIsReadOrWritten) {
+    GnomeWorld world;
+    QFile broken(world.env.Root() + QStringLiteral("/broken.so"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+    for (const QString& module : {world.env.Root() + QStringLiteral("/quillmere_gio.so"), broken.fileName()}) {
+        SCOPED_TRACE(module.toStdString());
+        CGioProxySettings settings(module);
+        EXPECT_EQ(settings.ReadFlags(), std::nullopt);
+        EXPECT_FALSE(settings.WriteFlags(IProxySettings::kProxy));
+        settings.NotifyChanged();
+        EXPECT_FALSE(settings.Refresh());
+    }
     EXPECT_FALSE(QFile::exists(world.env.ConfigHome() + QStringLiteral("/glib-2.0/settings/keyfile")));
 }
 

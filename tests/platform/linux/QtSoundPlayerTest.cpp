@@ -121,7 +121,40 @@ private:
     bool running_ = false;
 };
 
+// Whether Qt Multimedia is mapped into this process.
+bool MultimediaMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
 }  // namespace
+
+// Without its module (gone, or not a library) the player plays nothing: each call comes
+// back at once, and Qt Multimedia is never loaded.
+TEST(QtSoundPlayerTest, WithoutItsModuleEveryCallComesBackAndNothingLoads) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const bool mappedBefore = MultimediaMapped();
+    const std::string tone = Write(dir, "tone.wav", Wav(10));
+    const struct {
+        const char* name;
+        QString module;
+    } cases[] = {
+        {"no module there", dir.filePath(QStringLiteral("quillmere_sound.so"))},
+        {"not a library", QString::fromStdString(Write(dir, "broken.so", QByteArray(4096, 'x')))},
+        {"a folder", dir.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQtSoundPlayer player(c.module);
+        PlayAndReturn(player, tone);
+        PlayAndReturn(player, tone);
+        QTest::qWait(50);
+    }
+    if (!mappedBefore) {
+        EXPECT_FALSE(MultimediaMapped());
+    }
+}
 
 // With a sound server (when one can be started here) the sound reaches it while the call
 // has long returned; without one, or once it has gone, every call still comes back at
@@ -174,6 +207,8 @@ TEST(QtSoundPlayerTest, StartsTheSoundAndNeverWaitsOnIt) {
         // Let loading and the device's answer come in through the event loop.
         QTest::qWait(100);
     }
+    // The sound module came from the build tree beside the test, at the first sound.
+    EXPECT_TRUE(MultimediaMapped());
     // The player goes with a sound that may still be loading.
     player.reset();
     QTest::qWait(100);
