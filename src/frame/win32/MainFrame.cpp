@@ -196,7 +196,9 @@ bool CMainFrame::OnCreate() {
         LoadPlacement(keys::kWindowState);
     AddTrayIcon();
     WriteLog(std::string(kAppTitle) + " Starting...");
-    ArmClock();
+    // The first tick comes at the next second, whatever the plan: its refresh arms the
+    // daily resumes and starts the daily check's count.
+    SetClockTimer(CSecondTicker::DelayToNextTick(Services().clock.NowMilliseconds()));
     created_ = true;
     return true;
 }
@@ -514,8 +516,12 @@ void CMainFrame::ArmClock() {
     const std::int64_t nowMs = Services().clock.NowMilliseconds();
     const std::int64_t nowSecond = Services().clock.Now().WholeSeconds();
     const std::int64_t next = wakePlanner_ ? wakePlanner_(nowSecond, IsWatched()) : nowSecond + 1;
-    clockDelay_ = CSecondTicker::DelayToSecond(nowMs, nowSecond, next);
-    SetTimer(window_, kClockTimerId, static_cast<UINT>(clockDelay_), nullptr);
+    SetClockTimer(CSecondTicker::DelayToSecond(nowMs, nowSecond, next));
+}
+
+void CMainFrame::SetClockTimer(std::int64_t delayMs) {
+    clockDelay_ = delayMs;
+    SetTimer(window_, kClockTimerId, static_cast<UINT>(delayMs), nullptr);
 }
 
 void CMainFrame::CheckWatched() {

@@ -114,6 +114,7 @@ private:
     static UINT TaskbarCreatedMessage();
     void RemoveTrayIcon();
     void ArmClock();
+    void SetClockTimer(std::int64_t delayMs);
     // Visible and not minimized: the clock ticks every second only then.
     bool IsWatched() const;
     // Shown, hidden, minimized or restored: the clock planned again for who looks now.

@@ -372,8 +372,11 @@ TEST_F(SchedulerAppTest, AWallClockSetForwardOrBackFiresWhatItSkippedOnceAndNoth
         return kinds;
     };
 
-    // Nobody watches: the clock sleeps until the next minute's start, then until the entry.
-    EXPECT_EQ(frame.ClockDelay(), delayTo(58));
+    // The first tick comes at the next second. Then, with nobody watching, the clock
+    // sleeps until the next minute's start, and then until the entry.
+    EXPECT_EQ(frame.ClockDelay(), delayTo(1));
+    tick();
+    EXPECT_EQ(frame.ClockDelay(), delayTo(58 - 1));
     tick();
     EXPECT_EQ(frame.ClockDelay(), delayTo(70 - 58));
 
