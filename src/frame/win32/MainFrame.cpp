@@ -548,11 +548,15 @@ void CMainFrame::OnWallClockChanged() {
 void CMainFrame::OnClockTick() {
     if (closing_)
         return;
-    const bool due = ticker_.TakeTick(Services().clock.NowMilliseconds());
-    // Re-armed before the refresh: a refresh that opens a dialog keeps the clock going.
-    ArmClock();
-    if (!due)
+    const std::int64_t nowMs = Services().clock.NowMilliseconds();
+    if (!ticker_.TakeTick(nowMs)) {
+        ArmClock();
         return;
+    }
+    // Every second until the posted refresh has run: a refresh that opens a dialog keeps
+    // the clock going. The plan waits for what the refresh leaves (OnCommand), and the
+    // daily check measures this tick against the plan it was armed for.
+    SetClockTimer(CSecondTicker::DelayToNextTick(nowMs));
     // Hidden in the tray nobody sees the status bar or the toolbar.
     if (IsWindowVisible(window_)) {
         UpdateIndicators();

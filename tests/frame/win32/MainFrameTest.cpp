@@ -304,17 +304,26 @@ struct PlannedClockTest : MainFrameTest {
 
 TEST_F(PlannedClockTest, TheClockTicksEverySecondWhileWatchedAndElseWhenThePlannerSays) {
     ASSERT_TRUE(created);
+    // The refresh runs as the posted Refresh; until it has run the clock ticks every
+    // second, and then it is planned with what the refresh changed (here: the next entry
+    // is further off).
     Tick();
-    ASSERT_FALSE(asked.empty());
-    EXPECT_FALSE(asked.back().watched);
-    EXPECT_EQ(frame.ClockDelay(), DelayTo(40));
-    // The refresh runs as the posted Refresh, and the clock is planned again after it
-    // with what it changed (here: the next entry is further off).
+    EXPECT_EQ(frame.ClockDelay(), DelayTo(1));
+    EXPECT_TRUE(asked.empty());
     onRefresh = [this] { ahead = 50; };
     RunPosted();
     EXPECT_EQ(refreshes, 1);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_FALSE(asked.back().watched);
     EXPECT_EQ(frame.ClockDelay(), DelayTo(50));
     onRefresh = nullptr;
+    // A tick in a second that already ticked only plans.
+    const std::size_t plans = asked.size();
+    Tick();
+    EXPECT_EQ(asked.size(), plans + 1);
+    EXPECT_EQ(frame.ClockDelay(), DelayTo(50));
+    RunPosted();
+    EXPECT_EQ(refreshes, 1);
 
     struct Case {
         const char* name;
