@@ -9,6 +9,7 @@
 #include "app/win32/AboutDlg.h"
 #include "daily/DailyActionsFile.h"
 #include "daily/DailyCheck.h"
+#include "daily/RefreshPlan.h"
 #include "daily/win32/DlgDailyActions.h"
 #include "daily/win32/DlgHibernateAndResume.h"
 #include "engine/ActionLog.h"
@@ -140,6 +141,10 @@ HWND CSchedulerApp::CreateView(HWND frame) {
     // The daily actions' check comes first on every refresh.
     CDailyCheck* check = dailyCheck_.get();
     view_->SetDailyCheck([check] { check->CheckDailyActions(); });
+    // Unwatched, the clock sleeps until an entry or a daily action can fall due.
+    mainFrame->SetWakePlanner([this, check](std::int64_t now, bool watched) {
+        return PlanNextTick(now, watched, view_ ? view_->NextDue() : std::nullopt, check);
+    });
     return view_->Handle();
 }
 

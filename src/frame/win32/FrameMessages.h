@@ -10,7 +10,7 @@ inline constexpr UINT WM_RUN_ACTION = WM_USER + 301;   // 1325: run the code in 
 // Posted once by start-up: the command line's code runs as the loop's first message.
 inline constexpr UINT WM_RUN_COMMAND_LINE = WM_APP + 1;
 
-// The window's timer: one tick just after each wall-clock second.
+// The window's clock timer: each tick lands just after the start of a wall-clock second.
 inline constexpr UINT_PTR kClockTimerId = 12;
 // The tray icon's id under the main window.
 inline constexpr UINT kTrayIconId = 90;

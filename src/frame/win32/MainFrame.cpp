@@ -126,11 +126,22 @@ LRESULT CALLBACK CMainFrame::WindowProc(HWND window, UINT message, WPARAM wParam
 LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: return OnCreate() ? 0 : -1;
-    case WM_SIZE: Layout(); return 0;
+    case WM_SIZE:
+        Layout();
+        CheckWatched();
+        return 0;
+    case WM_WINDOWPOSCHANGED: {
+        // Shown, hidden, minimized or restored: all of them come this way, and the window
+        // is in its new state once the default handling has run.
+        const LRESULT result = DefWindowProcA(window_, message, wParam, lParam);
+        CheckWatched();
+        return result;
+    }
     case WM_TIMER:
         if (wParam == kClockTimerId)
             OnClockTick();
         return 0;
+    case WM_TIMECHANGE: OnWallClockChanged(); return 0;
     case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
     case WM_INITMENUPOPUP: UpdateMenu(reinterpret_cast<HMENU>(wParam)); return 0;
     case WM_MENUSELECT: OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam)); return 0;
@@ -185,7 +196,9 @@ bool CMainFrame::OnCreate() {
         LoadPlacement(keys::kWindowState);
     AddTrayIcon();
     WriteLog(std::string(kAppTitle) + " Starting...");
-    ArmClock();
+    // The first tick comes at the next second, whatever the plan: its refresh arms the
+    // daily resumes and starts the daily check's count.
+    SetClockTimer(CSecondTicker::DelayToNextTick(Services().clock.NowMilliseconds()));
     created_ = true;
     return true;
 }
@@ -407,6 +420,9 @@ void CMainFrame::OnCommand(int id) {
     default: break;
     }
     commands_.Run(id);
+    // Planned again with what the refresh changed: an entry gone, a daily action fired.
+    if (id == cmd::kRefresh && !closing_)
+        ArmClock();
     if (window_ && IsWindowVisible(window_))
         UpdateToolBar();
 }
@@ -491,20 +507,56 @@ void CMainFrame::OnTrayNotify(UINT mouseMessage) {
     }
 }
 
+bool CMainFrame::IsWatched() const { return window_ && IsWindowVisible(window_) && !IsIconic(window_); }
+
 void CMainFrame::ArmClock() {
-    if (window_)
-        SetTimer(window_, kClockTimerId,
-                 static_cast<UINT>(CSecondTicker::DelayToNextTick(Services().clock.NowMilliseconds())), nullptr);
+    if (!window_)
+        return;
+    // The milliseconds first: see DelayToSecond.
+    const std::int64_t nowMs = Services().clock.NowMilliseconds();
+    const std::int64_t nowSecond = Services().clock.Now().WholeSeconds();
+    const std::int64_t next = wakePlanner_ ? wakePlanner_(nowSecond, IsWatched()) : nowSecond + 1;
+    SetClockTimer(CSecondTicker::DelayToSecond(nowMs, nowSecond, next));
+}
+
+void CMainFrame::SetClockTimer(std::int64_t delayMs) {
+    clockDelay_ = delayMs;
+    SetTimer(window_, kClockTimerId, static_cast<UINT>(delayMs), nullptr);
+}
+
+void CMainFrame::CheckWatched() {
+    if (!created_ || closing_)
+        return;
+    const bool watched = IsWatched();
+    if (watched == watched_)
+        return;
+    watched_ = watched;
+    ArmClock();
+    // Someone looks again: the times remaining of now, not of the last tick in the tray.
+    if (watched)
+        PostMessageA(window_, WM_COMMAND, cmd::kRefresh, 0);
+}
+
+void CMainFrame::OnWallClockChanged() {
+    if (!created_ || closing_)
+        return;
+    // Whatever the clock was set to, entries and daily times are measured against it now;
+    // the tick plans the next one against it too.
+    OnClockTick();
 }
 
 void CMainFrame::OnClockTick() {
     if (closing_)
         return;
-    const bool due = ticker_.TakeTick(Services().clock.NowMilliseconds());
-    // Re-armed before the refresh: a refresh that opens a dialog keeps the clock going.
-    ArmClock();
-    if (!due)
+    const std::int64_t nowMs = Services().clock.NowMilliseconds();
+    if (!ticker_.TakeTick(nowMs)) {
+        ArmClock();
         return;
+    }
+    // Every second until the posted refresh has run: a refresh that opens a dialog keeps
+    // the clock going. The plan waits for what the refresh leaves (OnCommand), and the
+    // daily check measures this tick against the plan it was armed for.
+    SetClockTimer(CSecondTicker::DelayToNextTick(nowMs));
     // Hidden in the tray nobody sees the status bar or the toolbar.
     if (IsWindowVisible(window_)) {
         UpdateIndicators();

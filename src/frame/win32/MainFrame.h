@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ namespace quillmere::win32 {
 
 // The program's one top-level window on Windows, titled exactly with the application
 // title, and the action engine. Its menu and accelerators come from the command table and
-// its commands go through a CCommandRouter; it keeps the tray icon and the one-second
-// clock, and its close box only hides it.
+// its commands go through a CCommandRouter; it keeps the tray icon and the clock, which
+// ticks every second while the window can be seen and else only when something can fall
+// due (SetWakePlanner), and its close box only hides it.
 class CMainFrame : public CAppEngine, public CResizableState {
 public:
     using Handler = std::function<void()>;
@@ -45,8 +47,19 @@ public:
     void UpdateMenu(HMENU menu);
     void UpdateToolBar();
 
-    // Every tick of the clock posts Refresh, which runs this unless the view took Refresh.
+    // Every tick of the clock posts Refresh, which runs this unless the view took Refresh;
+    // the clock is planned again once Refresh has run.
     void SetRefreshHandler(Handler refresh) { refresh_ = std::move(refresh); }
+    // When the clock must tick next: given the local second now (as Moment::WholeSeconds)
+    // and whether someone watches the window, the local second of the next tick. Without
+    // one the clock ticks every second.
+    using WakePlanner = std::function<std::int64_t(std::int64_t nowSecond, bool watched)>;
+    void SetWakePlanner(WakePlanner planner) { wakePlanner_ = std::move(planner); }
+    // The wall clock was set (WM_TIMECHANGE): a tick at once, and the next one planned
+    // against the new time.
+    void OnWallClockChanged();
+    // The milliseconds the clock was last armed for.
+    std::int64_t ClockDelay() const { return clockDelay_; }
     // The hibernate-and-resume dialog, made by the application, which owns its services.
     using HibernateDialog = std::function<std::optional<Moment>()>;
     void SetHibernateDialog(HibernateDialog dialog) { hibernateDialog_ = std::move(dialog); }
@@ -101,6 +114,11 @@ private:
     static UINT TaskbarCreatedMessage();
     void RemoveTrayIcon();
     void ArmClock();
+    void SetClockTimer(std::int64_t delayMs);
+    // Visible and not minimized: the clock ticks every second only then.
+    bool IsWatched() const;
+    // Shown, hidden, minimized or restored: the clock planned again for who looks now.
+    void CheckWatched();
     // The closing steps, once.
     void Close();
 
@@ -119,6 +137,9 @@ private:
     std::string tooltip_;
     CSecondTicker ticker_;
     Handler refresh_;
+    WakePlanner wakePlanner_;
+    std::int64_t clockDelay_ = 0;
+    bool watched_ = false;
     Handler closingHandler_;
     HibernateDialog hibernateDialog_;
     SelectFunctionDialog selectFunctionDialog_;

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace quillmere::win32 {
 namespace {
 
@@ -98,6 +100,18 @@ void CListViewRows::Select(int row) {
     item.stateMask = LVIS_SELECTED;
     item.state = LVIS_SELECTED;
     SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+IScheduleRows::RowSpan CListViewRows::VisibleRows() const {
+    if (!list_ || (static_cast<DWORD>(GetWindowLongPtrA(list_, GWL_STYLE)) & LVS_TYPEMASK) != LVS_REPORT)
+        return {0, 0};
+    const int count = Count();
+    const int top = static_cast<int>(SendMessageA(list_, LVM_GETTOPINDEX, 0, 0));
+    // The count per page is of the rows shown whole: one more may show in part below them.
+    const int perPage = static_cast<int>(SendMessageA(list_, LVM_GETCOUNTPERPAGE, 0, 0));
+    const int first = std::clamp(top, 0, count);
+    const int end = std::clamp(first + std::max(perPage, 0) + 1, first, count);
+    return {first, end};
 }
 
 int CListViewRows::Selected() const {

@@ -23,6 +23,9 @@ public:
     int Append(const Cells& cells, ActionCode code) override;
     void Remove(int row) override;
     void Select(int row) override;
+    // In the report, the rows from the top one shown to the last one at least partly
+    // shown; the icon styles have no Time Remaining to show, so no rows.
+    RowSpan VisibleRows() const override;
 
     // The first selected row, -1 when none.
     int Selected() const;

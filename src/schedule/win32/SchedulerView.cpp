@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kWindowClass = "QuillmereSchedulerView";
 constexpr UINT kShowWarnings = WM_APP + 1;
+constexpr UINT_PTR kListSubclassId = 1;
 // Full-row selection, hot-track selection and info tips.
 constexpr DWORD kExtendedStyles = LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_INFOTIP;
 
@@ -118,6 +119,8 @@ bool CSchedulerView::CreateList() {
     if (!list)
         return false;
     rows_.Attach(list);
+    // The list scrolls itself (scroll bar, wheel, keys) without telling its parent.
+    SetWindowSubclass(list, &CSchedulerView::ListProc, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
 
     // Pictures that cannot be made leave the rows without them.
     largeImages_ = MakeScheduleImageList(true);
@@ -137,6 +140,32 @@ bool CSchedulerView::CreateList() {
         SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&heading));
     }
     return true;
+}
+
+LRESULT CALLBACK CSchedulerView::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                          DWORD_PTR data) {
+    const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
+    switch (message) {
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_SIZE:
+    case LVM_SCROLL:
+    case LVM_ENSUREVISIBLE: reinterpret_cast<CSchedulerView*>(data)->OnRowsInViewMoved(); break;
+    case WM_NCDESTROY: RemoveWindowSubclass(list, &CSchedulerView::ListProc, id); break;
+    default: break;
+    }
+    return result;
+}
+
+void CSchedulerView::OnRowsInViewMoved() {
+    if (destroying_)
+        return;
+    const IScheduleRows::RowSpan span = rows_.VisibleRows();
+    if (span.first == rowsInView_.first && span.end == rowsInView_.end)
+        return;
+    rowsInView_ = span;
+    RefreshTexts();
 }
 
 LRESULT CALLBACK CSchedulerView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -171,6 +200,8 @@ LRESULT CSchedulerView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == rows_.Handle() && header->code == NM_DBLCLK)
             EditAction();
+        else if (header->hwndFrom == rows_.Handle() && header->code == LVN_ENDSCROLL)
+            OnRowsInViewMoved();
         return 0;
     }
     case kShowWarnings: ShowPendingWarnings(); return 0;
@@ -188,6 +219,8 @@ void CSchedulerView::OnDestroy() {
     // it must leave the rows alone when it returns.
     refresher_->Detach();
     SaveSchedule();
+    if (rows_.Handle())
+        RemoveWindowSubclass(rows_.Handle(), &CSchedulerView::ListProc, kListSubclassId);
     rows_.Attach(nullptr);
 }
 
@@ -201,6 +234,8 @@ void CSchedulerView::ApplyDisplayStyle(int style) {
     const int selected = rows_.Selected();
     if (selected >= 0)
         ShowRow(selected);
+    // Only the report shows the times remaining.
+    OnRowsInViewMoved();
 }
 
 void CSchedulerView::ApplyTimeRemainingWidth() {
@@ -218,9 +253,19 @@ void CSchedulerView::ChooseDisplayStyle(int style) {
 void CSchedulerView::ToggleTimeRemaining() {
     services_.settings.SetDisplayTimeRemaining(services_.settings.GetDisplayTimeRemaining() != 0 ? 0 : 1);
     ApplyTimeRemainingWidth();
+    RefreshTexts();
 }
 
 void CSchedulerView::SetDailyCheck(std::function<void()> check) { refresher_->SetDailyCheck(std::move(check)); }
+
+void CSchedulerView::RefreshTexts() {
+    if (refresher_ && !destroying_)
+        refresher_->RefreshTexts();
+}
+
+std::optional<Moment> CSchedulerView::NextDue() {
+    return refresher_ && !destroying_ ? refresher_->NextDue() : std::nullopt;
+}
 
 void CSchedulerView::RefreshSchedule() {
     // A failure inside a fired action goes no further than here: the entry is used up
@@ -335,6 +380,8 @@ void CSchedulerView::EditAction() {
     if (old >= 0)
         rows_.Remove(old);
     ShowRow(rows_.Selected());
+    // The rows after the old one moved up into its place.
+    RefreshTexts();
     SaveSchedule();
 }
 
@@ -374,6 +421,8 @@ void CSchedulerView::DeleteAction() {
     // Highest first, so no index moves before it is used.
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         rows_.Remove(*it);
+    // The rows after them moved up into view.
+    RefreshTexts();
     SaveSchedule();
 }
 

@@ -71,8 +71,13 @@ public:
     void RegisterCommands(CCommandRouter& commands);
     // The daily actions' check, run first on every refresh.
     void SetDailyCheck(std::function<void()> check);
-    // The frame's one-second clock runs this.
+    // The frame's clock runs this.
     void RefreshSchedule();
+    // The times remaining of the rows in view as of now, firing nothing: for rows that
+    // have just come into view.
+    void RefreshTexts();
+    // When the next entry falls due; none when none waits.
+    std::optional<Moment> NextDue();
     // Replaces the file with the rows; false when it could not be written.
     bool SaveSchedule();
 
@@ -97,6 +102,11 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool CreateList();
+    static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR data);
+    // The list scrolled, grew or changed its style: rows that came into view get their
+    // times remaining at once.
+    void OnRowsInViewMoved();
     void ApplyDisplayStyle(int style);
     void ApplyTimeRemainingWidth();
     void ShowRow(int row);
@@ -120,6 +130,8 @@ private:
     HIMAGELIST largeImages_ = nullptr;
     HIMAGELIST smallImages_ = nullptr;
     int style_ = 0;
+    // The rows in view when the list last moved.
+    IScheduleRows::RowSpan rowsInView_;
     bool loaded_ = false;
     bool lastSaveOk_ = true;
     // The user has been told that the file is not being saved.

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "app/win32/SchedulerApp.h"
+#include "engine/ActionCode.h"
+#include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
 #include "schedule/win32/Win32Script.h"
 
@@ -119,7 +121,13 @@ struct SchedulerAppTest : ::testing::Test {
         paths->separator = '\\';
         services->paths = std::move(paths);
         services->store = std::move(ownedStore);
-        services->power = std::make_unique<FakePower>();
+        auto ownedPower = std::make_unique<FakePower>();
+        power = ownedPower.get();
+        services->power = std::move(ownedPower);
+        if (ownedClock) {
+            services->clock = std::move(ownedClock);
+            services->dateTime = std::make_unique<FakeDateTimeText>();
+        }
         services->desktop = std::move(ownedDesktop);
         services->hotKeys = std::move(ownedHotKeys);
         services->installedSoftware = std::move(ownedSoftware);
@@ -167,6 +175,9 @@ struct SchedulerAppTest : ::testing::Test {
     FakeInstalledSoftware* software = nullptr;
     FakeSystemSettings* system = nullptr;
     FakeTermination* termination = nullptr;
+    FakePower* power = nullptr;
+    // Set before a start on a clock of the test's own, with en_US-like texts.
+    std::unique_ptr<FakeClock> ownedClock;
     std::unique_ptr<win32::CSchedulerApp> app;
 };
 
@@ -312,4 +323,79 @@ TEST_F(SchedulerAppTest, StartWithSessionWritesTheEntryForThisProgramAndWarnsWhe
     EXPECT_EQ(boxes.seen[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
     EXPECT_TRUE(commands.State(32831).checked);
     EXPECT_EQ((store->ints[{"Settings", "Start With Session"}]), 1);
+}
+
+// The clock set while the program waits in the tray: what fell due in the skipped time
+// fires once at the change, nothing fires twice when the clock is set back over it, and
+// the clock sleeps as planned from the time it was set to.
+TEST_F(SchedulerAppTest, AWallClockSetForwardOrBackFiresWhatItSkippedOnceAndNothingTwice) {
+    store->ints[{"Tip", "StartUp"}] = 1;
+    ownedClock = std::make_unique<FakeClock>();
+    FakeClock& clock = *ownedClock;
+    const FakeDateTimeText texts;
+    // 22:01:02, the start of a second: a tick lands 2 ms into the second planned for it.
+    const Moment start = clock.Now();
+    const auto delayTo = [](int seconds) { return (seconds - 1) * 1000 + 1002; };
+    const auto entry = [&](ActionCode code, int in) {
+        return std::to_string(code) + " 1 " + texts.FormatDateTime(start.AddSeconds(in)) + "\r\r\n";
+    };
+    TempFolder::Write(folder.File("Actions.txt"), entry(action::Hibernate, 70) + entry(action::StandBy, 600));
+    TempFolder::Write(folder.File("Quillmere_Daily_Actions.txt"),
+                      texts.FormatTime(start.AddSeconds(80)) + "\r\nStandby Computer\tnap\r\n");
+    ASSERT_TRUE(Start(":silent"));
+    win32::CMainFrame& frame = *app->MainFrame();
+    const HWND main = frame.Handle();
+    ASSERT_FALSE(IsWindowVisible(main));
+    // The actions go ahead without their countdown.
+    frame.SetConfirmationSwitch(0);
+
+    const auto runPosted = [] {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+    };
+    const auto setClock = [&](int to) {
+        clock.Set(start.AddSeconds(to));
+        SendMessageA(main, WM_TIMECHANGE, 0, 0);
+        runPosted();
+    };
+    // A tick when the clock was planned for.
+    const auto tick = [&] {
+        clock.Advance(frame.ClockDelay() / 1000);
+        SendMessageA(main, WM_TIMER, win32::kClockTimerId, 0);
+        runPosted();
+    };
+    const auto done = [this] {
+        std::vector<PowerKind> kinds;
+        for (const FakePower::Call& call : power->calls)
+            kinds.push_back(call.kind);
+        return kinds;
+    };
+
+    // The first tick comes at the next second. Then, with nobody watching, the clock
+    // sleeps until the next minute's start, and then until the entry.
+    EXPECT_EQ(frame.ClockDelay(), delayTo(1));
+    tick();
+    EXPECT_EQ(frame.ClockDelay(), delayTo(58 - 1));
+    tick();
+    EXPECT_EQ(frame.ClockDelay(), delayTo(70 - 58));
+
+    // Forward over the entry and the daily time: both run at the change, each once.
+    setClock(100);
+    EXPECT_EQ(done(), (std::vector<PowerKind>{PowerKind::StandBy, PowerKind::Hibernate}));
+    tick();
+    EXPECT_EQ(done().size(), 2u);
+
+    // Back over them: planned from the time set, the daily time is 20 s off again; the
+    // ticks pass it and the next minute's start without running anything again.
+    setClock(60);
+    EXPECT_EQ(frame.ClockDelay(), delayTo(20));
+    while (clock.Now().WholeSeconds() < start.WholeSeconds() + 120)
+        tick();
+    EXPECT_EQ(done().size(), 2u);
+
+    // An hour forward: the other entry fell due in it.
+    setClock(3600);
+    EXPECT_EQ(done(), (std::vector<PowerKind>{PowerKind::StandBy, PowerKind::Hibernate, PowerKind::StandBy}));
+    EXPECT_EQ(TempFolder::Read(folder.File("Actions.txt")), "");
 }

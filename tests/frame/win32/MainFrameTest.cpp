@@ -12,10 +12,13 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
 
 using namespace quillmere;
@@ -259,4 +262,116 @@ TEST_F(MainFrameTest, TheTrayIconComesBackWhenTheShellStartsAgain) {
     SendMessageA(frame.Handle(), taskbarCreated, 0, 0);
     EXPECT_TRUE(frame.HasTrayIcon());
     EXPECT_TRUE(holds());
+}
+
+namespace {
+
+// Runs what the frame posted to itself: the Refresh of a tick, the refresh on showing.
+void RunPosted() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+}
+
+// The frame's clock with a planner that sleeps `ahead` seconds while nobody watches.
+struct PlannedClockTest : MainFrameTest {
+    PlannedClockTest() {
+        frame.SetWakePlanner([this](std::int64_t now, bool watched) {
+            asked.push_back({now, watched});
+            return watched ? now + 1 : now + ahead;
+        });
+        frame.SetRefreshHandler([this] {
+            ++refreshes;
+            if (onRefresh)
+                onRefresh();
+        });
+    }
+    // The fake clock stands at the start of a second: the tick lands 2 ms into the next.
+    static std::int64_t DelayTo(std::int64_t seconds) { return (seconds - 1) * 1000 + 1002; }
+    void Tick() { SendMessageA(frame.Handle(), WM_TIMER, win32::kClockTimerId, 0); }
+
+    struct Asked {
+        std::int64_t now;
+        bool watched;
+    };
+    std::vector<Asked> asked;
+    std::int64_t ahead = 40;
+    int refreshes = 0;
+    std::function<void()> onRefresh;
+};
+
+}  // namespace
+
+TEST_F(PlannedClockTest, TheClockTicksEverySecondWhileWatchedAndElseWhenThePlannerSays) {
+    ASSERT_TRUE(created);
+    // The refresh runs as the posted Refresh; until it has run the clock ticks every
+    // second, and then it is planned with what the refresh changed (here: the next entry
+    // is further off).
+    Tick();
+    EXPECT_EQ(frame.ClockDelay(), DelayTo(1));
+    EXPECT_TRUE(asked.empty());
+    onRefresh = [this] { ahead = 50; };
+    RunPosted();
+    EXPECT_EQ(refreshes, 1);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_FALSE(asked.back().watched);
+    EXPECT_EQ(frame.ClockDelay(), DelayTo(50));
+    onRefresh = nullptr;
+    // A tick in a second that already ticked only plans.
+    const std::size_t plans = asked.size();
+    Tick();
+    EXPECT_EQ(asked.size(), plans + 1);
+    EXPECT_EQ(frame.ClockDelay(), DelayTo(50));
+    RunPosted();
+    EXPECT_EQ(refreshes, 1);
+
+    struct Case {
+        const char* name;
+        std::vector<int> shows;
+        bool watched;
+        int refreshes;  // run by the change: the times remaining of now for who looks again
+    };
+    const Case cases[] = {
+        {"shown", {SW_SHOW}, true, 1},
+        {"minimized", {SW_MINIMIZE}, false, 0},
+        {"restored", {SW_RESTORE}, true, 1},
+        {"hidden to the tray", {SW_HIDE}, false, 0},
+        {"shown again", {SW_SHOW}, true, 1},
+        {"minimized, then hidden", {SW_MINIMIZE, SW_HIDE}, false, 0},
+        {"shown minimized", {SW_SHOWMINNOACTIVE}, false, 0},
+    };
+    const HWND window = frame.Handle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int show : c.shows)
+            ShowWindow(window, show);
+        ASSERT_EQ(IsWindowVisible(window) && !IsIconic(window), c.watched);
+        asked.clear();
+        refreshes = 0;
+        RunPosted();
+        EXPECT_EQ(refreshes, c.refreshes);
+        EXPECT_EQ(frame.ClockDelay(), c.watched ? DelayTo(1) : DelayTo(50));
+        for (const Asked& a : asked)
+            EXPECT_EQ(a.watched, c.watched);
+    }
+}
+
+TEST_F(PlannedClockTest, ASetWallClockTicksAtOnceAndPlansFromTheNewTime) {
+    ASSERT_TRUE(created);
+    Tick();
+    RunPosted();
+    const std::int64_t start = clock.Now().WholeSeconds();
+    for (const long long step : {3600LL, -7200LL, 1LL}) {
+        SCOPED_TRACE(step);
+        clock.Set(clock.Now().AddSeconds(step));
+        asked.clear();
+        refreshes = 0;
+        SendMessageA(frame.Handle(), WM_TIMECHANGE, 0, 0);
+        RunPosted();
+        EXPECT_EQ(refreshes, 1);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back().now, clock.Now().WholeSeconds());
+        EXPECT_EQ(frame.ClockDelay(), DelayTo(40));
+    }
+    EXPECT_EQ(clock.Now().WholeSeconds(), start - 3599);
 }

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "frame/CommandIds.h"
 #include "frame/CommandRouter.h"
 #include "schedule/ScheduledAction.h"
+#include "schedule/TimeRemaining.h"
 #include "schedule/win32/ScheduleResources.h"
 #include "schedule/win32/SchedulerView.h"
 #include "settings/AppSettings.h"
@@ -419,4 +421,98 @@ TEST_F(ViewTest, NewRunsTheAddDialogAndAddsWhatItGives) {
     EXPECT_EQ(Cell(0, schedule_row::kExecuteAt), TimeIn(300));
     EXPECT_EQ(FileBytes(), Line(schedule_cases::kChosenCode, TimeIn(300)));
     EXPECT_EQ(StoredInt(keys::kSelectedActionType), 0);
+}
+
+namespace {
+
+// The rows of the report shown now, whole or in part: from the top one to the one below
+// the last whole row.
+struct RowsInView {
+    int first;
+    int last;
+};
+RowsInView InView(HWND list) {
+    const int top = static_cast<int>(SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
+    return {top, top + static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0))};
+}
+
+}  // namespace
+
+TEST_F(ViewTest, OnlyTheRowsInViewGetTheirTimesRemainingAndRowsComingIntoViewGetThemAtOnce) {
+    constexpr int kRows = 300;
+    std::string file;
+    for (int i = 0; i < kRows; ++i)
+        file += Line(action::Restart, TimeIn(3600));
+    WriteFile(file);
+    MakeView();
+    ASSERT_EQ(Rows(), kRows);
+    int elapsed = 0;
+    const auto current = [&elapsed] {
+        std::string text;
+        FormatTimeRemaining(SplitSpan((3600 - elapsed) / 86400.0), text);
+        return text;
+    };
+    // The rows in view, of those loaded, that do not show the time remaining of now.
+    const auto staleInView = [&] {
+        std::vector<int> stale;
+        const RowsInView rows = InView(List());
+        for (int row = rows.first; row <= rows.last && row < kRows; ++row) {
+            if (Cell(row, schedule_row::kTimeRemaining) != current())
+                stale.push_back(row);
+        }
+        return stale;
+    };
+    const auto tick = [&](int seconds) {
+        elapsed += seconds;
+        clock.Advance(seconds);
+    };
+
+    tick(5);
+    view->RefreshSchedule();
+    const RowsInView first = InView(List());
+    ASSERT_EQ(first.first, 0);
+    ASSERT_GT(first.last, 3);
+    ASSERT_LT(first.last + 1, kRows);
+    for (int row = 0; row < kRows; ++row)
+        ASSERT_EQ(Cell(row, schedule_row::kTimeRemaining) == current(), row <= first.last) << row;
+
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+    };
+    const Case cases[] = {
+        {"a page down on the scroll bar", [this] { SendMessageA(List(), WM_VSCROLL, SB_PAGEDOWN, 0); }},
+        {"the wheel", [this] { SendMessageA(List(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); }},
+        {"the End key", [this] { SendMessageA(List(), WM_KEYDOWN, VK_END, 0); }},
+        {"scrolled back up by a program", [this] { SendMessageA(List(), LVM_SCROLL, 0, -4000); }},
+        {"a taller window", [this] { MoveWindow(view->Handle(), 0, 0, 880, 900, TRUE); }},
+        {"a new row shown at the end", [this] {
+             addAnswers.push_back(std::vector<ScheduleEntryRequest>{After(action::StandBy, 1, 0)});
+             router.Run(cmd::kNewScheduledAction);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RowsInView before = InView(List());
+        tick(1);
+        c.move();
+        const RowsInView after = InView(List());
+        ASSERT_TRUE(after.first != before.first || after.last != before.last) << "nothing came into view";
+        EXPECT_EQ(staleInView(), std::vector<int>{});
+    }
+
+    // The icons show no times remaining: the refresh leaves them; back in the report the
+    // rows show the time of now at once, and so does the column made visible again.
+    ASSERT_TRUE(router.Run(cmd::kIcons));
+    tick(1);
+    view->RefreshSchedule();
+    const RowsInView shown = InView(List());
+    EXPECT_NE(Cell(shown.first, schedule_row::kTimeRemaining), current());
+    for (const int command : {cmd::kReportStyle, cmd::kTimeRemaining, cmd::kTimeRemaining}) {
+        SCOPED_TRACE(command);
+        if (command == cmd::kTimeRemaining)
+            tick(1);
+        ASSERT_TRUE(router.Run(command));
+        EXPECT_EQ(staleInView(), std::vector<int>{});
+    }
 }
