@@ -290,12 +290,13 @@ void CMainFrame::OnClockTick() {
     // going. The plan waits for what the refresh leaves, and the daily check measures this
     // tick against the plan it was armed for.
     clock_->start(CSecondTicker::DelayToNextTick(nowMs));
-    // Hidden in the tray nobody sees the status bar or the toolbar: the tick leaves them
-    // alone (no round trip to the X server every second) and showEvent catches up.
-    if (isVisible())
-        UpdateIdleState();
+    // The refresh first: an entry due in this second waits for nothing else.
     if (refresh_)
         refresh_();
+    // Hidden in the tray nobody sees the status bar or the toolbar: the tick leaves them
+    // alone (no round trip to the X server every second) and showEvent catches up.
+    if (isVisible() && !closing_)
+        UpdateIdleState();
     // Planned again with what the refresh changed: an entry gone, a daily action fired.
     if (!closing_)
         ArmClock();

@@ -11,7 +11,7 @@ namespace quillmere {
 class CSecondTicker {
 public:
     // How long after the start of a second the tick fires, so that a due second has begun.
-    static constexpr int kOffsetMs = 2;
+    static constexpr int kOffsetMs = 1;
 
     // Milliseconds from now (wall clock, ms since the epoch) to the next tick.
     static int DelayToNextTick(std::int64_t nowMs);

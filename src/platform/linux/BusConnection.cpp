@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include <QDBusPendingCallWatcher>
 #include <QEventLoop>
@@ -21,12 +23,46 @@ QDBusConnection Open(const QString& address, const QString& name) {
     return address.isEmpty() ? QDBusConnection(name) : QDBusConnection::connectToBus(address, name);
 }
 
+// The connections kept open, one for each bus address.
+struct KeptConnection {
+    QString address;
+    QString name;
+};
+std::mutex g_keptLock;
+std::vector<KeptConnection> g_kept;
+
 }  // namespace
 
-CBusConnection::CBusConnection(Bus bus) : name_(NextConnectionName()), connection_(Open(AddressOf(bus), name_)) {}
+CBusConnection::CBusConnection(Bus bus) : connection_(QString()) {
+    const QString address = AddressOf(bus);
+    const std::lock_guard<std::mutex> lock(g_keptLock);
+    for (auto kept = g_kept.begin(); kept != g_kept.end(); ++kept) {
+        if (kept->address != address)
+            continue;
+        QDBusConnection open(kept->name);
+        if (open.isConnected()) {
+            name_ = kept->name;
+            connection_ = open;
+            return;
+        }
+        // That bus went away: a connection of its own to whatever listens there now.
+        QDBusConnection::disconnectFromBus(kept->name);
+        g_kept.erase(kept);
+        break;
+    }
+    name_ = NextConnectionName();
+    connection_ = Open(address, name_);
+    if (connection_.isConnected())
+        g_kept.push_back({address, name_});
+}
 
 CBusConnection::~CBusConnection() {
     connection_ = QDBusConnection(QString());
+    const std::lock_guard<std::mutex> lock(g_keptLock);
+    for (const KeptConnection& kept : g_kept) {
+        if (kept.name == name_)
+            return;
+    }
     QDBusConnection::disconnectFromBus(name_);
 }
 

@@ -9,10 +9,11 @@
 namespace quillmere {
 
 // A private connection to the system or the session bus, at the address the environment
-// names when it is opened, closed again when this object goes. The shared
-// QDBusConnection::systemBus()/sessionBus() (and libdbus below them) keep the first address
-// for the life of the process and stay dead once that bus is gone; a request that happens
-// once in a while can afford a connection of its own.
+// names when it is opened. The shared QDBusConnection::systemBus()/sessionBus() (and libdbus
+// below them) keep the first address for the life of the process and stay dead once that
+// bus is gone. This one is kept open for the next request to the same address while it
+// stays connected, so an entry that falls due does not wait for a connection to be made
+// (its authentication and Hello); once that bus is gone, the next request connects anew.
 class CBusConnection {
 public:
     enum class Bus { System, Session };
