@@ -57,6 +57,9 @@ int SuspendCount(QDBusConnection& bus, const MockPeer& logind) {
 struct BusStamps {
     std::vector<double> calls;
     std::vector<double> receipts;
+    // The program asks logind whether it may first: each CanSuspend call and its answer.
+    std::vector<double> questions;
+    std::vector<double> answers;
 };
 
 // dbus-monitor in its profile mode: one line per message with its time of receipt in
@@ -64,7 +67,8 @@ struct BusStamps {
 ChildProcess& StartMonitor(TestEnvironment& env, const QString& address) {
     ChildProcess& monitor = env.StartProcess(
         {QStringLiteral("dbus-monitor"), QStringLiteral("--address"), address, QStringLiteral("--profile"),
-         QStringLiteral("type='method_call',member='Suspend'"),
+         QStringLiteral("type='method_call',member='Suspend'"), QStringLiteral("type='method_call',member='CanSuspend'"),
+         QStringLiteral("type='method_return'"),
          QStringLiteral("type='signal',interface='org.freedesktop.DBus.Mock',member='MethodCalled',arg0='Suspend'")});
     // Its header line says it listens.
     for (int i = 0; i < 500 && QFileInfo(monitor.LogPath()).size() == 0; ++i)
@@ -77,15 +81,33 @@ BusStamps ReadMonitorLog(const QString& path) {
     QFile log(path);
     if (!log.open(QIODevice::ReadOnly))
         return stamps;
+    // A question's serial and sender, to find its answer (mr: serial, sender, destination,
+    // the serial answered).
+    std::vector<std::pair<QByteArray, QByteArray>> asked;
     for (const QByteArray& line : log.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() < 8)
+        if (fields.size() < 6)
             continue;
         const double ms = fields[1].toDouble() * 1000.0;
-        if (fields[0] == "mc" && fields[7] == "Suspend")
+        if (fields[0] == "mr") {
+            for (const auto& [serial, sender] : asked) {
+                if (fields[5] == serial && fields[4] == sender && stamps.answers.size() < stamps.questions.size()) {
+                    stamps.answers.push_back(ms);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (fields.size() < 8)
+            continue;
+        if (fields[0] == "mc" && fields[7] == "Suspend") {
             stamps.calls.push_back(ms);
-        else if (fields[0] == "sig" && fields[7] == "MethodCalled")
+        } else if (fields[0] == "mc" && fields[7] == "CanSuspend") {
+            stamps.questions.push_back(ms);
+            asked.emplace_back(fields[2], fields[3]);
+        } else if (fields[0] == "sig" && fields[7] == "MethodCalled") {
             stamps.receipts.push_back(ms);
+        }
     }
     return stamps;
 }
@@ -162,5 +184,17 @@ int main(int argc, char** argv) {
     PrintFigures("due second -> call on the bus (program)", share);
     PrintFigures("call on the bus -> mock receipt (D-Bus)", dbus);
     PrintFigures("due second -> mock receipt (total)", total);
+    // The same with logind's answer to CanSuspend counted as the bus's: the program's own
+    // time is what it spends before the question and between the answer and the call.
+    if (stamps.answers.size() == stamps.calls.size() && stamps.questions.size() == stamps.calls.size()) {
+        std::vector<double> own, roundTrips;
+        for (std::size_t i = 0; i < share.size(); ++i) {
+            const double asking = stamps.answers[i] - stamps.questions[i];
+            own.push_back(share[i] - asking);
+            roundTrips.push_back(asking + dbus[i]);
+        }
+        PrintFigures("program's own time (without CanSuspend)", own);
+        PrintFigures("CanSuspend round trip + Suspend (D-Bus)", roundTrips);
+    }
     return 0;
 }
