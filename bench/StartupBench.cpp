@@ -5,9 +5,11 @@
 // in the tray (CPU time and wake-ups), and the hand-off from a second start to the running
 // copy. Prints figures; asserts nothing.
 //
-//   build/bin/startup_bench [--runs N] [--idle-seconds S] [--entries N] [--hand-off-breakdown]
+//   build/bin/startup_bench [--runs N] [--idle-seconds S] [--entries N] [--hand-off-breakdown] [--maps]
 //
-// With --entries the program's schedule holds that many entries, none due for hours.
+// With --entries the program's schedule holds that many entries, none due for hours. With
+// --maps it lists the files mapped into the program hidden in the tray that the floor
+// program does without, each with its resident size, from the first run.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -224,6 +227,53 @@ void ReadCost(pid_t pid, double& cpuSeconds, long& switches) {
     }
 }
 
+// The resident kB of each file mapped into the process, by path.
+std::map<std::string, long> MappedFiles(pid_t pid) {
+    std::map<std::string, long> files;
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return files;
+    std::string current;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // A mapping's header: "start-end perms offset dev inode [path]".
+        if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+            current = fields.size() >= 6 && fields[5].startsWith('/') ? fields[5].toStdString() : std::string();
+            if (!current.empty())
+                files.emplace(current, 0);
+        } else if (!current.empty() && line.startsWith("Rss:") && fields.size() >= 2) {
+            files[current] += fields[1].toLong();
+        }
+    }
+    return files;
+}
+
+void PrintExtraMappings(const std::map<std::string, long>& ours, const std::map<std::string, long>& floor) {
+    std::vector<std::pair<long, std::string>> extra;
+    long total = 0;
+    for (const auto& [path, kb] : ours) {
+        if (!floor.count(path)) {
+            extra.emplace_back(kb, path);
+            total += kb;
+        }
+    }
+    std::sort(extra.rbegin(), extra.rend());
+    std::printf("files mapped hidden in the tray that the floor program does without (%zu, %ld kB resident):\n",
+                extra.size(), total);
+    for (const auto& [kb, path] : extra)
+        std::printf("  %6ld kB  %s\n", kb, path.c_str());
+    std::vector<std::pair<long, std::string>> grown;
+    for (const auto& [path, kb] : ours) {
+        const auto other = floor.find(path);
+        if (other != floor.end() && kb - other->second >= 16)
+            grown.emplace_back(kb - other->second, path);
+    }
+    std::sort(grown.rbegin(), grown.rend());
+    std::printf("files both map, more of them resident in the program (at least 16 kB more):\n");
+    for (const auto& [kb, path] : grown)
+        std::printf("  %+6ld kB  %s\n", kb, path.c_str());
+}
+
 // Started hidden with :silent, settled: its own start line where it writes one, then no CPU
 // time spent for half a second (the tray icon embedded and painted), at most ten seconds.
 ChildProcess* StartSettled(TestEnvironment& env, const Program& program) {
@@ -331,9 +381,13 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--entries") == 0)
             g_entries = std::atoi(argv[i + 1]);
     }
-    const bool breakdown = std::find_if(argv + 1, argv + argc, [](const char* arg) {
-                               return std::strcmp(arg, "--hand-off-breakdown") == 0;
-                           }) != argv + argc;
+    const auto hasFlag = [argc, argv](const char* flag) {
+        return std::find_if(argv + 1, argv + argc, [flag](const char* arg) { return std::strcmp(arg, flag) == 0; }) !=
+               argv + argc;
+    };
+    const bool breakdown = hasFlag("--hand-off-breakdown");
+    const bool maps = hasFlag("--maps");
+    std::map<std::string, long> mapped[2];
     const Program programs[2] = {{QStringLiteral(QUILLMERE_BINARY), "Quillmere", true},
                                  {QStringLiteral(FLOOR_BINARY), "Floor", false}};
 
@@ -353,6 +407,8 @@ int main(int argc, char** argv) {
             rss[which].Add(static_cast<double>(ReadField(hidden->Pid(), "status", "VmRSS:")) / 1024.0);
             pss[which].Add(static_cast<double>(ReadField(hidden->Pid(), "smaps_rollup", "Pss:")) / 1024.0);
             anonymous[which].Add(static_cast<double>(ReadField(hidden->Pid(), "smaps_rollup", "Anonymous:")) / 1024.0);
+            if (maps && run == 0)
+                mapped[which] = MappedFiles(hidden->Pid());
             if (which == 0) {
                 // A second start whose code the running copy answers at once (1000: show the window).
                 QElapsedTimer timer;
@@ -371,6 +427,8 @@ int main(int argc, char** argv) {
     PrintRow("  proportional share (PSS)", "MB", pss[0], pss[1]);
     PrintRow("  anonymous", "MB", anonymous[0], anonymous[1]);
     PrintRow("second start, whole run (hand-off)", "ms", handOff[0], handOff[1]);
+    if (maps)
+        PrintExtraMappings(mapped[0], mapped[1]);
     if (breakdown)
         PrintHandOffBreakdown(programs[0].binary, runs);
 
