@@ -67,9 +67,14 @@ void CAccessoriesHost::RunTip(bool onlyAtStartUp) {
     }
     if (!frame_)
         return;
-    CTipDlg dialog({services_.settings, Files(), services_.settings.GetTipsFilePath(), *frame_});
-    if (onlyAtStartUp && !dialog.ShowAtStartUp())
+    const CTipDlg::Services tipServices{services_.settings, Files(), services_.settings.GetTipsFilePath(), *frame_};
+    // The dialog's widgets and the bulb's picture (and the image readers it loads) are
+    // made only for a tip that shows.
+    if (onlyAtStartUp && !CTipOfTheDay::ShowAtStartUp(services_.settings)) {
+        CTipDlg::ReadWithoutShowing(tipServices);
         return;
+    }
+    CTipDlg dialog(tipServices);
     tip_ = &dialog;
     dialog.exec();
 }

@@ -58,6 +58,11 @@ void FloodFromCorner(QImage& image, QRgb colour) {
     }
 }
 
+void ReportTrouble(CTipOfTheDay& tips, CAppEngine& engine) {
+    if (tips.TakeTrouble() == CTipOfTheDay::Trouble::ReadingFile)
+        engine.ShowAppMessageBox(texts::kTroubleReading, mb::kOk | mb::kIconWarning);
+}
+
 }  // namespace
 
 CTipDlg::CTipDlg(const Services& services)
@@ -70,8 +75,12 @@ CTipDlg::CTipDlg(const Services& services)
     ShowTip();
     // Nothing further to show: the file is missing or holds no tip.
     next_->setEnabled(tips_.CanShowNext());
-    if (tips_.TakeTrouble() == CTipOfTheDay::Trouble::ReadingFile)
-        services.engine.ShowAppMessageBox(texts::kTroubleReading, mb::kOk | mb::kIconWarning);
+    ReportTrouble(tips_, services.engine);
+}
+
+void CTipDlg::ReadWithoutShowing(const Services& services) {
+    CTipOfTheDay tips(services.settings, services.files, services.tipsPath);
+    ReportTrouble(tips, services.engine);
 }
 
 CTipDlg::~CTipDlg() = default;

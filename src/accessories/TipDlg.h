@@ -41,6 +41,9 @@ public:
 
     // Start-up shows the dialog only when this is set.
     bool ShowAtStartUp() const { return tips_.ShowAtStartUp(); }
+    // What making the dialog does besides its window, for a start-up that does not show
+    // it: the next tip is read, and its place kept, all the same.
+    static void ReadWithoutShowing(const Services& services);
 
     // The bulb with the white around it (what touches its corner) in the strip's colour.
     static QImage BulbOn(const QColor& strip);

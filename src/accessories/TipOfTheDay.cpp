@@ -9,7 +9,7 @@ namespace quillmere {
 
 CTipOfTheDay::CTipOfTheDay(CAppSettings& settings, const IFileSystem& files, const std::string& tipsPath)
     : settings_(settings), file_(files) {
-    showAtStartUp_ = settings_.GetInt(Setting::TipStartUp) == 0;
+    showAtStartUp_ = ShowAtStartUp(settings_);
     long long position = settings_.GetInt(Setting::TipFilePos);
 
     if (file_.Open(tipsPath)) {
@@ -29,6 +29,8 @@ CTipOfTheDay::CTipOfTheDay(CAppSettings& settings, const IFileSystem& files, con
     }
     Load();
 }
+
+bool CTipOfTheDay::ShowAtStartUp(const CAppSettings& settings) { return settings.GetInt(Setting::TipStartUp) == 0; }
 
 CTipOfTheDay::~CTipOfTheDay() {
     if (!file_.IsOpen())

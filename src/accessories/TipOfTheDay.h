@@ -25,6 +25,8 @@ public:
     CTipOfTheDay& operator=(const CTipOfTheDay&) = delete;
 
     bool ShowAtStartUp() const { return showAtStartUp_; }
+    // The start-up choice as stored, before anything is read.
+    static bool ShowAtStartUp(const CAppSettings& settings);
     const Tip& Current() const { return tip_; }
     // "Next Tip" has something to show: the file is open and holds a tip line.
     bool CanShowNext() const { return file_.IsOpen() && hasTips_; }
