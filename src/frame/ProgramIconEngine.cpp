@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -32,7 +33,10 @@ QPixmap CProgramIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::S
     LoadProgramResources();
     // Read as an image: QPixmap::load and Qt's icon engine would keep each picture, and each
     // scaled one, in the pixmap cache.
-    QPixmap picture = QPixmap::fromImage(QImage(PicturePath(PictureFor(size)), "PNG"));
+    // Only the PNG reader: with autodetection Qt loads and asks every image plugin there is.
+    QImageReader reader(PicturePath(PictureFor(size)), "PNG");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap picture = QPixmap::fromImage(reader.read());
     const QSize actual = actualSize(size, mode, state);
     if (picture.isNull() || actual.isEmpty())
         return QPixmap();
