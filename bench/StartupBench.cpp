@@ -391,7 +391,7 @@ int main(int argc, char** argv) {
     const Program programs[2] = {{QStringLiteral(QUILLMERE_BINARY), "Quillmere", true},
                                  {QStringLiteral(FLOOR_BINARY), "Floor", false}};
 
-    Stats toWindow[2], rss[2], pss[2], anonymous[2], handOff[2];
+    Stats toWindow[2], rss[2], pss[2], anonymous[2], handOff[2], handOffShown[2];
     bool trayHost = !FindProgram(QStringLiteral("trayer")).isEmpty();
     for (int run = 0; run < runs; ++run) {
         // Each program in a world of its own; the one that goes first changes every run.
@@ -416,6 +416,19 @@ int main(int argc, char** argv) {
                 ChildProcess& second = env.StartProcess({program.binary, QStringLiteral("1000")});
                 second.WaitForExit(20000);
                 handOff[which].Add(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+                // Once more, with the window already shown: the hand-off alone, without the
+                // running copy's first show.
+                // Its end is polled every 0.2 ms, not at the harness's 10 ms steps.
+                timer.restart();
+                ChildProcess& third = env.StartProcess({program.binary, QStringLiteral("1000")});
+                for (siginfo_t info{}; timer.elapsed() < 20000; QThread::usleep(200)) {
+                    info.si_pid = 0;
+                    if (::waitid(P_PID, static_cast<id_t>(third.Pid()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                        info.si_pid == third.Pid())
+                        break;
+                }
+                handOffShown[which].Add(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+                third.WaitForExit(1000);
             }
         }
     }
@@ -427,6 +440,7 @@ int main(int argc, char** argv) {
     PrintRow("  proportional share (PSS)", "MB", pss[0], pss[1]);
     PrintRow("  anonymous", "MB", anonymous[0], anonymous[1]);
     PrintRow("second start, whole run (hand-off)", "ms", handOff[0], handOff[1]);
+    PrintRow("  again, window shown (polled finely)", "ms", handOffShown[0], handOffShown[1]);
     if (maps)
         PrintExtraMappings(mapped[0], mapped[1]);
     if (breakdown)
