@@ -187,13 +187,17 @@ int main(int argc, char** argv) {
     // The same with logind's answer to CanSuspend counted as the bus's: the program's own
     // time is what it spends before the question and between the answer and the call.
     if (stamps.answers.size() == stamps.calls.size() && stamps.questions.size() == stamps.calls.size()) {
-        std::vector<double> own, roundTrips;
+        std::vector<double> own, roundTrips, beforeQuestion, afterAnswer;
         for (std::size_t i = 0; i < share.size(); ++i) {
             const double asking = stamps.answers[i] - stamps.questions[i];
             own.push_back(share[i] - asking);
             roundTrips.push_back(asking + dbus[i]);
+            beforeQuestion.push_back(stamps.questions[i] - (stamps.calls[i] - share[i]));
+            afterAnswer.push_back(stamps.calls[i] - stamps.answers[i]);
         }
         PrintFigures("program's own time (without CanSuspend)", own);
+        PrintFigures("  due second -> CanSuspend on the bus", beforeQuestion);
+        PrintFigures("  its answer -> Suspend on the bus", afterAnswer);
         PrintFigures("CanSuspend round trip + Suspend (D-Bus)", roundTrips);
     }
     return 0;
