@@ -90,6 +90,8 @@ bool CSchedulerApp::Startup() {
     frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
     frame_->SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
+    if (services_->clockTimer)
+        frame_->SetClockTimer(std::move(services_->clockTimer));
     daily_->Attach(*frame_, CreateView());
     hotKeys_ = std::make_unique<CHotKeysHost>(settings_, *services_->hotKeys);
     hotKeys_->Attach(*frame_);

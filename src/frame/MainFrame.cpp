@@ -275,7 +275,21 @@ void CMainFrame::ArmClock() {
     const std::int64_t nowMs = Services().clock.NowMilliseconds();
     const std::int64_t nowSecond = Services().clock.Now().WholeSeconds();
     const std::int64_t next = wakePlanner_ ? wakePlanner_(nowSecond, IsWatched()) : nowSecond + 1;
-    clock_->start(static_cast<int>(CSecondTicker::DelayToSecond(nowMs, nowSecond, next)));
+    StartClock(nowMs, CSecondTicker::DelayToSecond(nowMs, nowSecond, next));
+}
+
+void CMainFrame::StartClock(std::int64_t nowMs, std::int64_t delayMs) {
+    if (clockTimer_ && clockTimer_->ArmAt(nowMs + delayMs, [this] { OnClockTick(); })) {
+        clock_->stop();
+        return;
+    }
+    clock_->start(static_cast<int>(delayMs));
+}
+
+void CMainFrame::SetClockTimer(std::unique_ptr<IClockTimer> timer) {
+    clockTimer_ = std::move(timer);
+    if (!closing_)
+        ArmClock();
 }
 
 void CMainFrame::OnClockTick() {
@@ -289,7 +303,7 @@ void CMainFrame::OnClockTick() {
     // Every second while the refresh runs: a refresh that opens a dialog keeps the clock
     // going. The plan waits for what the refresh leaves, and the daily check measures this
     // tick against the plan it was armed for.
-    clock_->start(CSecondTicker::DelayToNextTick(nowMs));
+    StartClock(nowMs, CSecondTicker::DelayToNextTick(nowMs));
     // The refresh first: an entry due in this second waits for nothing else.
     if (refresh_)
         refresh_();
@@ -383,6 +397,8 @@ void CMainFrame::Close() {
     closing_ = true;
     if (clock_)
         clock_->stop();
+    if (clockTimer_)
+        clockTimer_->Stop();
     WriteLog(std::string(kAppTitle) + " Closing...");
     if (tray_)
         tray_->Remove();

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "engine/AppEngine.h"
+#include "frame/IClockTimer.h"
 #include "frame/ResizableState.h"
 #include "frame/SecondTicker.h"
 
@@ -63,6 +65,9 @@ public:
     void SetWakePlanner(WakePlanner planner) { wakePlanner_ = std::move(planner); }
     // The wall clock was set: a tick at once, and the next one planned against the new time.
     void OnWallClockChanged();
+    // The clock's ticks from a timer on the wall clock rather than the event loop's timer,
+    // which lands a few milliseconds late; the frame keeps its own when this cannot be armed.
+    void SetClockTimer(std::unique_ptr<IClockTimer> timer);
 
     void OnHotKey(int hotKeyId) { HandleHotKey(hotKeyId); }
 
@@ -107,6 +112,8 @@ private:
     void RegisterOwnCommands();
     void RunUpdateRules(const QMenu& menu);
     void ArmClock();
+    // The next tick in delayMs, on the wall-clock timer when there is one.
+    void StartClock(std::int64_t nowMs, std::int64_t delayMs);
     // Shown, hidden, minimized or restored: the clock ticks every second only while the
     // window can be seen.
     void OnWatchedChanged();
@@ -127,6 +134,7 @@ private:
     QLabel* num_ = nullptr;
     QLabel* scroll_ = nullptr;
     QTimer* clock_ = nullptr;
+    std::unique_ptr<IClockTimer> clockTimer_;
     CTrayIcon* tray_ = nullptr;
     CSecondTicker ticker_;
     Handler refresh_;

@@ -16,6 +16,7 @@
 #include "engine/ISystemErrors.h"
 #include "engine/IWindowSystem.h"
 #include "frame/IAutostart.h"
+#include "frame/IClockTimer.h"
 #include "frame/IKeyboardLocks.h"
 #include "hotkeys/DesktopShortcut.h"
 #include "hotkeys/IHotKeys.h"
@@ -56,6 +57,8 @@ struct PlatformServices {
     std::unique_ptr<ITerminationWatcher> termination;
     // None where the window system tells the main window itself.
     std::unique_ptr<IWallClockWatcher> wallClock;
+    // None where the window system's own timer is precise enough.
+    std::unique_ptr<IClockTimer> clockTimer;
 };
 
 // The few services of a second start's quick hand-off, which runs before the window

@@ -10,9 +10,13 @@
 #include <QStatusBar>
 #include <QStyleOptionMenuItem>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
@@ -20,6 +24,7 @@
 #include "fakes/ScriptedMessageBoxes.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
+#include "frame/SecondTicker.h"
 #include "frame/ToolbarIcons.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
@@ -413,4 +418,51 @@ TEST_F(MainFrameFixture, TheMessagePaneShowsTheHighlightedItemsPrompt) {
     action->setActiveAction(frame->CommandAction(cmd::kCloseBrowsers));
     EXPECT_TRUE(QTest::qWaitFor([this] { return frame->statusBar()->currentMessage() == QStringLiteral(" "); }, 1000));
     action->hide();
+}
+
+// Given a timer on the wall clock, the frame's ticks are armed on it, at the millisecond
+// its own timer would wait for, and it stops with the frame; a timer that cannot be armed
+// leaves the ticks to the frame's own.
+TEST_F(MainFrameFixture, TheClockTicksOnAWallClockTimerWhenItHasOne) {
+    struct RecordingTimer : IClockTimer {
+        std::vector<std::int64_t>* armed;
+        bool* stopped;
+        bool works = true;
+        std::function<void()> fired;
+        bool ArmAt(std::int64_t wallMs, std::function<void()> callback) override {
+            if (!works)
+                return false;
+            armed->push_back(wallMs);
+            fired = std::move(callback);
+            return true;
+        }
+        void Stop() override { *stopped = true; }
+    };
+    std::vector<std::int64_t> armed;
+    bool stopped = false;
+    int refreshes = 0;
+    frame->SetRefreshHandler([&refreshes] { ++refreshes; });
+    auto timer = std::make_unique<RecordingTimer>();
+    timer->armed = &armed;
+    timer->stopped = &stopped;
+    RecordingTimer* recording = timer.get();
+    frame->SetClockTimer(std::move(timer));
+    const std::int64_t next = (clock.NowMilliseconds() / 1000 + 1) * 1000 + CSecondTicker::kOffsetMs;
+    ASSERT_EQ(armed, std::vector<std::int64_t>{next});
+    const auto* own = frame->findChild<QTimer*>(QStringLiteral("clock"));
+    EXPECT_FALSE(own->isActive());
+
+    clock.AdvanceMs(next - clock.NowMilliseconds());
+    recording->fired();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(armed.back(), next + 1000);
+
+    recording->works = false;
+    clock.AdvanceMs(1000);
+    recording->fired();
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_TRUE(own->isActive());
+
+    frame->Close();
+    EXPECT_TRUE(stopped);
 }

@@ -17,6 +17,7 @@
 #include "platform/linux/QtDesktopServices.h"
 #include "platform/linux/QtSettingsStore.h"
 #include "platform/linux/QtSoundPlayer.h"
+#include "platform/linux/TimerFdClockTimer.h"
 #include "platform/linux/TimerFdClockWatcher.h"
 #include "platform/linux/UnixSignalWatcher.h"
 #include "platform/linux/X11HotKeys.h"
@@ -63,6 +64,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();
     services->wallClock = std::make_unique<CTimerFdClockWatcher>();
+    services->clockTimer = std::make_unique<CTimerFdClockTimer>();
     return services;
 }
 

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <ctime>
+#include <vector>
 
 #include "BasicsEnv.h"
 #include "platform/linux/LinuxClock.h"
+#include "platform/linux/TimerFdClockTimer.h"
 #include "platform/linux/TimerFdClockWatcher.h"
 
 namespace quillmere::test {
@@ -57,6 +59,41 @@ TEST(TimerFdClockWatcher, TakesTheWatchAndStaysQuietWhileTheClockRunsOn) {
     while (waited.elapsed() < 200)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(changes, 0);
+}
+
+}  // namespace quillmere::test
+
+namespace quillmere::test {
+
+// The clock's timer fires once at the wall-clock millisecond it was armed for (a time
+// passed fires at once); arming again replaces the earlier time, and Stop ends it.
+TEST(TimerFdClockTimer, FiresOnceAtItsWallClockMillisecond) {
+    const CLinuxClock clock;
+    CTimerFdClockTimer timer;
+    const auto waitFor = [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    std::vector<std::int64_t> fired;
+    const auto record = [&] { fired.push_back(clock.NowMilliseconds()); };
+
+    const std::int64_t at = clock.NowMilliseconds() + 50;
+    ASSERT_TRUE(timer.ArmAt(at - 30, [&] { ADD_FAILURE() << "the replaced arming fired"; }));
+    ASSERT_TRUE(timer.ArmAt(at, record));
+    waitFor(150);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_GE(fired[0], at);
+
+    ASSERT_TRUE(timer.ArmAt(clock.NowMilliseconds() - 1000, record));
+    waitFor(30);
+    EXPECT_EQ(fired.size(), 2u);
+
+    ASSERT_TRUE(timer.ArmAt(clock.NowMilliseconds() + 20, record));
+    timer.Stop();
+    waitFor(60);
+    EXPECT_EQ(fired.size(), 2u);
 }
 
 }  // namespace quillmere::test
