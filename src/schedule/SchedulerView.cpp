@@ -73,11 +73,14 @@ CSchedulerView::~CSchedulerView() {
     SaveSchedule();
     refresher_.reset();
 
-    // The item views go while the model they show is still there.
-    delete stack_;
+    // The item views go while the model they show is still there. Their viewports send
+    // their last events (a Leave) to the filter while they are half destroyed: it finds no
+    // views by then.
+    QStackedWidget* stack = stack_;
     stack_ = nullptr;
     report_ = nullptr;
     icons_ = nullptr;
+    delete stack;
 }
 
 void CSchedulerView::BuildViews() {

@@ -24,6 +24,7 @@
 
 #include "app/win32/SchedulerApp.h"
 #include "engine/ActionCode.h"
+#include "frame/SecondTicker.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
 #include "schedule/win32/Win32Script.h"
@@ -335,7 +336,7 @@ TEST_F(SchedulerAppTest, AWallClockSetForwardOrBackFiresWhatItSkippedOnceAndNoth
     const FakeDateTimeText texts;
     // 22:01:02, the start of a second: a tick lands 2 ms into the second planned for it.
     const Moment start = clock.Now();
-    const auto delayTo = [](int seconds) { return (seconds - 1) * 1000 + 1002; };
+    const auto delayTo = [](int seconds) { return seconds * 1000 + CSecondTicker::kOffsetMs; };
     const auto entry = [&](ActionCode code, int in) {
         return std::to_string(code) + " 1 " + texts.FormatDateTime(start.AddSeconds(in)) + "\r\r\n";
     };

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/SecondTicker.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
 
@@ -287,7 +288,7 @@ struct PlannedClockTest : MainFrameTest {
         });
     }
     // The fake clock stands at the start of a second: the tick lands 2 ms into the next.
-    static std::int64_t DelayTo(std::int64_t seconds) { return (seconds - 1) * 1000 + 1002; }
+    static std::int64_t DelayTo(std::int64_t seconds) { return seconds * 1000 + CSecondTicker::kOffsetMs; }
     void Tick() { SendMessageA(frame.Handle(), WM_TIMER, win32::kClockTimerId, 0); }
 
     struct Asked {
