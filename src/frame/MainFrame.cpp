@@ -51,9 +51,6 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     resize(640, 400);
 
     BuildCommands();
-    BuildMenus();
-    BuildToolBar();
-    BuildStatusBar();
     RegisterOwnCommands();
 
     if (Services().settings.GetRememberLocation())
@@ -86,7 +83,6 @@ void CMainFrame::BuildCommands() {
         action->setData(info.id);
         action->setStatusTip(Text(info.prompt));
         action->setToolTip(QString::fromStdString(CCommandTable::Tooltip(info.id)));
-        action->setIcon(CToolbarIcons::For(info.id));
         if (*info.key) {
             // "Enter" is the main keyboard's Return key, and the keypad's Enter as well.
             if (std::string(info.key) == "Enter")
@@ -105,9 +101,33 @@ void CMainFrame::BuildCommands() {
     }
 }
 
+void CMainFrame::BuildBars() {
+    if (barsBuilt_)
+        return;
+    barsBuilt_ = true;
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+}
+
+QMenuBar* CMainFrame::menuBar() const {
+    const_cast<CMainFrame*>(this)->BuildBars();
+    return QMainWindow::menuBar();
+}
+
+QStatusBar* CMainFrame::statusBar() const {
+    const_cast<CMainFrame*>(this)->BuildBars();
+    return QMainWindow::statusBar();
+}
+
+QToolBar* CMainFrame::ToolBar() const {
+    const_cast<CMainFrame*>(this)->BuildBars();
+    return toolBar_;
+}
+
 void CMainFrame::BuildMenus() {
     for (const char* popup : CCommandTable::Popups()) {
-        QMenu* menu = menuBar()->addMenu(Text(popup));
+        QMenu* menu = QMainWindow::menuBar()->addMenu(Text(popup));
         menu->setObjectName(QString::fromLatin1(popup).remove(QLatin1Char('&')).remove(QLatin1Char(' ')));
         for (const CommandInfo& info : CCommandTable::MainMenu()) {
             if (std::string(info.menu) != popup)
@@ -129,13 +149,18 @@ void CMainFrame::BuildToolBar() {
     for (int id : CCommandTable::ToolbarButtons()) {
         if (id == 0)
             toolBar_->addSeparator();
-        else
-            toolBar_->addAction(actions_.at(id));
+        else {
+            QAction* action = actions_.at(id);
+            // Theme icons and the picture strip load image readers and the icon theme:
+            // only the toolbar shows them.
+            action->setIcon(CToolbarIcons::For(id));
+            toolBar_->addAction(action);
+        }
     }
 }
 
 void CMainFrame::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
+    QStatusBar* bar = QMainWindow::statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
     // The message pane: temporary prompts cover the normal "Ready" text while shown.
     ready_ = new QLabel(Text(CCommandTable::ReadyText()), bar);
@@ -156,6 +181,8 @@ void CMainFrame::BuildStatusBar() {
 }
 
 void CMainFrame::UpdateIndicators() {
+    if (!caps_)
+        return;
     const IKeyboardLocks::State state = keyboardLocks_ ? keyboardLocks_->Read() : IKeyboardLocks::State{};
     // An indicator whose key is off shows its pane empty, as a status bar does.
     caps_->setText(state.caps ? QStringLiteral("CAP") : QString());
@@ -202,10 +229,10 @@ void CMainFrame::RegisterOwnCommands() {
         Services().desktop.OpenUrl("mailto:" + settings.GetString(Setting::FeedbackAddress));
     });
     SetCommandHandler(
-        cmd::kToggleToolbar, [this] { toolBar_->setVisible(!toolBar_->isVisible()); },
+        cmd::kToggleToolbar, [this] { ToolBar()->setVisible(!ToolBar()->isVisible()); },
         [this](QAction& action) {
             action.setCheckable(true);
-            action.setChecked(!toolBar_->isHidden());
+            action.setChecked(!ToolBar()->isHidden());
         });
     SetCommandHandler(
         cmd::kToggleStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
@@ -341,7 +368,15 @@ void CMainFrame::UpdateIdleState() {
         UpdateCommand(id);
 }
 
+void CMainFrame::setVisible(bool visible) {
+    // Before the first show, so that the window lays out and maps with its bars in place.
+    if (visible)
+        BuildBars();
+    QMainWindow::setVisible(visible);
+}
+
 void CMainFrame::showEvent(QShowEvent* event) {
+    BuildBars();
     QMainWindow::showEvent(event);
     UpdateIdleState();
     OnWatchedChanged();
@@ -374,6 +409,8 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 int CMainFrame::HighlightedCommand() const {
+    if (!barsBuilt_)
+        return 0;
     for (const QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         const QAction* active = menu->isVisible() ? menu->activeAction() : nullptr;
         if (active && !active->isSeparator() && !active->menu())

@@ -15,6 +15,8 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
+class QStatusBar;
 class QTimer;
 class QToolBar;
 
@@ -43,8 +45,17 @@ public:
     // Runs a command as a menu choice would; false when it has no handler or is disabled.
     bool RunCommand(int id);
     bool HasCommandHandler(int id) const;
+    // The commands' actions exist from the start, their shortcuts set; the toolbar's
+    // pictures come with the toolbar.
     QAction* CommandAction(int id) const;
     void UpdateCommand(int id);
+
+    // The menu bar, the toolbar and the status bar are made the first time the window is
+    // shown or one of them is asked for: hidden in the tray the program does without their
+    // fonts and pictures. These hide QMainWindow's, which would make empty bars.
+    QMenuBar* menuBar() const;
+    QStatusBar* statusBar() const;
+    QToolBar* ToolBar() const;
 
     // The hibernate-and-resume dialog, made by the application, which owns its services.
     using HibernateDialog = std::function<std::optional<Moment>()>;
@@ -98,6 +109,7 @@ protected:
         return selectFunctionDialog_ ? selectFunctionDialog_() : std::nullopt;
     }
     void SetWaitCursor(bool on) override;
+    void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -106,6 +118,8 @@ protected:
 
 private:
     void BuildCommands();
+    // The menus, the toolbar and the status bar, once.
+    void BuildBars();
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
@@ -128,6 +142,7 @@ private:
     std::map<int, QAction*> actions_;
     std::map<int, Handler> handlers_;
     std::map<int, UpdateRule> updateRules_;
+    bool barsBuilt_ = false;
     QToolBar* toolBar_ = nullptr;
     QLabel* ready_ = nullptr;
     QLabel* caps_ = nullptr;

@@ -137,8 +137,9 @@ TEST_F(MainFrameFixture, TheMenusShowTheCommandVocabularyRowByRow) {
 }
 
 TEST_F(MainFrameFixture, ToolbarButtonsShowPicturesWithTheirTooltips) {
-    auto* toolBar = frame->findChild<QToolBar*>("toolBar");
+    QToolBar* toolBar = frame->ToolBar();
     ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(frame->findChild<QToolBar*>("toolBar"), toolBar);
     EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
     int buttons = 0;
     for (QAction* action : toolBar->actions()) {
@@ -465,4 +466,32 @@ TEST_F(MainFrameFixture, TheClockTicksOnAWallClockTimerWhenItHasOne) {
 
     frame->Close();
     EXPECT_TRUE(stopped);
+}
+
+// A window shown before anything asked for its bars has them all, pictures included, and
+// the bars' toggles work on a window that has not made them yet.
+TEST_F(MainFrameFixture, TheFirstShowBringsTheBarsAndTheirTogglesWorkBefore) {
+    CMainFrame hidden(services, nullptr);
+    EXPECT_TRUE(hidden.RunCommand(cmd::kToggleToolbar));
+    EXPECT_TRUE(hidden.RunCommand(cmd::kToggleStatusBar));
+    hidden.UpdateCommand(cmd::kToggleToolbar);
+    EXPECT_TRUE(hidden.CommandAction(cmd::kToggleToolbar)->isChecked());
+
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    const auto* menuBar = frame->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_TRUE(menuBar->isVisible());
+    EXPECT_EQ(menuBar->actions().size(), 6);
+    const auto* toolBar = frame->findChild<QToolBar*>("toolBar");
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_TRUE(toolBar->isVisible());
+    for (QAction* action : toolBar->actions())
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->data().toInt();
+    const auto* pane = frame->findChild<QLabel*>("messagePane");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->text(), "Ready");
+    EXPECT_EQ(frame->ToolBar(), toolBar);
+    EXPECT_EQ(frame->menuBar(), menuBar);
 }
