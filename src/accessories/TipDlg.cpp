@@ -38,7 +38,7 @@ void OnWhite(QLabel* label) {
 // The bulb as drawn, on pure white.
 const QImage& Bulb() {
     LoadProgramResources();
-    static const QImage bulb = QImage(QStringLiteral(":/tips/bulb.png")).convertToFormat(QImage::Format_RGB32);
+    static const QImage bulb = QImage(QStringLiteral(":/tips/bulb.png"), "PNG").convertToFormat(QImage::Format_RGB32);
     return bulb;
 }
 

@@ -50,7 +50,8 @@ QImage CToolbarIcons::Picture(int commandId) {
     if (index < 0)
         return QImage();
     LoadProgramResources();
-    static const QImage strip(QStringLiteral(":/toolbar.bmp"));
+    // Read as BMP outright: guessing the format would load every image plugin first.
+    static const QImage strip(QStringLiteral(":/toolbar.bmp"), "BMP");
     QImage picture = strip.copy(index * kWidth, 0, kWidth, kHeight).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {

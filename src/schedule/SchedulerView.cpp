@@ -49,7 +49,6 @@ CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Servi
     ApplyDisplayStyle(settings_.GetDisplay());
 
     ReportLoad(file_.LoadSchedule(list_));
-    ApplyTimeRemainingWidth();
 
     // A fired entry is gone from the file as soon as it is gone from the list.
     refresher_->SetRowRemovedHook([this] { SaveSchedule(); });
@@ -97,15 +96,15 @@ void CSchedulerView::BuildViews() {
     report_->setAllColumnsShowFocus(true);
     report_->setSortingEnabled(false);
     report_->setIconSize(QSize(CScheduleImages::kSmallSize, CScheduleImages::kSmallSize));
+    QHeaderView* header = report_->header();
+    // Before the header has columns: turning the stretch off later sizes the last one, and
+    // a stretched header lays its columns out on its own, both measuring its font.
+    header->setStretchLastSection(false);
     SetUpView(*report_);
 
-    QHeaderView* header = report_->header();
-    header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    for (int column = 0; column < IScheduleRows::kColumns; ++column)
-        header->resizeSection(column, schedule_view::kWidths[column]);
 
     icons_ = new QListView(stack_);
     icons_->setObjectName(QStringLiteral("iconView"));
@@ -224,7 +223,29 @@ void CSchedulerView::ApplyDisplayStyle(int style) {
         now->scrollTo(model_->index(selected, 0));
 }
 
+QTreeView* CSchedulerView::ReportView() const {
+    const_cast<CSchedulerView*>(this)->SizeColumns();
+    return report_;
+}
+
+void CSchedulerView::showEvent(QShowEvent* event) {
+    SizeColumns();
+    QWidget::showEvent(event);
+}
+
+void CSchedulerView::SizeColumns() {
+    if (columnsSized_ || !report_)
+        return;
+    columnsSized_ = true;
+    QHeaderView* header = report_->header();
+    for (int column = 0; column < IScheduleRows::kColumns; ++column)
+        header->resizeSection(column, schedule_view::kWidths[column]);
+    ApplyTimeRemainingWidth();
+}
+
 void CSchedulerView::ApplyTimeRemainingWidth() {
+    if (!columnsSized_)
+        return;
     QHeaderView* header = report_->header();
     // Hidden rather than squeezed to nothing, so the column reads as width 0 and cannot
     // be dragged open by accident; cell 2 is still written by every refresh.

@@ -116,7 +116,10 @@ public:
     CScheduleModel& Model() { return *model_; }
     CScheduleList& List() { return list_; }
     const CScheduleFile& File() const { return file_; }
-    QTreeView* ReportView() const { return report_; }
+    // The report, its columns sized: they take their widths when the view is first shown or
+    // the report asked for, since sizing them measures the header's font, which a program
+    // hidden in the tray need not load.
+    QTreeView* ReportView() const;
     QListView* IconView() const { return icons_; }
     // The view of the current display style.
     QAbstractItemView* CurrentView() const;
@@ -130,11 +133,14 @@ protected:
     void ShowWarning(const QString& text);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildViews();
     void SetUpView(QAbstractItemView& view);
     void ApplyDisplayStyle(int style);
+    // The columns' widths, once; Time Remaining's as the setting has it.
+    void SizeColumns();
     void ApplyTimeRemainingWidth();
     // The report's rows inside its viewport.
     IScheduleRows::RowSpan RowsInView() const;
@@ -168,6 +174,7 @@ private:
     // The user has been told that the file is not being saved.
     bool saveFailing_ = false;
     bool destroying_ = false;
+    bool columnsSized_ = false;
 };
 
 }  // namespace quillmere

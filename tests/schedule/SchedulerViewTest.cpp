@@ -137,6 +137,21 @@ TEST_F(ViewWorld, TheThreeStylesShowOneModelAndOneSelection) {
     EXPECT_EQ(StoredInt(keys::kDisplay), 7);
 }
 
+// The columns take their widths when the window first shows them, also when nothing asked
+// for the report before; Time Remaining turned off while the window was hidden stays shut.
+TEST_F(ViewWorld, TheFirstShowSizesTheColumnsAsTheSettingsSay) {
+    MakeView();
+    ASSERT_TRUE(frame->RunCommand(cmd::kTimeRemaining));
+    ShowInFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    const auto* report = view->findChild<QTreeView*>(QStringLiteral("reportView"));
+    ASSERT_NE(report, nullptr);
+    const int widths[] = {200, 200, 0, 100};
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(report->header()->sectionSize(column), widths[column]) << column;
+    EXPECT_FALSE(report->header()->stretchLastSection());
+}
+
 TEST_F(ViewWorld, TimeRemainingHiddenKeepsItsCellWritten) {
     WriteFile(Line(action::Hibernate, TimeIn(90061)));
     MakeView();
