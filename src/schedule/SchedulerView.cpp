@@ -45,7 +45,16 @@ CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Servi
                                                       services.sound, std::move(runAction))),
       dialogs_(std::move(dialogs)) {
     setObjectName(QStringLiteral("SchedulerView"));
-    BuildViews();
+    hoverTimer_ = new QTimer(this);
+    hoverTimer_->setSingleShot(true);
+    hoverTimer_->setInterval(kHoverSelectMs);
+    connect(hoverTimer_, &QTimer::timeout, this, &CSchedulerView::OnHoverTimeout);
+    // Only the rows in view have their times remaining written: none before the views exist,
+    // and rows that scroll or grow into view get theirs at once.
+    model_->SetVisibleRowsQuery([this] { return RowsInView(); });
+    connect(model_.get(), &QAbstractItemModel::rowsInserted, this, &CSchedulerView::UpdateFrameCommands);
+    connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, &CSchedulerView::UpdateFrameCommands);
+    connect(model_->Selection(), &QItemSelectionModel::selectionChanged, this, &CSchedulerView::UpdateFrameCommands);
     ApplyDisplayStyle(settings_.GetDisplay());
 
     ReportLoad(file_.LoadSchedule(list_));
@@ -61,8 +70,10 @@ CSchedulerView::~CSchedulerView() {
     // view that is half destroyed, nor into a frame that may be going too.
     disconnect(model_.get(), nullptr, this, nullptr);
     disconnect(model_->Selection(), nullptr, this, nullptr);
-    disconnect(report_, nullptr, this, nullptr);
-    disconnect(icons_, nullptr, this, nullptr);
+    if (report_) {
+        disconnect(report_, nullptr, this, nullptr);
+        disconnect(icons_, nullptr, this, nullptr);
+    }
     hoverTimer_->stop();
 
     // The program may end while a fired action waits in its dialog: the walk that fired
@@ -83,6 +94,8 @@ CSchedulerView::~CSchedulerView() {
 }
 
 void CSchedulerView::BuildViews() {
+    if (stack_ || destroying_)
+        return;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     stack_ = new QStackedWidget(this);
@@ -105,6 +118,8 @@ void CSchedulerView::BuildViews() {
     header->setSectionsMovable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionResizeMode(QHeaderView::Interactive);
+    for (int column = 0; column < IScheduleRows::kColumns; ++column)
+        header->resizeSection(column, schedule_view::kWidths[column]);
 
     icons_ = new QListView(stack_);
     icons_->setObjectName(QStringLiteral("iconView"));
@@ -115,19 +130,11 @@ void CSchedulerView::BuildViews() {
     stack_->addWidget(report_);
     stack_->addWidget(icons_);
 
-    hoverTimer_ = new QTimer(this);
-    hoverTimer_->setSingleShot(true);
-    hoverTimer_->setInterval(kHoverSelectMs);
-    connect(hoverTimer_, &QTimer::timeout, this, &CSchedulerView::OnHoverTimeout);
-
-    // Only the rows in view have their times remaining written: rows that scroll or grow
-    // into view get theirs at once.
-    model_->SetVisibleRowsQuery([this] { return RowsInView(); });
     connect(report_->verticalScrollBar(), &QScrollBar::valueChanged, this, &CSchedulerView::RefreshTexts);
 
-    connect(model_.get(), &QAbstractItemModel::rowsInserted, this, &CSchedulerView::UpdateFrameCommands);
-    connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, &CSchedulerView::UpdateFrameCommands);
-    connect(model_->Selection(), &QItemSelectionModel::selectionChanged, this, &CSchedulerView::UpdateFrameCommands);
+    ApplyTimeRemainingWidth();
+    // New views open at the top of the list, whichever row the load left selected.
+    ShowDisplayStyle(false);
 }
 
 void CSchedulerView::SetUpView(QAbstractItemView& view) {
@@ -186,6 +193,7 @@ void CSchedulerView::OnHoverTimeout() {
 }
 
 QAbstractItemView* CSchedulerView::CurrentView() const {
+    const_cast<CSchedulerView*>(this)->BuildViews();
     if (!stack_)
         return nullptr;
     return style_ == kReportStyle ? static_cast<QAbstractItemView*>(report_) : icons_;
@@ -193,6 +201,11 @@ QAbstractItemView* CSchedulerView::CurrentView() const {
 
 void CSchedulerView::ApplyDisplayStyle(int style) {
     style_ = schedule_view::KnownStyle(style);
+    if (stack_)
+        ShowDisplayStyle(true);
+}
+
+void CSchedulerView::ShowDisplayStyle(bool scrollToSelection) {
     const auto* before = qobject_cast<QAbstractItemView*>(stack_->currentWidget());
     const bool hadFocus = before && before->hasFocus();
 
@@ -214,37 +227,34 @@ void CSchedulerView::ApplyDisplayStyle(int style) {
     icons_->setMovement(QListView::Static);
     icons_->setResizeMode(QListView::Adjust);
 
-    QAbstractItemView* now = CurrentView();
+    QAbstractItemView* now = style_ == kReportStyle ? static_cast<QAbstractItemView*>(report_) : icons_;
     stack_->setCurrentWidget(now);
     if (hadFocus)
         now->setFocus();
     const int selected = model_->SelectedRow();
-    if (selected >= 0)
+    if (scrollToSelection && selected >= 0)
         now->scrollTo(model_->index(selected, 0));
 }
 
 QTreeView* CSchedulerView::ReportView() const {
-    const_cast<CSchedulerView*>(this)->SizeColumns();
+    const_cast<CSchedulerView*>(this)->BuildViews();
     return report_;
 }
 
-void CSchedulerView::showEvent(QShowEvent* event) {
-    SizeColumns();
-    QWidget::showEvent(event);
+QListView* CSchedulerView::IconView() const {
+    const_cast<CSchedulerView*>(this)->BuildViews();
+    return icons_;
 }
 
-void CSchedulerView::SizeColumns() {
-    if (columnsSized_ || !report_)
-        return;
-    columnsSized_ = true;
-    QHeaderView* header = report_->header();
-    for (int column = 0; column < IScheduleRows::kColumns; ++column)
-        header->resizeSection(column, schedule_view::kWidths[column]);
-    ApplyTimeRemainingWidth();
+void CSchedulerView::setVisible(bool visible) {
+    // Made before the view shows, so that they show and lay out with it.
+    if (visible)
+        BuildViews();
+    QWidget::setVisible(visible);
 }
 
 void CSchedulerView::ApplyTimeRemainingWidth() {
-    if (!columnsSized_)
+    if (!report_)
         return;
     QHeaderView* header = report_->header();
     // Hidden rather than squeezed to nothing, so the column reads as width 0 and cannot
@@ -353,7 +363,8 @@ bool CSchedulerView::SaveSchedule() {
 }
 
 void CSchedulerView::ShowRow(int row) {
-    if (row < 0 || row >= model_->Count())
+    // Views made later show the selected row when they come.
+    if (row < 0 || row >= model_->Count() || !stack_)
         return;
     if (QAbstractItemView* view = CurrentView())
         view->scrollTo(model_->index(row, 0));

@@ -116,11 +116,10 @@ public:
     CScheduleModel& Model() { return *model_; }
     CScheduleList& List() { return list_; }
     const CScheduleFile& File() const { return file_; }
-    // The report, its columns sized: they take their widths when the view is first shown or
-    // the report asked for, since sizing them measures the header's font, which a program
-    // hidden in the tray need not load.
+    // The item views are made when the view is first shown or one of them is asked for:
+    // hidden in the tray the program does without them and the fonts they measure.
     QTreeView* ReportView() const;
-    QListView* IconView() const { return icons_; }
+    QListView* IconView() const;
     // The view of the current display style.
     QAbstractItemView* CurrentView() const;
 
@@ -133,14 +132,14 @@ protected:
     void ShowWarning(const QString& text);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
 
 private:
     void BuildViews();
     void SetUpView(QAbstractItemView& view);
     void ApplyDisplayStyle(int style);
-    // The columns' widths, once; Time Remaining's as the setting has it.
-    void SizeColumns();
+    // Shows the views in the current style, the selected row in view when asked; they exist.
+    void ShowDisplayStyle(bool scrollToSelection);
     void ApplyTimeRemainingWidth();
     // The report's rows inside its viewport.
     IScheduleRows::RowSpan RowsInView() const;
@@ -174,7 +173,6 @@ private:
     // The user has been told that the file is not being saved.
     bool saveFailing_ = false;
     bool destroying_ = false;
-    bool columnsSized_ = false;
 };
 
 }  // namespace quillmere

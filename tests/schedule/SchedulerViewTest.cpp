@@ -137,19 +137,32 @@ TEST_F(ViewWorld, TheThreeStylesShowOneModelAndOneSelection) {
     EXPECT_EQ(StoredInt(keys::kDisplay), 7);
 }
 
-// The columns take their widths when the window first shows them, also when nothing asked
-// for the report before; Time Remaining turned off while the window was hidden stays shut.
-TEST_F(ViewWorld, TheFirstShowSizesTheColumnsAsTheSettingsSay) {
+// Hidden, the view has no item views and writes no time remaining; the window's first
+// show makes them, sized as the settings say (Time Remaining turned off while hidden stays
+// shut), at the top of the list, and the rows in view get their texts.
+TEST_F(ViewWorld, TheFirstShowMakesTheViewsAndWritesTheRowsInView) {
+    std::string lines;
+    for (int i = 0; i < 100; ++i)
+        lines += Line(action::Hibernate, TimeIn(3600 + i));
+    WriteFile(lines);
     MakeView();
+    ASSERT_TRUE(frame->RunCommand(cmd::kRefresh));
+    EXPECT_EQ(view->findChild<QTreeView*>(), nullptr);
+    EXPECT_EQ(Cell(0, kTimeRemaining), "");
     ASSERT_TRUE(frame->RunCommand(cmd::kTimeRemaining));
+
     ShowInFrame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     const auto* report = view->findChild<QTreeView*>(QStringLiteral("reportView"));
     ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
     const int widths[] = {200, 200, 0, 100};
     for (int column = 0; column < 4; ++column)
         EXPECT_EQ(report->header()->sectionSize(column), widths[column]) << column;
     EXPECT_FALSE(report->header()->stretchLastSection());
+    EXPECT_EQ(report->indexAt(QPoint(1, 1)).row(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Cell(0, kTimeRemaining) == "1 Hours "; }, 2000));
+    EXPECT_EQ(Cell(99, kTimeRemaining), "");
 }
 
 TEST_F(ViewWorld, TimeRemainingHiddenKeepsItsCellWritten) {
@@ -433,6 +446,8 @@ TEST_F(ViewWorld, AFiredEntryLeavesTheListAndTheFile) {
 TEST_F(ViewWorld, AFailingActionIsUsedUpAndTheClockGoesOn) {
     WriteFile(Line(action::StandBy, TimeIn(0)) + Line(action::Restart, TimeIn(3600)));
     MakeView();
+    // With its views made, a refresh writes the rows' times remaining.
+    view->ReportView();
     onRun = [](ActionCode) { throw std::runtime_error("refused"); };
     ASSERT_TRUE(frame->RunCommand(cmd::kRefresh));
     EXPECT_EQ(Codes(), std::vector<ActionCode>{action::Restart});
