@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QThread>
@@ -14,6 +13,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <string_view>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include "app/InstanceRequest.h"
+#include "platform/linux/LocalConnection.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -28,7 +31,7 @@ namespace quillmere {
 namespace {
 
 // A request line is a handful of bytes; anything longer is not ours.
-constexpr int kMaxRequestBytes = 256;
+constexpr size_t kMaxRequestBytes = 256;
 constexpr int kWriteTimeoutMs = 5000;
 // A connection that says nothing is closed after a while so it cannot pile up.
 constexpr int kSilentClientMs = 30000;
@@ -36,8 +39,8 @@ constexpr int kSilentClientMs = 30000;
 constexpr int kBacklog = 50;
 constexpr int kRetryPauseMs = 100;
 
-const QByteArray kReplyDone = QByteArrayLiteral("done\n");
-const QByteArray kReplyWait = QByteArrayLiteral("wait\n");
+constexpr std::string_view kReplyDone = "done\n";
+constexpr std::string_view kReplyWait = "wait\n";
 
 // True when the process at the other end of a connected local socket is this user.
 bool IsSameUser(int descriptor) {
@@ -57,6 +60,54 @@ bool FillAddress(const QByteArray& path, sockaddr_un& address) {
         return false;
     std::copy(path.begin(), path.end(), address.sun_path);  // the rest stays zero
     return true;
+}
+
+// Waits until the descriptor is ready for the events or the deadline has passed; false on
+// time-out. An error counts as ready: the call that follows reports it.
+bool WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int result = ::poll(&entry, 1, static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0)));
+        if (result > 0)
+            return true;
+        if (result < 0 && errno != EINTR)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
+// Sends all of the text on a non-blocking socket, waiting at most timeoutMs whenever the
+// peer takes nothing; 0 once it has all left, else the error.
+int SendAll(int fd, std::string_view text, int timeoutMs) {
+    while (!text.empty()) {
+        const ssize_t sent = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+        if (sent > 0) {
+            text.remove_prefix(static_cast<size_t>(sent));
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!WaitFor(fd, POLLOUT, QDeadlineTimer(timeoutMs)))
+                return ETIMEDOUT;
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+// Adds what has arrived on a non-blocking socket; false once the stream has ended or failed.
+bool ReceiveSome(int fd, std::string& received) {
+    char buffer[kMaxRequestBytes];
+    for (;;) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got > 0) {
+            received.append(buffer, static_cast<size_t>(got));
+            return true;
+        }
+        if (got == 0)
+            return false;
+        if (errno != EINTR)
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
 }
 
 // A folder that nobody but this user can put anything into.
@@ -212,18 +263,16 @@ CLocalInstanceChannel::Probe CLocalInstanceChannel::Connect(int timeoutMs) {
         ::close(fd);
         return error == ENOENT || error == ECONNREFUSED ? Probe::NoListener : Probe::Busy;
     }
+    CUniqueFd connection(fd);
     if (!IsSameUser(fd)) {
-        ::close(fd);
         qWarning("Quillmere: %s is served by another user; not using it", qPrintable(socketPath_));
         return Probe::Foreign;
     }
-    client_ = new QLocalSocket(this);
-    if (!client_->setSocketDescriptor(fd)) {
-        ::close(fd);
-        delete client_;
-        client_ = nullptr;
+    // From here on every wait has its own limit.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
         return Probe::Busy;
-    }
+    client_ = std::move(connection);
     return Probe::Connected;
 }
 
@@ -320,61 +369,54 @@ void CLocalInstanceChannel::CheckSocket() {
         qWarning("Quillmere: running without taking requests from later starts");
 }
 
-void CLocalInstanceChannel::ShowRunningCopy() { PostRequest(QByteArrayLiteral("show\n")); }
+void CLocalInstanceChannel::ShowRunningCopy() { PostRequest("show\n"); }
 
-void CLocalInstanceChannel::PostDailyActions() { PostRequest(QByteArrayLiteral("daily\n")); }
+void CLocalInstanceChannel::PostDailyActions() { PostRequest("daily\n"); }
 
-void CLocalInstanceChannel::PostRequest(const QByteArray& line) {
-    if (!client_)
+void CLocalInstanceChannel::PostRequest(const char* line) {
+    if (!client_.IsOpen())
         return;
     // The handler is not waited for, but the bytes must leave before this process ends.
-    client_->write(line);
-    client_->disconnectFromServer();
-    if (client_->state() != QLocalSocket::UnconnectedState && !client_->waitForDisconnected(kWriteTimeoutMs))
-        qWarning("Quillmere: the running copy did not take the request: %s", qPrintable(client_->errorString()));
-    delete client_;
-    client_ = nullptr;
+    const int error = SendAll(client_.Get(), line, kWriteTimeoutMs);
+    if (error != 0)
+        qWarning("Quillmere: the running copy did not take the request: %s", strerror(error));
+    client_.Reset();
 }
 
 bool CLocalInstanceChannel::SendRunAction(int code) {
-    if (!client_)
+    if (!client_.IsOpen())
         return false;
-    client_->write("run " + QByteArray::number(static_cast<quint32>(code)) + '\n');
-    while (client_->bytesToWrite() > 0) {
-        if (!client_->waitForBytesWritten(kWriteTimeoutMs))
-            break;
-    }
+    // A request that could not leave shows below: the copy is gone, or says nothing.
+    SendAll(client_.Get(), "run " + std::to_string(static_cast<quint32>(code)) + '\n', kWriteTimeoutMs);
     // The handler may run a long countdown; the copy says "wait" meanwhile. Silence for
     // longer than that means it stopped (or hangs), and waiting on would be for ever.
-    enum class Outcome { Done, Gone, Silent, Garbled } outcome;
+    enum class Outcome { Done, Gone, Silent, Garbled };
+    std::optional<Outcome> outcome;
+    std::string received;
+    bool open = true;
     QDeadlineTimer silence(timing_.answerSilence);
     for (;;) {
-        bool answered = false;
-        bool garbled = false;
-        while (!answered && !garbled && client_->canReadLine()) {
-            const QByteArray line = client_->readLine(kMaxRequestBytes);
+        for (size_t end; !outcome && (end = received.find('\n')) != std::string::npos;) {
+            const std::string_view line(received.data(), end + 1);
             if (line == kReplyWait)
                 silence.setRemainingTime(timing_.answerSilence);
-            else if (line == kReplyDone)
-                answered = true;
             else
-                garbled = true;
+                outcome = line == kReplyDone ? Outcome::Done : Outcome::Garbled;
+            received.erase(0, end + 1);
         }
-        if (answered || garbled) {
-            outcome = answered ? Outcome::Done : Outcome::Garbled;
-            break;
-        }
-        if (client_->state() != QLocalSocket::ConnectedState) {
+        // A line still this long without its end is no answer of ours.
+        if (!outcome && received.size() >= kMaxRequestBytes)
+            outcome = Outcome::Garbled;
+        if (!outcome && !open)
             outcome = Outcome::Gone;
-            break;
-        }
-        if (silence.hasExpired()) {
+        if (!outcome && silence.hasExpired())
             outcome = Outcome::Silent;
+        if (outcome)
             break;
-        }
-        client_->waitForReadyRead(static_cast<int>(std::max<qint64>(silence.remainingTime(), 1)));
+        if (WaitFor(client_.Get(), POLLIN, silence))
+            open = ReceiveSome(client_.Get(), received);
     }
-    switch (outcome) {
+    switch (*outcome) {
     case Outcome::Done: break;
     case Outcome::Gone: qWarning("Quillmere: the running copy ended before it had carried out the request"); break;
     case Outcome::Silent:
@@ -382,9 +424,7 @@ bool CLocalInstanceChannel::SendRunAction(int code) {
         break;
     case Outcome::Garbled: qWarning("Quillmere: the running copy gave an answer that is not ours"); break;
     }
-    client_->abort();
-    delete client_;
-    client_ = nullptr;
+    client_.Reset();
     return outcome == Outcome::Done;
 }
 
@@ -395,78 +435,73 @@ void CLocalInstanceChannel::Serve(IInstanceRequests* target) {
 
 void CLocalInstanceChannel::AcceptConnections() {
     while (listenFd_ >= 0) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
+        CUniqueFd fd(::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!fd.IsOpen()) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             return;  // none left (or no descriptor to spare: the notifier comes back)
         }
         // Another user's connection is closed without a word: nothing it sends takes effect.
-        if (!IsSameUser(fd)) {
-            ::close(fd);
+        if (!IsSameUser(fd.Get()))
             continue;
-        }
-        auto* socket = new QLocalSocket(this);
-        if (!socket->setSocketDescriptor(fd)) {
-            ::close(fd);
-            delete socket;
-            continue;
-        }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
-        auto* silence = new QTimer(socket);
+        // What has already arrived wakes the connection's own notifier.
+        auto* connection = new CLocalConnection(std::move(fd), this);
+        connect(connection, &CLocalConnection::Closed, connection, &QObject::deleteLater);
+        connect(connection, &CLocalConnection::ReadyRead, this, [this, connection] { ReadRequest(connection); });
+        auto* silence = new QTimer(connection);
         silence->setObjectName(QStringLiteral("silence"));
         silence->setSingleShot(true);
-        connect(silence, &QTimer::timeout, this, [this, socket] { Drop(socket); });
+        connect(silence, &QTimer::timeout, this, [this, connection] { Drop(connection); });
         silence->start(kSilentClientMs);
-        // Bytes may have arrived before the connection was taken.
-        if (socket->bytesAvailable() > 0)
-            ReadRequest(socket);
     }
 }
 
-void CLocalInstanceChannel::ReadRequest(QLocalSocket* socket) {
-    auto* silence = socket->findChild<QTimer*>(QStringLiteral("silence"), Qt::FindDirectChildrenOnly);
+void CLocalInstanceChannel::ReadRequest(CLocalConnection* connection) {
+    std::string& received = connection->Received();
+    auto* silence = connection->findChild<QTimer*>(QStringLiteral("silence"), Qt::FindDirectChildrenOnly);
     if (!silence) {
         // The one request of this connection is taken; anything after it is ignored.
-        socket->readAll();
+        received.clear();
         return;
     }
-    const QByteArray head = socket->peek(kMaxRequestBytes);
-    const qsizetype end = head.indexOf('\n');
-    const QByteArray text = end < 0 ? head : head.left(end + 1);
-    if (!std::all_of(text.begin(), text.end(), IsRequestByte) || (end < 0 && head.size() >= kMaxRequestBytes)) {
-        Drop(socket);
+    const std::string_view head(received.data(), std::min(received.size(), kMaxRequestBytes));
+    const size_t end = head.find('\n');
+    const std::string_view text = end == std::string_view::npos ? head : head.substr(0, end + 1);
+    if (!std::all_of(text.begin(), text.end(), IsRequestByte) ||
+        (end == std::string_view::npos && head.size() >= kMaxRequestBytes)) {
+        Drop(connection);
         return;
     }
-    if (end < 0)
+    if (end == std::string_view::npos)
         return;  // the rest of the line is still on its way
 
     Request request;
-    if (!ParseRequest(socket->read(end + 1), request)) {
-        Drop(socket);
+    if (!ParseRequest(std::string(text), request)) {
+        Drop(connection);
         return;
     }
+    received.clear();
     delete silence;
     if (request.kind == Request::Kind::Run) {
-        request.replyTo = socket;
-        // Tells the waiting start that this copy still works on it, from now until "done".
-        auto* keepAlive = new QTimer(socket);
+        request.replyTo = connection;
+        // Tells the waiting start that this copy still works on it, from now until "done";
+        // a start that reads nothing meanwhile gets no pile of them.
+        auto* keepAlive = new QTimer(connection);
         keepAlive->setObjectName(QStringLiteral("keep-alive"));
-        connect(keepAlive, &QTimer::timeout, socket, [socket] {
-            if (socket->state() == QLocalSocket::ConnectedState)
-                socket->write(kReplyWait);
+        connect(keepAlive, &QTimer::timeout, connection, [connection] {
+            if (!connection->IsWriting())
+                connection->Write(kReplyWait);
         });
         keepAlive->start(timing_.keepAlive);
     } else {
-        socket->disconnectFromServer();
+        connection->CloseAfterWriting();
     }
     pending_.push_back(request);
     ScheduleDelivery();
 }
 
-bool CLocalInstanceChannel::ParseRequest(const QByteArray& line, Request& request) {
-    const std::optional<InstanceRequest> parsed = ParseInstanceRequest(line.toStdString());
+bool CLocalInstanceChannel::ParseRequest(const std::string& line, Request& request) {
+    const std::optional<InstanceRequest> parsed = ParseInstanceRequest(line);
     if (!parsed)
         return false;
     switch (parsed->kind) {
@@ -478,11 +513,11 @@ bool CLocalInstanceChannel::ParseRequest(const QByteArray& line, Request& reques
     return true;
 }
 
-void CLocalInstanceChannel::Drop(QLocalSocket* socket) {
+void CLocalInstanceChannel::Drop(CLocalConnection* connection) {
     // Drop without a word: the peer learns nothing and nothing it sent takes effect.
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    connection->disconnect(this);
+    connection->Abort();
+    connection->deleteLater();
 }
 
 void CLocalInstanceChannel::ScheduleDelivery() {
@@ -509,10 +544,10 @@ void CLocalInstanceChannel::DeliverPending() {
         case Request::Kind::Daily: target_->OnDailyActionsRequest(); break;
         case Request::Kind::Run:
             target_->OnRunActionRequest(request.code);
-            if (request.replyTo && request.replyTo->state() == QLocalSocket::ConnectedState) {
+            if (request.replyTo && request.replyTo->IsOpen()) {
                 delete request.replyTo->findChild<QTimer*>(QStringLiteral("keep-alive"), Qt::FindDirectChildrenOnly);
-                request.replyTo->write(kReplyDone);
-                request.replyTo->disconnectFromServer();
+                request.replyTo->Write(kReplyDone);
+                request.replyTo->CloseAfterWriting();
             }
             break;
         }

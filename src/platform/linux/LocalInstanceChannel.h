@@ -5,16 +5,19 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <string>
 #include <sys/types.h>
 
 #include "app/IInstanceChannel.h"
+#include "platform/linux/UniqueFd.h"
 
-class QLocalSocket;
 class QLockFile;
 class QSocketNotifier;
 class QTimer;
 
 namespace quillmere {
+
+class CLocalConnection;
 
 // The single running copy of one user: a local socket in a folder that only this user can
 // write to ($XDG_RUNTIME_DIR, or a private folder in the temporary folder). The running
@@ -65,12 +68,12 @@ private:
         enum class Kind { Show, Daily, Run };
         Kind kind = Kind::Show;
         unsigned code = 0;
-        QPointer<QLocalSocket> replyTo;
+        QPointer<CLocalConnection> replyTo;
     };
     enum class Probe { Connected, NoListener, Busy, Foreign };
 
     static QString PrivateFolder(bool report);
-    static bool ParseRequest(const QByteArray& line, Request& request);
+    static bool ParseRequest(const std::string& line, Request& request);
 
     RunningCopy FindUnderLock(const QString& folder);
     Probe Connect(int timeoutMs);
@@ -79,10 +82,10 @@ private:
     void CheckSocket();
     // Watches the socket's folder for the socket being taken away; false when it cannot.
     bool WatchSocketFolder();
-    void PostRequest(const QByteArray& line);
+    void PostRequest(const char* line);
     void AcceptConnections();
-    void ReadRequest(QLocalSocket* socket);
-    void Drop(QLocalSocket* socket);
+    void ReadRequest(CLocalConnection* connection);
+    void Drop(CLocalConnection* connection);
     void ScheduleDelivery();
     void DeliverPending();
 
@@ -91,7 +94,7 @@ private:
     Timing timing_;
     bool probed_ = false;
     RunningCopy found_ = RunningCopy::Absent;
-    QLocalSocket* client_ = nullptr;  // second start: the connection to the running copy
+    CUniqueFd client_;  // second start: the connection to the running copy, non-blocking
     // Running copy: the lock, held until the end, and the listening socket with the
     // identity of its file.
     std::unique_ptr<QLockFile> lock_;

@@ -298,6 +298,22 @@ TEST_F(InstanceChannelTest, WaitingSecondStartEndsWhenTheRunningCopyDies) {
         << waiting->Errors();
 }
 
+TEST_F(InstanceChannelTest, TheRunningCopyCarriesOnWhenTheWaitingStartIsKilled) {
+    CPeer running({"start", "silent", "--fast", "--run-delay", "400"});
+    ASSERT_TRUE(running.WaitForLine("server"));
+    auto waiting = CPeer::Start("run:3");
+    ASSERT_TRUE(running.WaitForLine("got run 3"));
+    waiting->KillHard();
+    ASSERT_TRUE(running.WaitForLine("returned run 3"));
+
+    ExpectDelivered("show");
+    EXPECT_TRUE(running.WaitForLine("got show"));
+    running.CloseInput();
+    ASSERT_TRUE(running.WaitForExit());
+    EXPECT_EQ(running.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(running.Process().exitCode(), 0);
+}
+
 TEST_F(InstanceChannelTest, SimultaneousFirstStartsMakeExactlyOneRunningCopy) {
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
@@ -368,6 +384,90 @@ TEST_F(InstanceChannelTest, BadInputIsDroppedAndTheServerCarriesOn) {
     EXPECT_EQ(requests_.log, (Lines{"run 9", "returned 9", "daily"}));
     EXPECT_EQ(silent.state(), QLocalSocket::ConnectedState);
     EXPECT_EQ(partial.state(), QLocalSocket::ConnectedState);
+}
+
+// Qt's local sockets at the other end, a second implementation of the same wire, with the
+// lines cut in pieces that arrive a moment apart.
+TEST_F(InstanceChannelTest, TheRunningCopyTakesARequestInPiecesAndAnswersLineByLine) {
+    const auto channel = StartServing();
+    requests_.whileRunning = [](unsigned) { Spin(350); };
+    QLocalSocket start;
+    QByteArray answer;
+    QObject::connect(&start, &QLocalSocket::readyRead, [&] { answer += start.readAll(); });
+    start.connectToServer(SocketPath());
+    ASSERT_TRUE(start.waitForConnected(5000));
+    for (const char* piece : {"r", "un 4", "2\n"}) {
+        start.write(piece);
+        start.flush();
+        Spin(30);
+    }
+    ASSERT_TRUE(SpinUntil([&] { return start.state() == QLocalSocket::UnconnectedState; }));
+    answer += start.readAll();
+    EXPECT_EQ(requests_.log, (Lines{"run 42", "returned 42"}));
+    // "wait" every tenth of a second while the handler works, then "done".
+    ASSERT_TRUE(answer.endsWith("\ndone\n")) << answer.constData();
+    const QList<QByteArray> waits = answer.chopped(6).split('\n');
+    EXPECT_GE(waits.size(), 2);
+    EXPECT_TRUE(std::all_of(waits.begin(), waits.end(), [](const QByteArray& l) { return l == "wait"; }))
+        << answer.constData();
+}
+
+TEST_F(InstanceChannelTest, ASecondStartReadsTheAnswerInWhateverPiecesItComes) {
+    const struct {
+        const char* name;
+        QStringList pieces;
+        const char* result;
+        const char* complaint;
+    } cases[] = {
+        {"cut anywhere", {"wa", "it\nwait\nd", "one\n"}, "result 1", nullptr},
+        {"a line not ours", {"wait\n", "nope\n"}, "result 0", "an answer that is not ours"},
+        {"a line longer than any answer", {QString(300, QLatin1Char('w'))}, "result 0", "an answer that is not ours"},
+        {"gone within the line", {"wait\n", "do"}, "result 0", "ended before it had carried out the request"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir runtime(runtime_.path() + QStringLiteral("/answer-XXXXXX"));
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
+        CPeer copy(QStringList{QStringLiteral("answer"), runtime.path()} + c.pieces);
+        ASSERT_TRUE(copy.WaitForLine("ready"));
+        auto start = CPeer::Start("run:8");
+        ASSERT_TRUE(start->WaitForExit());
+        EXPECT_TRUE(copy.Has("got run 8"));
+        EXPECT_EQ(start->Output(), (Lines{"found", c.result}));
+        if (c.complaint) {
+            EXPECT_NE(start->Errors().find(c.complaint), std::string::npos) << start->Errors();
+        }
+    }
+}
+
+TEST_F(InstanceChannelTest, ARequestTheCopyDidNotTakeIsReported) {
+    // A listener that closes the connection unread, as a copy that ends at that moment.
+    const QByteArray path = QFile::encodeName(SocketPath());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()) + 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 5), 0);
+
+    CLocalInstanceChannel start(CLocalInstanceChannel::Role::LookOnly);
+    ASSERT_EQ(start.FindRunningCopy(), RunningCopy::Found);
+    ::close(::accept(listener, nullptr, nullptr));
+    static std::string warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings += text.toStdString() + '\n'; });
+    // As in the program, which leaves SIGPIPE alone: a write to the closed connection must
+    // not end the process.
+    struct sigaction byDefault {};
+    struct sigaction saved {};
+    byDefault.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &byDefault, &saved);
+    start.ShowRunningCopy();
+    ::sigaction(SIGPIPE, &saved, nullptr);
+    qInstallMessageHandler(previous);
+    ::close(listener);
+    EXPECT_NE(warnings.find("the running copy did not take the request"), std::string::npos) << warnings;
 }
 
 TEST_F(InstanceChannelTest, SocketAndFolderArePrivate) {

@@ -13,12 +13,18 @@
 //   instance_peer hold-lock <folder>
 //       Takes the lock and listens on the socket, as a copy caught in the middle of its
 //       start, prints "ready" and waits to be killed.
+//   instance_peer answer <folder> <piece>...
+//       Plays a running copy with Qt's own local sockets: listens, prints "ready", and to
+//       the first start prints "got <its line>", sends it the pieces a moment apart and
+//       closes the connection.
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -124,6 +130,30 @@ int HoldLock(const char* folder) {
         ::pause();
 }
 
+int Answer(int argc, char** argv) {
+    QLocalServer server;
+    if (!server.listen(QString::fromLocal8Bit(argv[2]) + QStringLiteral("/Quillmere.socket")))
+        return 6;
+    Say("ready");
+    if (!server.waitForNewConnection(30000))
+        return 7;
+    QLocalSocket* start = server.nextPendingConnection();
+    while (!start->canReadLine()) {
+        if (!start->waitForReadyRead(30000))
+            return 8;
+    }
+    Say("got " + start->readLine().trimmed().toStdString());
+    for (int i = 3; i < argc; ++i) {
+        start->write(argv[i]);
+        start->waitForBytesWritten(5000);
+        QThread::msleep(50);
+    }
+    start->disconnectFromServer();
+    if (start->state() != QLocalSocket::UnconnectedState)
+        start->waitForDisconnected(5000);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +162,11 @@ int main(int argc, char** argv) {
         return Start(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "hold-lock") == 0)
         return HoldLock(argv[2]);
-    std::fprintf(stderr, "usage: %s start <request> [--gate] [--run-delay MS] [--fast] | hold-lock <folder>\n",
+    if (argc >= 3 && std::strcmp(argv[1], "answer") == 0)
+        return Answer(argc, argv);
+    std::fprintf(stderr,
+                 "usage: %s start <request> [--gate] [--run-delay MS] [--fast] | hold-lock <folder> | answer <folder> "
+                 "<piece>...\n",
                  argv[0]);
     return 2;
 }
