@@ -66,9 +66,15 @@ QIcon CToolbarIcons::For(int commandId) {
     const int index = IndexOf(commandId);
     if (index < 0)
         return QIcon();
-    for (const QString& name : Buttons()[static_cast<std::size_t>(index)].themeNames) {
-        if (QIcon::hasThemeIcon(name))
-            return QIcon::fromTheme(name);
+    // hicolor, the theme that every desktop falls back on, holds the icons of applications,
+    // not of actions: a desktop without a theme of its own has no pictures for our buttons,
+    // and searching hicolor's folders for each name would cost tens of milliseconds.
+    const QString theme = QIcon::themeName();
+    if (!theme.isEmpty() && theme != QIcon::fallbackThemeName() && theme != QLatin1String("hicolor")) {
+        for (const QString& name : Buttons()[static_cast<std::size_t>(index)].themeNames) {
+            if (QIcon::hasThemeIcon(name))
+                return QIcon::fromTheme(name);
+        }
     }
     return QIcon(QPixmap::fromImage(Picture(commandId)));
 }

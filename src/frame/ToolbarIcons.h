@@ -5,8 +5,9 @@
 
 namespace quillmere {
 
-// The toolbar buttons' pictures: the desktop theme's icon for each button, else our own
-// 16 x 15 picture from the strip the Windows program's toolbar shows too.
+// The toolbar buttons' pictures: the desktop icon theme's icon for each button, else (and
+// always without a theme other than hicolor) our own 16 x 15 picture from the strip the
+// Windows program's toolbar shows too.
 class CToolbarIcons {
 public:
     static constexpr int kWidth = 16;

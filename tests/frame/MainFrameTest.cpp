@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedEngine.h"
 #include "fakes/ScriptedMessageBoxes.h"
+#include "fakes/TempFolder.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/SecondTicker.h"
@@ -168,6 +170,36 @@ TEST_F(MainFrameFixture, ToolbarButtonsShowPicturesWithTheirTooltips) {
     EXPECT_EQ(buttons, 7);
     EXPECT_NE(CToolbarIcons::Picture(cmd::kEditAction), CToolbarIcons::Picture(cmd::kDeleteAction));
     EXPECT_TRUE(CToolbarIcons::Picture(cmd::kStandBy).isNull());
+}
+
+// A desktop icon theme's icon wins, the first of a button's names that the theme has; with
+// hicolor alone, the fallback of every theme, the buttons show our own pictures.
+TEST_F(MainFrameFixture, ToolbarPicturesComeFromTheDesktopThemeWhenItHasOne) {
+    // Two themes with the same icon: our own, and hicolor.
+    TempFolder icons;
+    for (const char* theme : {"Plain", "hicolor"}) {
+        const std::string folder = icons.Path() + "/" + theme;
+        std::filesystem::create_directories(folder + "/16x16/actions");
+        TempFolder::Write(folder + "/index.theme", std::string("[Icon Theme]\nName=") + theme +
+                                                      "\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(QString::fromStdString(folder + "/16x16/actions/x-office-calendar.png"), "PNG"));
+    }
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString name = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QString::fromStdString(icons.Path())});
+
+    QIcon::setThemeName(QStringLiteral("Plain"));
+    EXPECT_EQ(CToolbarIcons::For(cmd::kDailyActions).name(), QStringLiteral("x-office-calendar"));
+    EXPECT_TRUE(CToolbarIcons::For(cmd::kAbout).name().isEmpty());
+    EXPECT_FALSE(CToolbarIcons::For(cmd::kAbout).isNull());
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    EXPECT_TRUE(CToolbarIcons::For(cmd::kDailyActions).name().isEmpty());
+    EXPECT_FALSE(CToolbarIcons::For(cmd::kDailyActions).isNull());
+
+    QIcon::setThemeName(name);
+    QIcon::setThemeSearchPaths(paths);
 }
 
 TEST_F(MainFrameFixture, AcceleratorsWorkOnlyWhileTheMainWindowIsActiveAndNoModalDialogIsOpen) {
