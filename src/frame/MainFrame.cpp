@@ -376,7 +376,6 @@ void CMainFrame::setVisible(bool visible) {
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
-    BuildBars();
     QMainWindow::showEvent(event);
     UpdateIdleState();
     OnWatchedChanged();

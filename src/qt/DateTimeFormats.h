@@ -34,9 +34,13 @@ QString EditUnquoted(const QString& format, Edit edit) {
     return out;
 }
 
-}  // namespace detail
-
-namespace detail {
+// How many of c follow one another in run from at.
+inline qsizetype RunOf(const QString& run, qsizetype at, QChar c) {
+    qsizetype end = at;
+    while (end < run.size() && run[end] == c)
+        ++end;
+    return end - at;
+}
 
 // A comma or ASCII white space: the no-break spaces that some locales put before the zone stay.
 inline bool IsZoneSeparator(QChar c) {
@@ -54,21 +58,16 @@ inline bool IsZoneSeparator(QChar c) {
 
 // The length of the time-zone token at i ("t", "tt", "(t)", "[tt]", ...), or 0.
 inline qsizetype ZoneTokenAt(const QString& run, qsizetype i) {
-    const auto tsFrom = [&run](qsizetype at) {
-        qsizetype end = at;
-        while (end < run.size() && run[end] == QLatin1Char('t'))
-            ++end;
-        return end - at;
-    };
+    const QChar t = QLatin1Char('t');
     if (i >= run.size())
         return 0;
     const QChar c = run[i];
     if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
         const QChar close = c == QLatin1Char('(') ? QLatin1Char(')') : QLatin1Char(']');
-        const qsizetype ts = tsFrom(i + 1);
+        const qsizetype ts = RunOf(run, i + 1, t);
         return ts > 0 && i + 1 + ts < run.size() && run[i + 1 + ts] == close ? ts + 2 : 0;
     }
-    return tsFrom(i);
+    return RunOf(run, i, t);
 }
 
 }  // namespace detail
@@ -81,15 +80,13 @@ inline QString WidenYear(const QString& format) {
     return detail::EditUnquoted(format, [](const QString& run) {
         QString out;
         for (qsizetype i = 0; i < run.size();) {
-            qsizetype end = i;
-            while (end < run.size() && run[end] == QLatin1Char('y'))
-                ++end;
-            if (end == i) {
+            const qsizetype ys = detail::RunOf(run, i, QLatin1Char('y'));
+            if (ys == 0) {
                 out += run[i++];
                 continue;
             }
-            out += end - i == 2 ? QStringLiteral("yyyy") : run.mid(i, end - i);
-            i = end;
+            out += ys == 2 ? QStringLiteral("yyyy") : run.mid(i, ys);
+            i += ys;
         }
         return out;
     });

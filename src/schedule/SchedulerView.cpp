@@ -194,8 +194,10 @@ void CSchedulerView::OnHoverTimeout() {
 
 QAbstractItemView* CSchedulerView::CurrentView() const {
     const_cast<CSchedulerView*>(this)->BuildViews();
-    if (!stack_)
-        return nullptr;
+    return ViewOfStyle();
+}
+
+QAbstractItemView* CSchedulerView::ViewOfStyle() const {
     return style_ == kReportStyle ? static_cast<QAbstractItemView*>(report_) : icons_;
 }
 
@@ -227,7 +229,7 @@ void CSchedulerView::ShowDisplayStyle(bool scrollToSelection) {
     icons_->setMovement(QListView::Static);
     icons_->setResizeMode(QListView::Adjust);
 
-    QAbstractItemView* now = style_ == kReportStyle ? static_cast<QAbstractItemView*>(report_) : icons_;
+    QAbstractItemView* now = ViewOfStyle();
     stack_->setCurrentWidget(now);
     if (hadFocus)
         now->setFocus();
@@ -366,8 +368,7 @@ void CSchedulerView::ShowRow(int row) {
     // Views made later show the selected row when they come.
     if (row < 0 || row >= model_->Count() || !stack_)
         return;
-    if (QAbstractItemView* view = CurrentView())
-        view->scrollTo(model_->index(row, 0));
+    ViewOfStyle()->scrollTo(model_->index(row, 0));
 }
 
 void CSchedulerView::NewAction() {

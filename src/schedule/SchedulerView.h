@@ -138,6 +138,8 @@ private:
     void BuildViews();
     void SetUpView(QAbstractItemView& view);
     void ApplyDisplayStyle(int style);
+    // The view of the current display style as it stands: null before the views are made.
+    QAbstractItemView* ViewOfStyle() const;
     // Shows the views in the current style, the selected row in view when asked; they exist.
     void ShowDisplayStyle(bool scrollToSelection);
     void ApplyTimeRemainingWidth();
