@@ -28,7 +28,7 @@ public:
 }  // namespace
 
 CDailyActionsHost::CDailyActionsHost(const Services& services)
-    : services_(services), file_(services.settings.GetDailyActionsFilePath(), services.files) {
+    : services_(services), file_(services.settings.GetDailyActionsFilePath(), services.dateTime, services.files) {
     const CWaitCursor wait;
     file_.LoadDailyActions(services_.settings.DailyActionTable());
 }

@@ -51,7 +51,7 @@ public:
     // The dialog while it is open, else null.
     CDlgDailyActions* OpenDialog() const;
 
-    const CDailyActionsFile& File() const { return file_; }
+    CDailyActionsFile& File() { return file_; }
     // Null before Attach.
     CDailyCheck* Check() const { return check_.get(); }
 

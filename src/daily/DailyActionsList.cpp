@@ -22,8 +22,7 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-CDailyActionsList::CDailyActionsList(CAppSettings& settings, const CDailyActionsFile& file,
-                                     const IDateTimeText& dateTime)
+CDailyActionsList::CDailyActionsList(CAppSettings& settings, CDailyActionsFile& file, const IDateTimeText& dateTime)
     : settings_(settings), file_(file), dateTime_(dateTime) {}
 
 std::vector<std::string> CDailyActionsList::ActionNames() const {

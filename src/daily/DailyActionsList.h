@@ -20,7 +20,7 @@ class IDateTimeText;
 class CDailyActionsList {
 public:
     // The references outlive the list.
-    CDailyActionsList(CAppSettings& settings, const CDailyActionsFile& file, const IDateTimeText& dateTime);
+    CDailyActionsList(CAppSettings& settings, CDailyActionsFile& file, const IDateTimeText& dateTime);
 
     // The names the action may take, in the order the drop-down list shows them.
     std::vector<std::string> ActionNames() const;
@@ -45,7 +45,7 @@ private:
     std::error_code Save();
 
     CAppSettings& settings_;
-    const CDailyActionsFile& file_;
+    CDailyActionsFile& file_;
     const IDateTimeText& dateTime_;
     std::vector<DailyAction> rows_;
 };

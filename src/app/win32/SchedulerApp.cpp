@@ -73,7 +73,8 @@ bool CSchedulerApp::Startup(int showCommand) {
         });
 
     // The daily actions are in the table before the clock's first tick.
-    dailyFile_ = std::make_unique<CDailyActionsFile>(settings_.GetDailyActionsFilePath(), services_->files.get());
+    dailyFile_ = std::make_unique<CDailyActionsFile>(settings_.GetDailyActionsFilePath(), *services_->dateTime,
+                                                     services_->files.get());
     dailyFile_->LoadDailyActions(settings_.DailyActionTable());
 
     frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());

@@ -27,7 +27,7 @@ public:
     // Everything outlives the dialog.
     struct Services {
         CAppSettings& settings;
-        const CDailyActionsFile& file;
+        CDailyActionsFile& file;
         const IClock& clock;
         const IDateTimeText& dateTime;
     };
