@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 // The core's headers first: windows.h would rename their ReplaceFile to ReplaceFileA.
+#include "daily/DailyActionsTexts.h"
 #include "fakes/FakeAutostart.h"
+#include "fakes/FakeFileSystem.h"
 #include "fakes/FakeHotKeys.h"
 #include "fakes/FakeInstalledSoftware.h"
 #include "fakes/FakeSystemSettings.h"
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "app/win32/SchedulerApp.h"
+#include "daily/win32/DailyResources.h"
 #include "engine/ActionCode.h"
 #include "frame/SecondTicker.h"
 #include "frame/win32/FrameMessages.h"
@@ -76,6 +79,18 @@ private:
     std::function<void(HWND)> script_;
     UINT_PTR timer_ = 0;
     bool seen_ = false;
+};
+
+// Refuses to read the daily actions file alone, as a file of mode 000 does (to all but
+// root).
+class DailyFileRefused : public FakeFileSystem {
+public:
+    std::error_code ReadFile(const std::string& path, std::string& bytes) const override {
+        const std::string name = "_Daily_Actions.txt";
+        if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0)
+            return std::make_error_code(std::errc::permission_denied);
+        return FakeFileSystem::ReadFile(path, bytes);
+    }
 };
 
 constexpr const char* kTipTitle = "Tip of the Day";
@@ -135,6 +150,8 @@ struct SchedulerAppTest : ::testing::Test {
         services->systemSettings = std::move(ownedSystem);
         services->termination = std::move(ownedTermination);
         services->autostart = std::move(ownedAutostart);
+        if (ownedFiles)
+            services->files = std::move(ownedFiles);
         services->instance.reset();
         app = std::make_unique<win32::CSchedulerApp>("\"" + folder.File("Quillmere.exe") + "\" " + arguments,
                                                      std::move(services));
@@ -179,6 +196,8 @@ struct SchedulerAppTest : ::testing::Test {
     FakePower* power = nullptr;
     // Set before a start on a clock of the test's own, with en_US-like texts.
     std::unique_ptr<FakeClock> ownedClock;
+    // Set before a start in place of the platform's.
+    std::unique_ptr<IFileSystem> ownedFiles;
     std::unique_ptr<win32::CSchedulerApp> app;
 };
 
@@ -258,8 +277,8 @@ TEST_F(SchedulerAppTest, EveryCommandOfTheVocabularyHasAHandlerAndOnlyItsRuleGre
             greyed.push_back(std::to_string(entry.id));
     }
     // No row to edit or delete, and a system without the settings pages.
-    EXPECT_EQ(greyed, (Strings{"32810", "32811", "32822", "32792", "32793", "32795", "32796", "32794", "32797",
-                               "32798"}));
+    EXPECT_EQ(greyed,
+              (Strings{"32810", "32811", "32822", "32792", "32793", "32795", "32796", "32794", "32797", "32798"}));
     // A system that has the pages enables them when their menu opens.
     system->openable = {SettingsPage::PowerOptions, SettingsPage::DesktopBackground};
     EXPECT_TRUE(commands.State(32792).enabled);
@@ -399,4 +418,43 @@ TEST_F(SchedulerAppTest, AWallClockSetForwardOrBackFiresWhatItSkippedOnceAndNoth
     setClock(3600);
     EXPECT_EQ(done(), (std::vector<PowerKind>{PowerKind::StandBy, PowerKind::Hibernate, PowerKind::StandBy}));
     EXPECT_EQ(TempFolder::Read(folder.File("Actions.txt")), "");
+}
+
+// An unreadable daily actions file: the start says so once, in a box over the main window
+// and in the log; the dialog then takes no change and says why, and the file stays as it
+// was, also at the end.
+TEST_F(SchedulerAppTest, ADailyFileThatCannotBeReadIsToldAtTheStartAndTakesNoChange) {
+    store->ints[{"Tip", "StartUp"}] = 1;
+    const std::string path = folder.File("Quillmere_Daily_Actions.txt");
+    const std::string stored = "6:00:00 AM\r\nLogOff\tmorning\r\n";
+    TempFolder::Write(path, stored);
+    ownedFiles = std::make_unique<DailyFileRefused>();
+    ASSERT_TRUE(Start(":silent"));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].owner, MainWindow());
+    EXPECT_EQ(boxes.seen[0].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(boxes.seen[0].text,
+              daily::texts::LoadFailureMessage(path, std::make_error_code(std::errc::permission_denied)));
+    EXPECT_EQ(boxes.seen[0].text.rfind("The daily actions could not be read from\n" + path + "\n", 0), 0u)
+        << boxes.seen[0].text;
+    const std::string log = Log();
+    EXPECT_NE(log.find(" Quillmere_Daily_Actions.txt could not be read ("), std::string::npos) << log;
+
+    WindowWatch watch(daily::texts::kTitle, [&](HWND dialog) {
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_ACTION), CB_SETCURSEL, 0, 0);
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_ADD), BM_CLICK, 0, 0);
+        EXPECT_EQ(SendMessageA(GetDlgItem(dialog, IDC_DAILY_LIST), LVM_GETITEMCOUNT, 0, 0), 0);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageA(MainWindow(), WM_COMMAND, kDailyActions, 0);
+    EXPECT_TRUE(watch.Seen());
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].text.rfind("The daily actions could not be saved to\n" + path + "\n", 0), 0u)
+        << boxes.seen[1].text;
+    EXPECT_NE(
+        boxes.seen[1].text.find("No change made here is in effect or saved while Quillmere cannot read the file."),
+        std::string::npos)
+        << boxes.seen[1].text;
+    EXPECT_EQ(EndApp(), 0);
+    EXPECT_EQ(TempFolder::Read(path), stored);
 }
