@@ -65,7 +65,10 @@ void CDailyActionsHost::OpenDailyActions() {
         dialog_->BringForward();
         return;
     }
-    CDlgDailyActions dialog({services_.settings, file_, services_.clock, services_.dateTime});
+    CDlgDailyActions dialog({services_.settings, file_, services_.clock, services_.dateTime, [this] {
+                                 if (check_)
+                                     check_->FollowDailyList();
+                             }});
     dialog_ = &dialog;
     dialog.exec();
 }

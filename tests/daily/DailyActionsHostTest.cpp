@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
@@ -323,4 +324,35 @@ TEST_F(HostFixture, ADailyFileThatCannotBeReadIsToldAtTheStartAndNeverWrittenOve
         << log;
     fs::remove_all(path);
     fs::remove_all(path + ".other");
+}
+
+// Deleting the daily "Resume Computer" cancels its wake timers at once, and one added is
+// armed as it is added, before any refresh.
+TEST_F(HostFixture, TheDailyListsChangesArmAndDisarmTheWakeTimersAtOnce) {
+    WriteDailyFile("6:00:00 AM\r\nResume Computer\t\r\n10:30:00 PM\r\nLogOff\t\r\n");
+    Start();
+    frame->OnClockTick();
+    const auto at = [](int day, int hour) { return Moment::FromCivil(2010, 12, day, hour, 0, 0); };
+    ASSERT_EQ(wakeTimers.Live(), (std::vector<Moment>{at(17, 6), at(18, 6)}));
+
+    bool opened = false;
+    WhenOpen<CDlgDailyActions>([&](CDlgDailyActions& dialog) {
+        opened = true;
+        auto* rows = dialog.findChild<QTreeWidget*>(QStringLiteral("dailyList"));
+        for (int row = 0; row < rows->topLevelItemCount(); ++row) {
+            if (rows->topLevelItem(row)->text(1) == QLatin1String("Resume Computer"))
+                rows->setCurrentItem(rows->topLevelItem(row));
+        }
+        boxes.Reply(QMessageBox::Yes);
+        dialog.findChild<QPushButton*>(QStringLiteral("delete"))->click();
+        EXPECT_TRUE(wakeTimers.Live().empty());
+
+        dialog.findChild<QComboBox*>(QStringLiteral("actionChoice"))->setCurrentText(QStringLiteral("Resume Computer"));
+        dialog.findChild<QTimeEdit*>(QStringLiteral("timeOfDay"))->setTime(QTime(7, 0, 0));
+        dialog.findChild<QPushButton*>(QStringLiteral("add"))->click();
+        EXPECT_EQ(wakeTimers.Live(), (std::vector<Moment>{at(17, 7), at(18, 7)}));
+        dialog.reject();
+    });
+    EXPECT_TRUE(frame->RunCommand(cmd::kDailyActions));
+    EXPECT_TRUE(opened);
 }

@@ -204,7 +204,10 @@ void CSchedulerApp::OpenDailyActions() {
             SetForegroundWindow(open);
         return;
     }
-    CDlgDailyActions dialog({settings_, *dailyFile_, *services_->clock, *services_->dateTime});
+    CDlgDailyActions dialog({settings_, *dailyFile_, *services_->clock, *services_->dateTime, [this] {
+                                 if (dailyCheck_)
+                                     dailyCheck_->FollowDailyList();
+                             }});
     openDailyActions_ = &dialog;
     // Without a parent of its own: the main window owns it.
     dialog.DoModal(frame_ ? frame_->Handle() : nullptr);

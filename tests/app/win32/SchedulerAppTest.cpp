@@ -12,6 +12,7 @@
 #include "fakes/FakeHotKeys.h"
 #include "fakes/FakeInstalledSoftware.h"
 #include "fakes/FakeSystemSettings.h"
+#include "fakes/FakeWakeTimers.h"
 #include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
 #include "platform/PlatformServices.h"
@@ -152,6 +153,8 @@ struct SchedulerAppTest : ::testing::Test {
         services->autostart = std::move(ownedAutostart);
         if (ownedFiles)
             services->files = std::move(ownedFiles);
+        if (ownedWakeTimers)
+            services->wakeTimers = std::move(ownedWakeTimers);
         services->instance.reset();
         app = std::make_unique<win32::CSchedulerApp>("\"" + folder.File("Quillmere.exe") + "\" " + arguments,
                                                      std::move(services));
@@ -198,6 +201,7 @@ struct SchedulerAppTest : ::testing::Test {
     std::unique_ptr<FakeClock> ownedClock;
     // Set before a start in place of the platform's.
     std::unique_ptr<IFileSystem> ownedFiles;
+    std::unique_ptr<FakeWakeTimers> ownedWakeTimers;
     std::unique_ptr<win32::CSchedulerApp> app;
 };
 
@@ -457,4 +461,51 @@ TEST_F(SchedulerAppTest, ADailyFileThatCannotBeReadIsToldAtTheStartAndTakesNoCha
         << boxes.seen[1].text;
     EXPECT_EQ(EndApp(), 0);
     EXPECT_EQ(TempFolder::Read(path), stored);
+}
+
+// Deleting the daily "Resume Computer" cancels its wake timers at once, and one added is
+// armed as it is added, before any tick.
+TEST_F(SchedulerAppTest, TheDailyListsChangesArmAndDisarmTheWakeTimersAtOnce) {
+    store->ints[{"Tip", "StartUp"}] = 1;
+    ownedClock = std::make_unique<FakeClock>();
+    ownedWakeTimers = std::make_unique<FakeWakeTimers>();
+    const FakeWakeTimers& wake = *ownedWakeTimers;
+    TempFolder::Write(folder.File("Quillmere_Daily_Actions.txt"), "6:00:00 AM\r\nResume Computer\t\r\n");
+    ASSERT_TRUE(Start(":silent"));
+    const HWND main = MainWindow();
+    // A tick: its refresh is posted.
+    SendMessageA(main, WM_TIMER, win32::kClockTimerId, 0);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+    const auto at = [](int day, int hour) { return Moment::FromCivil(2010, 12, day, hour, 0, 0); };
+    ASSERT_EQ(wake.Live(), (std::vector<Moment>{at(17, 6), at(18, 6)}));
+
+    WindowWatch watch(daily::texts::kTitle, [&](HWND dialog) {
+        LVITEMA row{};
+        row.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        row.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_LIST), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&row));
+        boxes.answers = {IDYES};
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_DELETE), BM_CLICK, 0, 0);
+        EXPECT_TRUE(wake.Live().empty());
+
+        const HWND choice = GetDlgItem(dialog, IDC_DAILY_ACTION);
+        const LRESULT resume = SendMessageA(choice, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                            reinterpret_cast<LPARAM>("Resume Computer"));
+        SendMessageA(choice, CB_SETCURSEL, static_cast<WPARAM>(resume), 0);
+        SYSTEMTIME seven{};
+        seven.wYear = 2010;
+        seven.wMonth = 12;
+        seven.wDay = 17;
+        seven.wHour = 7;
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_TIME), DTM_SETSYSTEMTIME, GDT_VALID,
+                     reinterpret_cast<LPARAM>(&seven));
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_ADD), BM_CLICK, 0, 0);
+        EXPECT_EQ(wake.Live(), (std::vector<Moment>{at(17, 7), at(18, 7)}));
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageA(main, WM_COMMAND, kDailyActions, 0);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ(EndApp(), 0);
 }
