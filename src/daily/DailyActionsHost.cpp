@@ -1,12 +1,14 @@
 #include "daily/DailyActionsHost.h"
 
 #include <QPointer>
+#include <QTimer>
 
+#include "daily/DailyActionsTexts.h"
 #include "daily/DailyCheck.h"
-#include "daily/RefreshPlan.h"
 #include "daily/DlgDailyActions.h"
 #include "daily/DlgHibernateAndResume.h"
 #include "daily/IPowerStatus.h"
+#include "daily/RefreshPlan.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/MessageBox.h"
@@ -15,6 +17,7 @@
 #include "schedule/SchedulerView.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
+#include "settings/FileMessages.h"
 
 namespace quillmere {
 namespace {
@@ -28,9 +31,9 @@ public:
 }  // namespace
 
 CDailyActionsHost::CDailyActionsHost(const Services& services)
-    : services_(services), file_(services.settings.GetDailyActionsFilePath(), services.files) {
+    : services_(services), file_(services.settings.GetDailyActionsFilePath(), services.dateTime, services.files) {
     const CWaitCursor wait;
-    file_.LoadDailyActions(services_.settings.DailyActionTable());
+    load_ = file_.LoadDailyActions(services_.settings.DailyActionTable());
 }
 
 CDailyActionsHost::~CDailyActionsHost() = default;
@@ -46,6 +49,7 @@ void CDailyActionsHost::Attach(CMainFrame& frame, CSchedulerView& view) {
         return PlanNextTick(now, watched, guarded ? guarded->NextDue() : std::nullopt, check_.get());
     });
     frame.SetCommandHandler(cmd::kDailyActions, [this] { OpenDailyActions(); });
+    ReportLoad();
 
     CAppSettings& settings = services_.settings;
     const IClock& clock = services_.clock;
@@ -61,14 +65,33 @@ void CDailyActionsHost::OpenDailyActions() {
         dialog_->BringForward();
         return;
     }
-    CDlgDailyActions dialog({services_.settings, file_, services_.clock, services_.dateTime});
+    CDlgDailyActions dialog({services_.settings, file_, services_.clock, services_.dateTime, [this] {
+                                 if (check_)
+                                     check_->FollowDailyList();
+                             }});
     dialog_ = &dialog;
     dialog.exec();
 }
 
 CDlgDailyActions* CDailyActionsHost::OpenDialog() const { return dialog_.data(); }
 
-void CDailyActionsHost::ShowWarning(const std::string& body) {
+void CDailyActionsHost::ReportLoad() {
+    const std::string line = file_messages::LoadLogLine(file_.FileName(), load_);
+    if (!line.empty())
+        frame_->WriteLog(line);
+    if (load_.state != FileLoadResult::State::NotRead)
+        return;
+    // Once the main window's loop runs, as the schedule's notice comes.
+    const std::string text = daily::texts::LoadFailureMessage(file_.Path(), load_.error);
+    QTimer::singleShot(0, frame_.data(), [this, text] {
+        if (frame_ && !frame_->IsClosing())
+            CMessageBox::Tell(WarningBox(text));
+    });
+}
+
+void CDailyActionsHost::ShowWarning(const std::string& body) { CMessageBox::Ask(WarningBox(body)); }
+
+MessageBoxRequest CDailyActionsHost::WarningBox(const std::string& body) const {
     MessageBoxRequest box;
     box.owner = frame_.data();
     box.title = QString::fromLatin1(kAppTitle);
@@ -78,7 +101,7 @@ void CDailyActionsHost::ShowWarning(const std::string& body) {
     // Seen also while the main window hides in the tray.
     box.stayOnTop = true;
     box.objectName = QStringLiteral("dailyWarning");
-    CMessageBox::Ask(box);
+    return box;
 }
 
 }  // namespace quillmere

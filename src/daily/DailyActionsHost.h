@@ -5,6 +5,7 @@
 #include <string>
 
 #include "daily/DailyActionsFile.h"
+#include "frame/MessageBox.h"
 
 namespace quillmere {
 
@@ -36,6 +37,7 @@ public:
     };
 
     // Loads the daily actions: made before the main window, whose clock then finds them.
+    // What the load found is told once the main window is there (Attach).
     explicit CDailyActionsHost(const Services& services);
     ~CDailyActionsHost();
     CDailyActionsHost(const CDailyActionsHost&) = delete;
@@ -43,7 +45,9 @@ public:
 
     // The frame's "Daily Actions" command opens the dialog, the view's refreshes run the
     // daily check (busy ones too), and the frame's hibernate-and-resume shows its dialog.
-    // The frame and the view outlive the host's use of them; the host outlives both.
+    // The log learns what the load kept or could not read, and the user, in a box over the
+    // main window, that a file that could not be read takes no changes. The frame and the
+    // view outlive the host's use of them; the host outlives both.
     void Attach(CMainFrame& frame, CSchedulerView& view);
 
     // Runs the daily actions dialog modally; while one is open, brings it forward instead.
@@ -51,16 +55,19 @@ public:
     // The dialog while it is open, else null.
     CDlgDailyActions* OpenDialog() const;
 
-    const CDailyActionsFile& File() const { return file_; }
+    CDailyActionsFile& File() { return file_; }
     // Null before Attach.
     CDailyCheck* Check() const { return check_.get(); }
 
 private:
     // The application message box of the daily check's failures, owned by the main window.
     void ShowWarning(const std::string& body);
+    void ReportLoad();
+    MessageBoxRequest WarningBox(const std::string& body) const;
 
     Services services_;
     CDailyActionsFile file_;
+    FileLoadResult load_;
     std::unique_ptr<CDailyCheck> check_;
     QPointer<CMainFrame> frame_;
     QPointer<CDlgDailyActions> dialog_;

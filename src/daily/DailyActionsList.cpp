@@ -1,6 +1,7 @@
 #include "daily/DailyActionsList.h"
 
 #include <cctype>
+#include <utility>
 
 #include "daily/DailyActionsFile.h"
 #include "settings/AppSettings.h"
@@ -22,9 +23,9 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-CDailyActionsList::CDailyActionsList(CAppSettings& settings, const CDailyActionsFile& file,
-                                     const IDateTimeText& dateTime)
-    : settings_(settings), file_(file), dateTime_(dateTime) {}
+CDailyActionsList::CDailyActionsList(CAppSettings& settings, CDailyActionsFile& file, const IDateTimeText& dateTime,
+                                     std::function<void()> changed)
+    : settings_(settings), file_(file), dateTime_(dateTime), changed_(std::move(changed)) {}
 
 std::vector<std::string> CDailyActionsList::ActionNames() const {
     std::vector<std::string> names;
@@ -61,6 +62,8 @@ std::error_code CDailyActionsList::Save() {
     const std::error_code saved = file_.Save(rows_);
     // Also after a failed save: the table then holds what the file still holds.
     file_.LoadDailyActions(settings_.DailyActionTable());
+    if (changed_)
+        changed_();
     return saved;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,8 +20,11 @@ class IDateTimeText;
 // daily check sees it on its next refresh. Both programs' dialogs show these rows.
 class CDailyActionsList {
 public:
-    // The references outlive the list.
-    CDailyActionsList(CAppSettings& settings, const CDailyActionsFile& file, const IDateTimeText& dateTime);
+    // The references outlive the list. `changed` runs after every Add and Delete, once the
+    // table holds what the file holds, so that what follows the table (the wake timers)
+    // follows it at once.
+    CDailyActionsList(CAppSettings& settings, CDailyActionsFile& file, const IDateTimeText& dateTime,
+                      std::function<void()> changed = {});
 
     // The names the action may take, in the order the drop-down list shows them.
     std::vector<std::string> ActionNames() const;
@@ -45,8 +49,9 @@ private:
     std::error_code Save();
 
     CAppSettings& settings_;
-    const CDailyActionsFile& file_;
+    CDailyActionsFile& file_;
     const IDateTimeText& dateTime_;
+    std::function<void()> changed_;
     std::vector<DailyAction> rows_;
 };
 

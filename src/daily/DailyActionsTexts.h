@@ -3,6 +3,9 @@
 #include <string>
 #include <system_error>
 
+#include "settings/FileError.h"
+#include "settings/FileMessages.h"
+
 // The texts of the daily actions dialog, shown alike by both programs.
 namespace quillmere::daily::texts {
 
@@ -31,14 +34,18 @@ inline constexpr char kNoRowSelected[] =
     "Please Select Daily Action from above List to Delete and then press the Delete Button again.";
 inline constexpr char kConfirmDelete[] = "Are you sure you wish to delete the selected daily action?";
 
+// A file that is there but could not be read at the start: nothing is saved over it.
+inline std::string LoadFailureMessage(const std::string& path, const std::error_code& why) {
+    return file_messages::NotReadMessage("daily actions", "the daily actions", path, why);
+}
+
 // A change that could not be written: the daily actions in effect are still those of the
 // file, and the list goes back to showing them.
 inline std::string SaveFailureMessage(const std::string& path, const std::error_code& why) {
-    std::string reason = why.message();
-    if (!reason.empty() && reason.back() != '.')
-        reason += '.';
-    return "The daily actions could not be saved to\n" + path + "\n" + reason +
-           "\nThe change is not in effect: the list shows the daily actions as the file holds them.";
+    const std::string head = "The daily actions could not be saved to\n" + path + "\n" + file_messages::Reason(why);
+    if (why == FileError::NotRead)
+        return head + "\nNo change made here is in effect or saved while Quillmere cannot read the file.";
+    return head + "\nThe change is not in effect: the list shows the daily actions as the file holds them.";
 }
 
 }  // namespace quillmere::daily::texts

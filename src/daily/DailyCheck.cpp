@@ -1,6 +1,7 @@
 #include "daily/DailyCheck.h"
 
 #include <cctype>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -52,13 +53,16 @@ int CDailyCheck::CheckDailyActions() {
         const std::int64_t planned =
             plannedCheck_ && *plannedCheck_ > *lastCheck_ + 1 ? *plannedCheck_ - *lastCheck_ - 1 : 0;
         const std::int64_t catchUp = kCatchUpSeconds + planned;
-        if (localStep <= catchUp || (realStep >= 0 && realStep <= catchUp && localStep <= realStep + kMaxZoneShiftSeconds))
+        if (localStep <= catchUp ||
+            (realStep >= 0 && realStep <= catchUp && localStep <= realStep + kMaxZoneShiftSeconds))
             first = *lastCheck_ + 1;
     }
     lastCheck_ = now;
     lastCheckMs_ = nowMs;
     answerAgain_ = false;
 
+    // A resume entry deleted since the last check no longer wakes the computer.
+    CancelUnlisted();
     const CStringTable& table = services_.settings.DailyActionTable();
     if (table.Empty())
         return 0;
@@ -71,12 +75,7 @@ int CDailyCheck::CheckDailyActions() {
     for (const auto& [timeText, value] : table.Entries()) {
         const DailyAction action = daily::SplitValue(timeText, value);
         if (daily::EqualsIgnoreCase(action.actionName, daily::kResumeComputer)) {
-            if (resumeArming_ && !arming_) {
-                arming_ = true;
-                const int armed = ArmDailyResume(timeText);
-                arming_ = false;
-                resumeArming_ = armed != 0;
-            }
+            ArmResume(timeText);
             continue;
         }
         const std::optional<Moment> timeOfDay = ReadTimeOfDay(timeText);
@@ -103,6 +102,64 @@ int CDailyCheck::CheckDailyActions() {
         }
     }
     return 0;
+}
+
+void CDailyCheck::ArmResume(const std::string& timeText) {
+    if (!resumeArming_ || arming_)
+        return;
+    arming_ = true;
+    const int armed = ArmDailyResume(timeText);
+    arming_ = false;
+    if (armed)
+        return;
+    resumeArming_ = false;
+    stoppedOn_ = ResumeTimeTexts();
+}
+
+std::set<std::string> CDailyCheck::ResumeTimeTexts() const {
+    std::set<std::string> texts;
+    services_.settings.DailyActionTable().ForEach([&texts](const std::string& timeText, const std::string& value) {
+        if (daily::EqualsIgnoreCase(daily::SplitValue(timeText, value).actionName, daily::kResumeComputer))
+            texts.insert(timeText);
+    });
+    return texts;
+}
+
+void CDailyCheck::CancelUnlisted() {
+    std::set<std::int64_t> listed;
+    for (const std::string& timeText : ResumeTimeTexts()) {
+        if (const std::optional<Moment> timeOfDay = ReadTimeOfDay(timeText))
+            listed.insert(timeOfDay->WholeSeconds());
+    }
+    for (auto it = armed_.begin(); it != armed_.end();) {
+        if (listed.count(it->second.timeOfDay)) {
+            ++it;
+            continue;
+        }
+        engine_.CancelWakeTimer(it->second.timer);
+        it = armed_.erase(it);
+    }
+    // Listed again later, a time that cannot be armed is told again.
+    for (auto it = reportedArmFailures_.begin(); it != reportedArmFailures_.end();)
+        it = listed.count(it->second) ? std::next(it) : reportedArmFailures_.erase(it);
+}
+
+void CDailyCheck::FollowDailyList() {
+    CancelUnlisted();
+    if (!resumeArming_ && ResumeTimeTexts() != stoppedOn_)
+        resumeArming_ = true;
+    // A copy: a box that arming shows runs a nested loop, which may change the table.
+    for (const auto& [timeText, value] : services_.settings.DailyActionTable().Entries()) {
+        if (daily::EqualsIgnoreCase(daily::SplitValue(timeText, value).actionName, daily::kResumeComputer))
+            ArmResume(timeText);
+    }
+}
+
+std::set<std::string> CDailyCheck::ArmedWakeTimes() const {
+    std::set<std::string> keys;
+    for (const auto& [key, wake] : armed_)
+        keys.insert(key);
+    return keys;
 }
 
 std::optional<std::int64_t> CDailyCheck::NextDueSecond(std::int64_t now) const {
@@ -155,11 +212,11 @@ int CDailyCheck::ArmDailyResume(const std::string& timeText) {
         const std::string key = services_.dateTime.FormatDateTime(occurrence);
         if (armed_.count(key))
             continue;
-        if (engine_.ArmWakeTimer(occurrence)) {
-            armed_.insert(key);
+        if (const std::optional<IWakeTimers::TimerId> timer = engine_.ArmWakeTimer(occurrence)) {
+            armed_[key] = ArmedWake{*timer, timeOfDay->WholeSeconds()};
             continue;
         }
-        if (reportedArmFailures_.insert(key).second)
+        if (reportedArmFailures_.emplace(key, timeOfDay->WholeSeconds()).second)
             services_.showWarning("Will not be able to Resume Computer at " + key);
         break;
     }

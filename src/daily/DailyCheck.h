@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Moment.h"
+#include "daily/IWakeTimers.h"
 
 namespace quillmere {
 
@@ -28,6 +29,7 @@ struct DailyCheckServices {
 
 // The daily actions' check on every refresh: fires the entry whose time of day has come
 // and keeps the wake timers of the "Resume Computer" entries armed for today and tomorrow.
+// The wake timers follow the list: those of a time no longer listed are cancelled.
 //
 // An entry fires once for each occurrence of its time, however many refreshes fall in
 // its second (or its minute, under a time format without seconds). A refresh that comes
@@ -53,6 +55,10 @@ public:
     // Arms the next two occurrences of the time that are not armed yet; 0 when resume
     // arming cannot work for this run.
     int ArmDailyResume(const std::string& timeText);
+    // The daily list changed: the wake timers of resume times no longer listed are
+    // cancelled and those of new ones armed, at once. Resume arming that stopped for the
+    // run starts again once the resume entries are not those it stopped on.
+    void FollowDailyList();
 
     // The next local second (whole seconds, as Moment::WholeSeconds) after `now` at which a
     // check can fire something: the next occurrence of an entry's time, or the next second
@@ -61,22 +67,38 @@ public:
     // The local second the next check is planned for.
     void PlanNextCheck(std::int64_t second) { plannedCheck_ = second; }
 
-    // Set at construction; cleared for the run by the first failure of arming as a whole.
+    // Set at construction; cleared by the first failure of arming as a whole, until the
+    // resume entries change.
     bool ResumeArming() const { return resumeArming_; }
-    // The date-time texts of the wake times armed so far.
-    const std::set<std::string>& ArmedWakeTimes() const { return armed_; }
+    // The date-time texts of the wake times armed and not cancelled.
+    std::set<std::string> ArmedWakeTimes() const;
 
 private:
+    // An armed occurrence: its timer, and its time of day (seconds since midnight).
+    struct ArmedWake {
+        IWakeTimers::TimerId timer;
+        std::int64_t timeOfDay;
+    };
+
     std::optional<Moment> ReadTimeOfDay(const std::string& timeText) const;
+    // The time texts of the "Resume Computer" entries.
+    std::set<std::string> ResumeTimeTexts() const;
+    void ArmResume(const std::string& timeText);
+    // Cancels the armed occurrences of the times of day that no resume entry holds.
+    void CancelUnlisted();
 
     CAppEngine& engine_;
     DailyCheckServices services_;
     bool resumeArming_ = true;
+    // The resume entries when arming stopped.
+    std::set<std::string> stoppedOn_;
     // While arming shows a box, nested refreshes leave the resume entries alone.
     bool arming_ = false;
-    std::set<std::string> armed_;
-    // Occurrences whose arming failed and was reported: retried quietly.
-    std::set<std::string> reportedArmFailures_;
+    // By the date-time text of the occurrence.
+    std::map<std::string, ArmedWake> armed_;
+    // Occurrences whose arming failed and was reported, with their times of day: retried
+    // quietly.
+    std::map<std::string, std::int64_t> reportedArmFailures_;
     // The last local second answered for, and the real time (ms) of that check.
     std::optional<std::int64_t> lastCheck_;
     std::int64_t lastCheckMs_ = 0;

@@ -52,7 +52,7 @@ CDlgDailyActions::CDlgDailyActions(const Services& services, QWidget* parent)
       clock_(services.clock),
       dateTime_(services.dateTime),
       file_(services.file),
-      list_(services.settings, services.file, services.dateTime),
+      list_(services.settings, services.file, services.dateTime, services.changed),
       // Every row shows the same picture: painted once.
       rowIcon_(CScheduleImages::Icon(0)) {
     setObjectName(QStringLiteral("DlgDailyActions"));

@@ -6,6 +6,7 @@
 #include <QPersistentModelIndex>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -36,9 +37,11 @@ public:
     // Everything outlives the dialog.
     struct Services {
         CAppSettings& settings;
-        const CDailyActionsFile& file;
+        CDailyActionsFile& file;
         const IClock& clock;
         const IDateTimeText& dateTime;
+        // After every change, once the daily action table holds it (CDailyActionsList).
+        std::function<void()> changed = {};
     };
 
     // How long the pointer rests on a row before the row is selected.

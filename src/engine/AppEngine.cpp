@@ -206,11 +206,13 @@ int CAppEngine::HibernateComputer() {
                                                                                                                  : 1;
 }
 
-int CAppEngine::ArmWakeTimer(const Moment& wakeTime) {
+std::optional<IWakeTimers::TimerId> CAppEngine::ArmWakeTimer(const Moment& wakeTime) {
     // The daily resume asks only for what it needs, a wake from sleep: where the system
     // can do more, the same timer also ends a hibernation.
-    return services_.wakeTimers.Arm(wakeTime, WakeFrom::Sleep) ? 1 : 0;
+    return services_.wakeTimers.Arm(wakeTime, WakeFrom::Sleep);
 }
+
+void CAppEngine::CancelWakeTimer(IWakeTimers::TimerId timer) { services_.wakeTimers.Cancel(timer); }
 
 int CAppEngine::HibernateWithWake(const Moment& wakeTime, bool testOnly) {
     const std::optional<IWakeTimers::TimerId> timer = services_.wakeTimers.Arm(wakeTime, WakeFrom::Hibernation);

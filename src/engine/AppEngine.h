@@ -85,9 +85,11 @@ public:
     // was refused.
     int HibernateComputer();
 
-    // Arms a wake timer for the daily resume that stays armed until it signals or the
-    // program ends; 1 when it was armed.
-    int ArmWakeTimer(const Moment& wakeTime);
+    // Arms a wake timer for the daily resume that stays armed until it signals, is
+    // cancelled or the program ends; none when it could not be armed.
+    std::optional<IWakeTimers::TimerId> ArmWakeTimer(const Moment& wakeTime);
+    // Disarms a timer of ArmWakeTimer.
+    void CancelWakeTimer(IWakeTimers::TimerId timer);
     // Arms a wake timer that brings the computer back from hibernation, then (unless only
     // testing) runs the "Hibernate Computer" action; 1 when the timer could be armed.
     int HibernateWithWake(const Moment& wakeTime, bool testOnly);

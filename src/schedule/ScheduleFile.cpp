@@ -11,12 +11,12 @@
 #include "settings/FileError.h"
 #include "settings/FileSaver.h"
 #include "settings/StandardFileSystem.h"
+#include "settings/TextLines.h"
 
 namespace quillmere {
 namespace {
 
 constexpr char kLineEnd[] = "\r\r\n";
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -91,23 +91,18 @@ std::string CScheduleFile::TemporaryPath() const {
 
 std::vector<ScheduleFileLine> CScheduleFile::SplitLines(const std::string& bytes) {
     std::vector<ScheduleFileLine> lines;
-    // A hand-edited file may begin with a byte order mark; it is not part of the first line.
-    std::size_t at = bytes.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
-    while (at < bytes.size()) {
-        std::size_t end = at;
-        while (end < bytes.size() && !IsLineEnd(bytes[end]))
-            ++end;
-        std::string text = bytes.substr(at, end - at);
+    CTextLines reader(bytes);
+    std::string_view line;
+    std::string_view end;
+    while (reader.Next(line, end)) {
+        std::string text(line);
         std::size_t first = 0;
         SkipBlanks(text, first);
+        // Blank lines hold nothing to keep.
         if (first < text.size()) {
             std::optional<ScheduleFileRecord> record = ParseLine(text);
             lines.push_back({std::move(text), std::move(record)});
         }
-        // Any run of CR and LF ends the line: CR CR LF, CR LF, LF and CR alike.
-        while (end < bytes.size() && IsLineEnd(bytes[end]))
-            ++end;
-        at = end;
     }
     return lines;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ActionCode.h"
+#include "settings/FileLoadResult.h"
 
 namespace quillmere {
 
@@ -32,16 +33,7 @@ struct ScheduleFileLine {
 };
 
 // What a load found.
-struct ScheduleLoadResult {
-    enum class State {
-        NoFile,  // nothing there yet: an empty schedule
-        Read,
-        NotRead,  // there but not readable, or not a regular file: left alone for good
-    };
-    State state = State::NoFile;
-    std::error_code error;      // why, when not read
-    std::size_t keptLines = 0;  // lines that did not read, kept for the next save
-};
+using ScheduleLoadResult = FileLoadResult;
 
 // "Actions.txt": one line per enabled row, "<code> <1|0> <date-time text>" ending in the
 // bytes CR CR LF on every platform, which is what files written by earlier versions hold.

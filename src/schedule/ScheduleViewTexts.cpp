@@ -2,34 +2,21 @@
 
 #include "schedule/ScheduleFile.h"
 #include "schedule/ScheduleList.h"
+#include "settings/FileMessages.h"
 
 namespace quillmere::schedule_view {
 namespace {
 
-std::string Reason(const std::error_code& reason) {
-    std::string text = reason.message();
-    if (!text.empty() && text.back() != '.')
-        text += '.';
-    return text;
-}
+using file_messages::Reason;
 
 }  // namespace
 
 int KnownStyle(int style) { return style == kSmallIconStyle || style == kLargeIconStyle ? style : kReportStyle; }
 
-std::string LoadLogLine(const ScheduleLoadResult& load) {
-    if (load.state == ScheduleLoadResult::State::NotRead)
-        return "Actions.txt could not be read (" + load.error.message() + "); it is left as it is";
-    if (load.keptLines == 1)
-        return "Actions.txt: 1 line could not be read and is kept unchanged";
-    if (load.keptLines > 1)
-        return "Actions.txt: " + std::to_string(load.keptLines) + " lines could not be read and are kept unchanged";
-    return {};
-}
+std::string LoadLogLine(const FileLoadResult& load) { return file_messages::LoadLogLine("Actions.txt", load); }
 
 std::string LoadFailureMessage(const std::string& path, const std::error_code& why) {
-    return "The scheduled actions could not be read from\n" + path + "\n" + Reason(why) +
-           "\nThe file is left as it is: changes to the schedule are not saved to it while Quillmere runs.";
+    return file_messages::NotReadMessage("scheduled actions", "the schedule", path, why);
 }
 
 std::string SaveLogLine(const std::error_code& why) { return "Actions.txt could not be saved (" + why.message() + ")"; }

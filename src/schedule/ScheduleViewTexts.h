@@ -9,7 +9,7 @@
 namespace quillmere {
 
 class CScheduleList;
-struct ScheduleLoadResult;
+struct FileLoadResult;
 
 // What both guis' schedule list views show and decide alike: the display styles, the
 // columns, the questions, the file messages and log lines, and how an edit starts.
@@ -31,7 +31,7 @@ inline constexpr const char* kDeleteAllQuestion = "Are you sure you wish to Dele
 int KnownStyle(int style);
 
 // The action log's line for a load; empty when there is nothing to tell.
-std::string LoadLogLine(const ScheduleLoadResult& load);
+std::string LoadLogLine(const FileLoadResult& load);
 // The user's notice of a file that could not be read, and of a failed save.
 std::string LoadFailureMessage(const std::string& path, const std::error_code& why);
 std::string SaveLogLine(const std::error_code& why);

@@ -37,7 +37,7 @@ struct DailyListFixture : ::testing::Test, FakeServices {
     }
 
     FakeFileSystem files;
-    CDailyActionsFile file{settings.GetDailyActionsFilePath(), &files};
+    CDailyActionsFile file{settings.GetDailyActionsFilePath(), dateTime, &files};
     CDailyActionsList list{settings, file, dateTime};
 };
 

@@ -182,6 +182,68 @@ TEST_F(DailyCheckFixture, ResumeKeepsTheNextOccurrencesArmed) {
     EXPECT_TRUE(engine.events.empty());
 }
 
+// A resume entry deleted or moved no longer wakes the computer, and a new one is armed at
+// once, not at the next refresh. Two texts of one time of day share its timers.
+TEST_F(DailyCheckFixture, TheWakeTimersFollowTheListAtOnce) {
+    CStringTable& table = settings.DailyActionTable();
+    table.Set("6:00:00 AM", "Resume Computer\t");
+    table.Set("06:00:00 AM", "resume computer\tthe same time, written another way");
+    table.Set("10:30:00 PM", "Standby Computer\t");
+    CDailyCheck check = MakeCheck(dateTime);
+    clock.Set(Moment::FromCivil(2011, 3, 1, 10, 0, 0));
+    const auto at = [](int day, int hour) { return Moment::FromCivil(2011, 3, day, hour, 0, 0); };
+    check.CheckDailyActions();
+    ASSERT_EQ(wakeTimers.Live(), (std::vector<Moment>{at(1, 6), at(2, 6)}));
+
+    table.Remove("6:00:00 AM");
+    check.FollowDailyList();
+    EXPECT_EQ(wakeTimers.Live(), (std::vector<Moment>{at(1, 6), at(2, 6)}));
+    table.Remove("06:00:00 AM");
+    table.Remove("10:30:00 PM");
+    check.FollowDailyList();
+    EXPECT_TRUE(wakeTimers.Live().empty());
+    EXPECT_TRUE(check.ArmedWakeTimes().empty());
+
+    table.Set("7:00:00 AM", "Resume Computer\t");
+    check.FollowDailyList();
+    EXPECT_EQ(wakeTimers.Live(), (std::vector<Moment>{at(1, 7), at(2, 7)}));
+    // A table changed some other way is followed at the next refresh.
+    table.Clear();
+    check.CheckDailyActions();
+    EXPECT_TRUE(wakeTimers.Live().empty());
+    EXPECT_TRUE(warnings.empty());
+}
+
+// Arming stopped for a failure is tried again once the resume entries change, and only
+// then: the box comes again for a new entry, not for every change of the list.
+TEST_F(DailyCheckFixture, ArmingThatStoppedStartsAgainWhenTheResumeEntriesChange) {
+    CStringTable& table = settings.DailyActionTable();
+    table.Set("6:00:00 AM", "Resume Computer\t");
+    wakeTimers.wakesFromSleep = false;
+    CDailyCheck check = MakeCheck(dateTime);
+    clock.Set(Moment::FromCivil(2011, 3, 1, 10, 0, 0));
+    check.CheckDailyActions();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_FALSE(check.ResumeArming());
+
+    table.Set("10:30:00 PM", "Standby Computer\t");
+    check.FollowDailyList();
+    check.CheckDailyActions();
+    EXPECT_EQ(warnings.size(), 1u);
+
+    table.Set("7:00:00 AM", "Resume Computer\t");
+    check.FollowDailyList();
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_FALSE(check.ResumeArming());
+
+    wakeTimers.wakesFromSleep = true;
+    table.Remove("6:00:00 AM");
+    check.FollowDailyList();
+    EXPECT_TRUE(check.ResumeArming());
+    EXPECT_EQ(wakeTimers.Live(),
+              (std::vector<Moment>{Moment::FromCivil(2011, 3, 1, 7, 0, 0), Moment::FromCivil(2011, 3, 2, 7, 0, 0)}));
+}
+
 TEST_F(DailyCheckFixture, EachResumeFailureShowsOnce) {
     struct Case {
         const char* name;

@@ -93,7 +93,7 @@ struct DailyDialogFixture : ::testing::Test, FakeServices {
     }
 
     FakeFileSystem files;
-    CDailyActionsFile file{settings.GetDailyActionsFilePath(), &files};
+    CDailyActionsFile file{settings.GetDailyActionsFilePath(), dateTime, &files};
     ScriptedMessageBoxes boxes;
     std::unique_ptr<CDlgDailyActions> dialog;
 };

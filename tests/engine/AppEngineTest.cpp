@@ -427,7 +427,7 @@ TEST_F(EngineFixture, TheWakeTimerTestAsksForWhatIsNeeded) {
     wakeTimers.wakesFromHibernation = false;
     EXPECT_EQ(engine.TestWakeTimer(WakeFrom::Sleep), 1);
     EXPECT_EQ(engine.TestWakeTimer(WakeFrom::Hibernation), 0);
-    EXPECT_EQ(engine.ArmWakeTimer(Moment::FromCivil(2011, 3, 2, 6, 0, 0)), 1);
+    EXPECT_TRUE(engine.ArmWakeTimer(Moment::FromCivil(2011, 3, 2, 6, 0, 0)));
     EXPECT_EQ(engine.HibernateWithWake(Moment::FromCivil(2011, 3, 2, 6, 0, 0), true), 0);
     EXPECT_EQ(wakeTimers.Live(), std::vector<Moment>{Moment::FromCivil(2011, 3, 2, 6, 0, 0)});
     EXPECT_TRUE(power.calls.empty());

@@ -29,7 +29,8 @@ CPlainScheduleRows ScheduleFor(long long change) {
     FakeDateTimeText dateTime;
     CScheduleList list(rows, Clock(), dateTime);
     for (int i = 0; i < kScheduleRows; ++i)
-        list.AddScheduledActionAt(1 + static_cast<int>((change + i) % 15), true, FirstMoment(change).AddSeconds(i * 61));
+        list.AddScheduledActionAt(1 + static_cast<int>((change + i) % 15), true,
+                                  FirstMoment(change).AddSeconds(i * 61));
     return rows;
 }
 
@@ -59,13 +60,15 @@ std::optional<long long> ScheduleChangeIn(const std::string& path) {
     if (!at)
         return std::nullopt;
     const long long change = (at->WholeSeconds() - FirstMoment(0).WholeSeconds()) / 86400;
-    if (rows.Count() != kScheduleRows || records != CScheduleFile::ParseRecords(CScheduleFile::FormatRecords(ScheduleFor(change))))
+    if (rows.Count() != kScheduleRows ||
+        records != CScheduleFile::ParseRecords(CScheduleFile::FormatRecords(ScheduleFor(change))))
         return std::nullopt;
     return change;
 }
 
 std::optional<long long> DailyChangeIn(const std::string& path) {
-    CDailyActionsFile file(path);
+    const FakeDateTimeText dateTime;
+    CDailyActionsFile file(path, dateTime);
     CStringTable table;
     file.LoadDailyActions(table);
     const auto first = table.Lookup(DailyFor(0).front().timeText);
@@ -73,7 +76,9 @@ std::optional<long long> DailyChangeIn(const std::string& path) {
     if (!first || std::sscanf(first->c_str(), "%*[^\t]\tchange %lld", &change) != 1)
         return std::nullopt;
     CStringTable expected;
-    CDailyActionsFile::Parse(CDailyActionsFile::Format(DailyFor(change)), expected);
+    for (const auto& [timeText, value] :
+         CDailyActionsFile::Parse(CDailyActionsFile::Format(DailyFor(change)), dateTime).entries)
+        expected.Set(timeText, value);
     if (table.Entries() != expected.Entries())
         return std::nullopt;
     return change;

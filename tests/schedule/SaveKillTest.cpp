@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <time.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 
 #include "SaveKillStates.h"
 #include "daily/DailyActionsFile.h"
+#include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "schedule/ScheduleFile.h"
@@ -100,7 +101,8 @@ TEST(SaveKills, AKilledWriterLosesNoCompletedChange) {
     const std::string dailyPath = folder.File("Quillmere_Daily_Actions.txt");
     const CPosixFileSystem files;
     const CScheduleFile schedule(schedulePath, &files);
-    const CDailyActionsFile daily(dailyPath, &files);
+    const FakeDateTimeText dateTime;
+    const CDailyActionsFile daily(dailyPath, dateTime, &files);
 
     // Changes 1 and 2 are in place before the first writer starts. The delays spread
     // over a few saves' time, timed here (the quickest of a few, so a busy moment does
@@ -179,7 +181,8 @@ TEST(SaveKills, AKilledWriterLosesNoCompletedChange) {
     // Enough kills land inside a save's file work for the figure to mean something.
     EXPECT_GT(insideAFile, 0);
     std::cout << "figure: " << kKills << " kills during schedule and daily-action saves (seed " << seed << ", "
-              << lastCompleted - 2 << " changes completed, " << insideAFile << " kills inside a save's file work): "
-              << unparseable << " unparseable, " << older << " older than the last completed change, " << newer
-              << " newer than the change in progress" << std::endl;
+              << lastCompleted - 2 << " changes completed, " << insideAFile
+              << " kills inside a save's file work): " << unparseable << " unparseable, " << older
+              << " older than the last completed change, " << newer << " newer than the change in progress"
+              << std::endl;
 }

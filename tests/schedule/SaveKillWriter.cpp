@@ -12,6 +12,7 @@
 
 #include "SaveKillStates.h"
 #include "daily/DailyActionsFile.h"
+#include "fakes/Fakes.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "schedule/ScheduleFile.h"
 
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
         return 2;
     const CPosixFileSystem files;
     const CScheduleFile schedule(argv[1], &files);
-    const CDailyActionsFile daily(argv[2], &files);
+    const FakeDateTimeText dateTime;
+    const CDailyActionsFile daily(argv[2], dateTime, &files);
     const long long first = std::atoll(argv[3]);
     const int fd = std::atoi(argv[4]);
     // Ready: the parent counts its delay from here.

@@ -8,6 +8,7 @@
 #include "accessories/win32/TipDlg.h"
 #include "app/win32/AboutDlg.h"
 #include "daily/DailyActionsFile.h"
+#include "daily/DailyActionsTexts.h"
 #include "daily/DailyCheck.h"
 #include "daily/RefreshPlan.h"
 #include "daily/win32/DlgDailyActions.h"
@@ -28,6 +29,7 @@
 #include "platform/windows/Win32WindowSystem.h"
 #include "schedule/win32/SchedulerView.h"
 #include "settings/AppTitle.h"
+#include "settings/FileMessages.h"
 
 namespace quillmere::win32 {
 
@@ -73,8 +75,9 @@ bool CSchedulerApp::Startup(int showCommand) {
         });
 
     // The daily actions are in the table before the clock's first tick.
-    dailyFile_ = std::make_unique<CDailyActionsFile>(settings_.GetDailyActionsFilePath(), services_->files.get());
-    dailyFile_->LoadDailyActions(settings_.DailyActionTable());
+    dailyFile_ = std::make_unique<CDailyActionsFile>(settings_.GetDailyActionsFilePath(), *services_->dateTime,
+                                                     services_->files.get());
+    const FileLoadResult dailyLoad = dailyFile_->LoadDailyActions(settings_.DailyActionTable());
 
     frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
     frame_->Commands().SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
@@ -109,11 +112,13 @@ bool CSchedulerApp::Startup(int showCommand) {
     UpdateWindow(window);
     if (services_->instance)
         services_->instance->Serve(this);
+    ReportDailyLoad(dailyLoad);
     // A start without a code offers the tip of the day, now that the window is shown and
     // before anything the command line asked for.
-    if (request_.code == -1)
+    if (request_.code == -1 && !frame_->IsClosing())
         RunTipOfTheDay(true);
-    // An end asked for while the tip was open: the loop only takes its quit message.
+    // An end asked for while the notice or the tip was open: the loop only takes its quit
+    // message.
     if (!frame_->Handle() || frame_->IsClosing())
         return true;
     // The stored hot keys, for the program's lifetime; one another program holds stays
@@ -199,7 +204,10 @@ void CSchedulerApp::OpenDailyActions() {
             SetForegroundWindow(open);
         return;
     }
-    CDlgDailyActions dialog({settings_, *dailyFile_, *services_->clock, *services_->dateTime});
+    CDlgDailyActions dialog({settings_, *dailyFile_, *services_->clock, *services_->dateTime, [this] {
+                                 if (dailyCheck_)
+                                     dailyCheck_->FollowDailyList();
+                             }});
     openDailyActions_ = &dialog;
     // Without a parent of its own: the main window owns it.
     dialog.DoModal(frame_ ? frame_->Handle() : nullptr);
@@ -230,6 +238,14 @@ std::optional<SelectedFunction> CSchedulerApp::RunSelectFunctionDialog() {
     if (dialog.DoModal(owner) != IDOK)
         return std::nullopt;
     return dialog.Selected();
+}
+
+void CSchedulerApp::ReportDailyLoad(const FileLoadResult& load) {
+    const std::string line = file_messages::LoadLogLine(dailyFile_->FileName(), load);
+    if (!line.empty())
+        frame_->WriteLog(line);
+    if (load.state == FileLoadResult::State::NotRead)
+        ShowWarning(daily::texts::LoadFailureMessage(dailyFile_->Path(), load.error));
 }
 
 void CSchedulerApp::ShowWarning(const std::string& text) {
@@ -267,7 +283,8 @@ void CSchedulerApp::RegisterAccessoryCommands() {
 void CSchedulerApp::RegisterStartWithSession() {
     if (!services_->autostart)
         return;
-    autostart_ = std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
+    autostart_ =
+        std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
     frame_->Commands().SetCommandHandler(
         cmd::kStartWithSession,
         [this] {

@@ -13,6 +13,7 @@
 #include "settings/AppSettings.h"
 
 namespace quillmere {
+struct FileLoadResult;
 class CDailyActionsFile;
 class CSystemLaunchers;
 class CAutostartToggle;
@@ -67,6 +68,9 @@ private:
     std::optional<SelectedFunction> RunSelectFunctionDialog();
     // The daily check's warnings: the application's own box, owned by the main window.
     void ShowWarning(const std::string& text);
+    // What loading the daily actions kept or could not read: the log, and a box for a
+    // file that takes no changes.
+    void ReportDailyLoad(const FileLoadResult& load);
     // The accessories' commands: the tip of the day, the installed software list and the
     // system settings launchers, where the platform has them.
     void RegisterAccessoryCommands();

@@ -33,7 +33,7 @@ CDlgDailyActions::CDlgDailyActions(const Services& services)
     : CDialog(IDD_DAILY_ACTIONS),
       clock_(services.clock),
       dateTime_(services.dateTime),
-      list_(services.settings, services.file, services.dateTime) {
+      list_(services.settings, services.file, services.dateTime, services.changed) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_DATE_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -27,9 +28,11 @@ public:
     // Everything outlives the dialog.
     struct Services {
         CAppSettings& settings;
-        const CDailyActionsFile& file;
+        CDailyActionsFile& file;
         const IClock& clock;
         const IDateTimeText& dateTime;
+        // After every change, once the daily action table holds it (CDailyActionsList).
+        std::function<void()> changed = {};
     };
 
     static constexpr UINT_PTR kClockTimer = 1;

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 // The core's headers first: windows.h would rename their ReplaceFile to ReplaceFileA.
+#include "daily/DailyActionsTexts.h"
 #include "fakes/FakeAutostart.h"
+#include "fakes/FakeFileSystem.h"
 #include "fakes/FakeHotKeys.h"
 #include "fakes/FakeInstalledSoftware.h"
 #include "fakes/FakeSystemSettings.h"
+#include "fakes/FakeWakeTimers.h"
 #include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
 #include "platform/PlatformServices.h"
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "app/win32/SchedulerApp.h"
+#include "daily/win32/DailyResources.h"
 #include "engine/ActionCode.h"
 #include "frame/SecondTicker.h"
 #include "frame/win32/FrameMessages.h"
@@ -76,6 +80,18 @@ private:
     std::function<void(HWND)> script_;
     UINT_PTR timer_ = 0;
     bool seen_ = false;
+};
+
+// Refuses to read the daily actions file alone, as a file of mode 000 does (to all but
+// root).
+class DailyFileRefused : public FakeFileSystem {
+public:
+    std::error_code ReadFile(const std::string& path, std::string& bytes) const override {
+        const std::string name = "_Daily_Actions.txt";
+        if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0)
+            return std::make_error_code(std::errc::permission_denied);
+        return FakeFileSystem::ReadFile(path, bytes);
+    }
 };
 
 constexpr const char* kTipTitle = "Tip of the Day";
@@ -135,6 +151,10 @@ struct SchedulerAppTest : ::testing::Test {
         services->systemSettings = std::move(ownedSystem);
         services->termination = std::move(ownedTermination);
         services->autostart = std::move(ownedAutostart);
+        if (ownedFiles)
+            services->files = std::move(ownedFiles);
+        if (ownedWakeTimers)
+            services->wakeTimers = std::move(ownedWakeTimers);
         services->instance.reset();
         app = std::make_unique<win32::CSchedulerApp>("\"" + folder.File("Quillmere.exe") + "\" " + arguments,
                                                      std::move(services));
@@ -179,6 +199,9 @@ struct SchedulerAppTest : ::testing::Test {
     FakePower* power = nullptr;
     // Set before a start on a clock of the test's own, with en_US-like texts.
     std::unique_ptr<FakeClock> ownedClock;
+    // Set before a start in place of the platform's.
+    std::unique_ptr<IFileSystem> ownedFiles;
+    std::unique_ptr<FakeWakeTimers> ownedWakeTimers;
     std::unique_ptr<win32::CSchedulerApp> app;
 };
 
@@ -258,8 +281,8 @@ TEST_F(SchedulerAppTest, EveryCommandOfTheVocabularyHasAHandlerAndOnlyItsRuleGre
             greyed.push_back(std::to_string(entry.id));
     }
     // No row to edit or delete, and a system without the settings pages.
-    EXPECT_EQ(greyed, (Strings{"32810", "32811", "32822", "32792", "32793", "32795", "32796", "32794", "32797",
-                               "32798"}));
+    EXPECT_EQ(greyed,
+              (Strings{"32810", "32811", "32822", "32792", "32793", "32795", "32796", "32794", "32797", "32798"}));
     // A system that has the pages enables them when their menu opens.
     system->openable = {SettingsPage::PowerOptions, SettingsPage::DesktopBackground};
     EXPECT_TRUE(commands.State(32792).enabled);
@@ -399,4 +422,90 @@ TEST_F(SchedulerAppTest, AWallClockSetForwardOrBackFiresWhatItSkippedOnceAndNoth
     setClock(3600);
     EXPECT_EQ(done(), (std::vector<PowerKind>{PowerKind::StandBy, PowerKind::Hibernate, PowerKind::StandBy}));
     EXPECT_EQ(TempFolder::Read(folder.File("Actions.txt")), "");
+}
+
+// An unreadable daily actions file: the start says so once, in a box over the main window
+// and in the log; the dialog then takes no change and says why, and the file stays as it
+// was, also at the end.
+TEST_F(SchedulerAppTest, ADailyFileThatCannotBeReadIsToldAtTheStartAndTakesNoChange) {
+    store->ints[{"Tip", "StartUp"}] = 1;
+    const std::string path = folder.File("Quillmere_Daily_Actions.txt");
+    const std::string stored = "6:00:00 AM\r\nLogOff\tmorning\r\n";
+    TempFolder::Write(path, stored);
+    ownedFiles = std::make_unique<DailyFileRefused>();
+    ASSERT_TRUE(Start(":silent"));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].owner, MainWindow());
+    EXPECT_EQ(boxes.seen[0].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(boxes.seen[0].text,
+              daily::texts::LoadFailureMessage(path, std::make_error_code(std::errc::permission_denied)));
+    EXPECT_EQ(boxes.seen[0].text.rfind("The daily actions could not be read from\n" + path + "\n", 0), 0u)
+        << boxes.seen[0].text;
+    const std::string log = Log();
+    EXPECT_NE(log.find(" Quillmere_Daily_Actions.txt could not be read ("), std::string::npos) << log;
+
+    WindowWatch watch(daily::texts::kTitle, [&](HWND dialog) {
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_ACTION), CB_SETCURSEL, 0, 0);
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_ADD), BM_CLICK, 0, 0);
+        EXPECT_EQ(SendMessageA(GetDlgItem(dialog, IDC_DAILY_LIST), LVM_GETITEMCOUNT, 0, 0), 0);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageA(MainWindow(), WM_COMMAND, kDailyActions, 0);
+    EXPECT_TRUE(watch.Seen());
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].text.rfind("The daily actions could not be saved to\n" + path + "\n", 0), 0u)
+        << boxes.seen[1].text;
+    EXPECT_NE(
+        boxes.seen[1].text.find("No change made here is in effect or saved while Quillmere cannot read the file."),
+        std::string::npos)
+        << boxes.seen[1].text;
+    EXPECT_EQ(EndApp(), 0);
+    EXPECT_EQ(TempFolder::Read(path), stored);
+}
+
+// Deleting the daily "Resume Computer" cancels its wake timers at once, and one added is
+// armed as it is added, before any tick.
+TEST_F(SchedulerAppTest, TheDailyListsChangesArmAndDisarmTheWakeTimersAtOnce) {
+    store->ints[{"Tip", "StartUp"}] = 1;
+    ownedClock = std::make_unique<FakeClock>();
+    ownedWakeTimers = std::make_unique<FakeWakeTimers>();
+    const FakeWakeTimers& wake = *ownedWakeTimers;
+    TempFolder::Write(folder.File("Quillmere_Daily_Actions.txt"), "6:00:00 AM\r\nResume Computer\t\r\n");
+    ASSERT_TRUE(Start(":silent"));
+    const HWND main = MainWindow();
+    // A tick: its refresh is posted.
+    SendMessageA(main, WM_TIMER, win32::kClockTimerId, 0);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+    const auto at = [](int day, int hour) { return Moment::FromCivil(2010, 12, day, hour, 0, 0); };
+    ASSERT_EQ(wake.Live(), (std::vector<Moment>{at(17, 6), at(18, 6)}));
+
+    WindowWatch watch(daily::texts::kTitle, [&](HWND dialog) {
+        LVITEMA row{};
+        row.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        row.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_LIST), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&row));
+        boxes.answers = {IDYES};
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_DELETE), BM_CLICK, 0, 0);
+        EXPECT_TRUE(wake.Live().empty());
+
+        const HWND choice = GetDlgItem(dialog, IDC_DAILY_ACTION);
+        const LRESULT resume = SendMessageA(choice, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                            reinterpret_cast<LPARAM>("Resume Computer"));
+        SendMessageA(choice, CB_SETCURSEL, static_cast<WPARAM>(resume), 0);
+        SYSTEMTIME seven{};
+        seven.wYear = 2010;
+        seven.wMonth = 12;
+        seven.wDay = 17;
+        seven.wHour = 7;
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_TIME), DTM_SETSYSTEMTIME, GDT_VALID,
+                     reinterpret_cast<LPARAM>(&seven));
+        SendMessageA(GetDlgItem(dialog, IDC_DAILY_ADD), BM_CLICK, 0, 0);
+        EXPECT_EQ(wake.Live(), (std::vector<Moment>{at(17, 7), at(18, 7)}));
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageA(main, WM_COMMAND, kDailyActions, 0);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ(EndApp(), 0);
 }

@@ -98,7 +98,7 @@ std::set<std::string> ControlTexts(HWND dialog) {
 }
 
 struct DailyDialogTest : ::testing::Test, FakeServices {
-    DailyDialogTest() : file(settings.GetDailyActionsFilePath()) {}
+    DailyDialogTest() : file(settings.GetDailyActionsFilePath(), dateTime) {}
 
     win32::CDlgDailyActions::Services Services() { return {settings, file, clock, dateTime}; }
     void WriteFile(const std::string& bytes) {
@@ -217,7 +217,7 @@ TEST_F(DailyDialogTest, AnAddThatCannotBeSavedSaysSoAndKeepsTheChoice) {
     // file to hold the row either.
     const std::string blocker = settings.GetDailyActionsFilePath() + ".blocker";
     TempFolder::Write(blocker, "");
-    const CDailyActionsFile blocked(blocker + "\\Quillmere_Daily_Actions.txt");
+    CDailyActionsFile blocked(blocker + "\\Quillmere_Daily_Actions.txt", dateTime);
     DrivenDialog dialog({settings, blocked, clock, dateTime});
     dialog.Run([&](DrivenDialog& d) {
         d.Choose(0);
