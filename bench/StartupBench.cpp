@@ -12,16 +12,18 @@
 // program does without, each with its resident size, from the first run.
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QSet>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -113,9 +115,8 @@ bool WaitForStartLine(const TestEnvironment& env, int timeoutMs) {
 }
 
 bool HasTrayHost(xcb_connection_t* c) {
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen("_NET_SYSTEM_TRAY_S0"), "_NET_SYSTEM_TRAY_S0"),
-                              nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, std::strlen("_NET_SYSTEM_TRAY_S0"), "_NET_SYSTEM_TRAY_S0"), nullptr);
     if (!atom)
         return false;
     xcb_get_selection_owner_reply_t* owner =
@@ -295,16 +296,55 @@ ChildProcess* StartSettled(TestEnvironment& env, const Program& program) {
     return child.IsRunning() ? &child : nullptr;
 }
 
+// One line of strace -f -ttt: the process, the moment in milliseconds, the call's name, its
+// first argument and its result ("5" of "connect(5, {...}, 110) = 0" and "0").
+struct TracedCall {
+    double at = -1;
+    QByteArray name;
+    QByteArray firstArgument;
+    QByteArray text;
+    long result = -1;
+};
+
+std::optional<TracedCall> ReadTracedCall(const QByteArray& line) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() < 3)
+        return std::nullopt;
+    TracedCall call;
+    call.at = fields[1].toDouble() * 1000.0;
+    call.text = line;
+    const QByteArray rest = line.mid(fields[0].size() + fields[1].size() + 2);
+    const qsizetype open = rest.indexOf('(');
+    if (open <= 0) {
+        call.name = fields[2];  // "+++ exited with 0 +++"
+        return call;
+    }
+    call.name = rest.left(open);
+    const qsizetype comma = rest.indexOf(',', open);
+    const qsizetype close = rest.indexOf(')', open);
+    call.firstArgument = rest.mid(open + 1, (comma > 0 && comma < close ? comma : close) - open - 1);
+    const qsizetype equals = rest.lastIndexOf(" = ");
+    if (equals > 0)
+        call.result = rest.mid(equals + 3).split(' ').first().toLong();
+    return call;
+}
+
 // Where a second start's time goes, from strace's stamps of the few system calls that mark
 // its steps (--seccomp-bpf: the others run untraced, at full speed), and its whole run
-// polled finely, without strace. Each run starts a fresh running copy.
-void PrintHandOffBreakdown(const QString& binary, int runs) {
-    const char* steps[] = {"exec -> connect (load, link, init)", "connect -> request written",
-                           "request -> \"done\" (running copy)", "\"done\" -> exit_group (teardown)",
+// polled finely, without strace. Each run starts a fresh running copy. The request and the
+// answer are what goes out and comes in on the connection to the running copy's socket,
+// whichever calls carry them. False, with the reason on standard error, when no run gave
+// its steps. Needs strace.
+bool PrintHandOffBreakdown(const QString& binary, int runs) {
+    const char* steps[] = {"exec -> connect (load, link, init)", "connect -> request sent",
+                           "request -> answer (running copy)", "answer -> exit_group (teardown)",
                            "exit_group -> process gone"};
     constexpr int kSteps = 5;
+    const QSet<QByteArray> sends{"write", "send", "sendto", "sendmsg", "writev"};
+    const QSet<QByteArray> receives{"read", "recv", "recvfrom", "recvmsg", "readv"};
     std::vector<Stats> byStep(kSteps);
     Stats whole;
+    QByteArray lastTrace;
     for (int run = 0; run < runs; ++run) {
         TestEnvironment env;
         Setup(env, false);
@@ -326,45 +366,60 @@ void PrintHandOffBreakdown(const QString& binary, int runs) {
         plain.WaitForExit(1000);
 
         const QString trace = env.Root() + QStringLiteral("/second-start.strace");
+        QStringList traced;
+        for (const QByteArray& name : sends + receives)
+            traced << QString::fromLatin1(name);
         env.StartProcess({QStringLiteral("strace"), QStringLiteral("--seccomp-bpf"), QStringLiteral("-f"),
                           QStringLiteral("-ttt"), QStringLiteral("-e"),
-                          QStringLiteral("trace=execve,connect,write,read,exit_group"), QStringLiteral("-o"), trace,
-                          binary, QStringLiteral("1000")})
+                          QStringLiteral("trace=execve,connect,exit_group,") + traced.join(QLatin1Char(',')),
+                          QStringLiteral("-o"), trace, binary, QStringLiteral("1000")})
             .WaitForExit(20000);
         QFile file(trace);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        // exec, connect to the running copy, request, answer, exit_group, gone.
+        lastTrace = file.readAll();
+        // exec, connect to the running copy, request, answer (its last bytes), exit_group, gone.
         double at[kSteps + 1] = {-1, -1, -1, -1, -1, -1};
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() < 3)
+        QByteArray copy;  // the descriptor of the connection to the running copy
+        for (const QByteArray& line : lastTrace.split('\n')) {
+            const std::optional<TracedCall> call = ReadTracedCall(line);
+            if (!call)
                 continue;
-            const double t = fields[1].toDouble() * 1000.0;
-            const QByteArray call = fields[2];
-            if (at[0] < 0 && call.startsWith("execve(") && line.endsWith("= 0"))
-                at[0] = t;
-            else if (at[1] < 0 && call.startsWith("connect(") && line.contains("Quillmere.socket"))
-                at[1] = t;
-            else if (at[2] < 0 && call.startsWith("write(") && line.contains("\"run "))
-                at[2] = t;
-            else if (at[3] < 0 && call.startsWith("read(") && line.contains("\"done\\n\""))
-                at[3] = t;
-            else if (at[4] < 0 && call.startsWith("exit_group("))
-                at[4] = t;
-            else if (call == "+++" && line.contains("exited"))
-                at[5] = t;
+            if (at[0] < 0 && call->name == "execve" && call->result == 0)
+                at[0] = call->at;
+            else if (copy.isEmpty() && call->name == "connect" && call->result == 0 &&
+                     call->text.contains("Quillmere.socket")) {
+                at[1] = call->at;
+                copy = call->firstArgument;
+            } else if (!copy.isEmpty() && at[2] < 0 && sends.contains(call->name) && call->firstArgument == copy &&
+                       call->result > 0)
+                at[2] = call->at;
+            else if (at[2] >= 0 && at[4] < 0 && receives.contains(call->name) && call->firstArgument == copy &&
+                     call->result > 0)
+                at[3] = call->at;
+            else if (at[4] < 0 && call->name == "exit_group")
+                at[4] = call->at;
+            else if (call->name == "+++" && call->text.contains("exited"))
+                at[5] = call->at;
         }
         if (std::all_of(std::begin(at), std::end(at), [](double t) { return t >= 0; })) {
             for (int i = 0; i < kSteps; ++i)
                 byStep[static_cast<std::size_t>(i)].Add(at[i + 1] - at[i]);
         }
     }
+    if (byStep[2].Empty()) {
+        std::fprintf(stderr,
+                     "startup_bench: no run showed a second start's request and answer on the running copy's socket "
+                     "in strace's trace; the last trace:\n%s\n",
+                     lastTrace.constData());
+        return false;
+    }
     std::printf("second start, whole run polled every 0.2 ms:\n");
     whole.Print("  whole run (no strace)", "ms");
     std::printf("second start, its steps (under strace --seccomp-bpf):\n");
     for (int i = 0; i < kSteps; ++i)
         byStep[static_cast<std::size_t>(i)].Print((std::string("  ") + steps[i]).c_str(), "ms");
+    return true;
 }
 
 }  // namespace
@@ -387,6 +442,10 @@ int main(int argc, char** argv) {
     };
     const bool breakdown = hasFlag("--hand-off-breakdown");
     const bool maps = hasFlag("--maps");
+    if (breakdown && FindProgram(QStringLiteral("strace")).isEmpty()) {
+        std::fprintf(stderr, "startup_bench: --hand-off-breakdown needs strace (apt-get install strace)\n");
+        return 1;
+    }
     std::map<std::string, long> mapped[2];
     const Program programs[2] = {{QStringLiteral(QUILLMERE_BINARY), "Quillmere", true},
                                  {QStringLiteral(FLOOR_BINARY), "Floor", false}};
@@ -443,8 +502,8 @@ int main(int argc, char** argv) {
     PrintRow("  again, window shown (polled finely)", "ms", handOffShown[0], handOffShown[1]);
     if (maps)
         PrintExtraMappings(mapped[0], mapped[1]);
-    if (breakdown)
-        PrintHandOffBreakdown(programs[0].binary, runs);
+    if (breakdown && !PrintHandOffBreakdown(programs[0].binary, runs))
+        return 1;
 
     if (idleSeconds > 0) {
         // Both hidden in the tray of the same world over the same seconds.

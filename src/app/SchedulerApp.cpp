@@ -2,25 +2,33 @@
 
 #include "accessories/AccessoriesHost.h"
 #include "app/AboutDlg.h"
+#include "app/EndReason.h"
 
 #include "daily/DailyActionsHost.h"
 
+#include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
 #include "frame/AutostartToggle.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
+#include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "hotkeys/HotKeysHost.h"
 #include "platform/PlatformServices.h"
+#include "qt/LocalText.h"
 #include "schedule/ScheduleDialogs.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/SchedulerView.h"
 #include "settings/AppTitle.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsNotice.h"
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -29,6 +37,9 @@ namespace quillmere {
 namespace {
 
 QtMessageHandler g_handlerBeforeWatch = nullptr;
+// The running program, for the messages and failures that end it at once.
+CSchedulerApp* g_app = nullptr;
+QtMessageHandler g_handlerBeforeApp = nullptr;
 
 // Qt reports a window system that cannot come up as a fatal message, then aborts.
 void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -64,6 +75,10 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
 }
 
 CSchedulerApp::~CSchedulerApp() {
+    if (g_app == this) {
+        qInstallMessageHandler(g_handlerBeforeApp);
+        g_app = nullptr;
+    }
     hotKeys_.reset();
     frame_.reset();
     accessories_.reset();
@@ -77,12 +92,38 @@ bool CSchedulerApp::Startup() {
         return false;
 
     settings_.SetStore(services_->store.get());
-    // Before the frame logs its start: a signal from then on waits for the message loop
-    // and closes through the closing steps.
-    services_->termination->Watch([this] {
-        if (frame_)
-            frame_->Exit();
+    // A settings file that cannot be used is told once; the program runs on the defaults.
+    const std::error_code unusableStore = services_->store->Check();
+    if (unusableStore)
+        std::fprintf(stderr, "%s: %s\n", kAppTitle,
+                     settings_notice::LogLine(services_->store->Location(), unusableStore).c_str());
+
+    // From here on every end says why in the log: an end the program can take up goes
+    // through the closing steps, one it cannot (stuck in a start-up step that waits for
+    // ever) is at least said.
+    lastWordLog_ = settings_.GetLogFilePath();
+    g_app = this;
+    g_handlerBeforeApp = qInstallMessageHandler(&CSchedulerApp::WatchMessage);
+    std::set_terminate([] {
+        std::string what = "an exception nobody caught";
+        if (const std::exception_ptr failure = std::current_exception()) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+        }
+        if (g_app)
+            g_app->SayLastWord(end_reason::Fatal(what));
+        std::abort();
     });
+    // Before the frame logs its start: a signal from then on waits for an event loop and
+    // closes through the closing steps.
+    services_->termination->Watch([this](const std::string& who) { EndProgram(end_reason::Requested(who)); },
+                                  [this](const std::string& who) {
+                                      SayLastWord(end_reason::Unanswered(who, ITerminationWatcher::kGraceSeconds));
+                                  });
 
     // The daily actions are in memory before the main window's clock can tick.
     daily_ = std::make_unique<CDailyActionsHost>(CDailyActionsHost::Services{
@@ -105,8 +146,14 @@ bool CSchedulerApp::Startup() {
     // quit(): it asks the windows to close first and gives up when one refuses, and the
     // main window always refuses (it hides to the tray).
     connect(frame_.get(), &CMainFrame::exitRequested, this, [] { QCoreApplication::exit(0); });
+    // Asked at the end of the session and at every save of the session on the way, which
+    // is no reason to end; the end itself comes as a quit (event).
     connect(
-        this, &QGuiApplication::commitDataRequest, frame_.get(), [this] { frame_->Exit(); }, Qt::DirectConnection);
+        this, &QGuiApplication::commitDataRequest, frame_.get(), [this] { CommitData(); }, Qt::DirectConnection);
+    if (!pendingEnd_.empty())
+        frame_->Exit(pendingEnd_);
+    if (unusableStore)
+        TellUnusableStore(unusableStore);
     if (!request_.startHidden)
         frame_->show();
     // Registered to the main window, which now exists, for the whole run.
@@ -158,6 +205,7 @@ CSchedulerView& CSchedulerApp::CreateView() {
         if (guarded)
             guarded->SaveSchedule();
     });
+    view_ = view;
     return *view;
 }
 
@@ -165,9 +213,86 @@ int CSchedulerApp::Run() {
     // An exit asked for during start-up (a signal while the command line's action waited
     // in its countdown) has already ended every loop there was: do not start another.
     const int code = frame_ && frame_->IsClosing() ? 0 : exec();
+    // Ended by someone else than the program's own Exit (code that calls QCoreApplication::exit).
+    if (frame_ && !frame_->IsClosing())
+        frame_->Exit(end_reason::LoopEnded("exit code " + std::to_string(code)));
     if (frame_)
         frame_->Close();
     return code;
+}
+
+bool CSchedulerApp::event(QEvent* event) {
+    if (event->type() == QEvent::Quit) {
+        // A session manager's "die" comes this way: without one, the window system's own.
+        EndProgram(sessionId().isEmpty() ? end_reason::QuitRequested() : end_reason::SessionEnd());
+        return true;
+    }
+    return QApplication::event(event);
+}
+
+void CSchedulerApp::EndProgram(const std::string& why) {
+    if (frame_)
+        frame_->Exit(why);
+    else if (pendingEnd_.empty())
+        pendingEnd_ = why;
+}
+
+void CSchedulerApp::CommitData() {
+    if (view_)
+        view_->SaveSchedule();
+    if (frame_)
+        frame_->SavePlacement(keys::kWindowState);
+}
+
+void CSchedulerApp::TellUnusableStore(const std::error_code& why) {
+    const std::string location = services_->store->Location();
+    frame_->WriteLog(settings_notice::LogLine(location, why));
+    MessageBoxRequest box;
+    box.owner = frame_.get();
+    box.title = QString::fromLatin1(kAppTitle);
+    box.text = FromLocal(settings_notice::Message(location, why));
+    box.icon = QMessageBox::Warning;
+    box.buttons = QMessageBox::Ok;
+    box.objectName = QStringLiteral("settingsWarning");
+    // Once the message loop runs, beside whatever the start goes on to do.
+    QPointer<CMainFrame> frame(frame_.get());
+    QTimer::singleShot(0, frame_.get(), [frame, box] {
+        if (frame && !frame->IsClosing())
+            CMessageBox::Tell(box);
+    });
+}
+
+void CSchedulerApp::SayLastWord(const std::string& line) const {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    const std::string path = lastWordLog_;
+    CActionLog([path] { return path; }, *services_->clock, *services_->dateTime).WriteLog(line);
+}
+
+void CSchedulerApp::WatchMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    g_handlerBeforeApp(type, context, message);
+    CSchedulerApp* app = g_app;
+    if (!app)
+        return;
+    if (type == QtFatalMsg) {
+        app->SayLastWord(end_reason::Fatal(ToLocal(message)));
+        return;
+    }
+    // Qt ends the process (exit(1)) as soon as this returns.
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && !app->displayLost_ && app->services_->display &&
+        QThread::currentThread() == app->thread() && app->services_->display->Broken())
+        app->OnDisplayLost();
+}
+
+void CSchedulerApp::OnDisplayLost() {
+    displayLost_ = true;
+    if (frame_) {
+        frame_->Exit(end_reason::DisplayLost());
+        frame_->Close();
+    } else {
+        SayLastWord(end_reason::DisplayLost());
+    }
+    // The next start may serve at once.
+    services_->instance.reset();
 }
 
 bool CSchedulerApp::HandleCommandLine() {

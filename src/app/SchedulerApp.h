@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "app/CommandLine.h"
 #include "app/IInstanceChannel.h"
@@ -51,13 +53,37 @@ public:
     void ShowAbout();
     void RegisterStartWithSession();
 
+protected:
+    // A quit of the window system's (the session manager's end of the session among them)
+    // ends the program through Exit, not by closing its windows: the main window only hides.
+    bool event(QEvent* event) override;
+
 private:
     bool HandleCommandLine();
+    // Ends the program through Exit, with the log's line that says why; during start-up,
+    // before the main window exists, once it does.
+    void EndProgram(const std::string& why);
+    // What the session manager asks before it saves the session, or ends it: the schedule
+    // and the window's placement on disk now. The program goes on.
+    void CommitData();
+    // The settings store that cannot be used: told on standard error at once, and in the
+    // log and a box once the main window exists.
+    void TellUnusableStore(const std::error_code& why);
+    // The line the program writes when it ends at once, from whatever thread: the log and
+    // standard error.
+    void SayLastWord(const std::string& line) const;
+    // Qt tells of a display that went, and of a fatal error, only as a message; the
+    // process ends right after it. The lost display still runs the closing steps first.
+    static void WatchMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    void OnDisplayLost();
     // The schedule view as the frame's client, with its commands.
     CSchedulerView& CreateView();
 
     std::string commandLine_;
     CommandLineRequest request_;
+    std::string pendingEnd_;
+    std::string lastWordLog_;
+    bool displayLost_ = false;
     int handOffStatus_ = 0;
     CAppSettings settings_;
     std::unique_ptr<PlatformServices> services_;
@@ -70,6 +96,7 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     // Made once the frame exists; goes before it.
     std::unique_ptr<CHotKeysHost> hotKeys_;
+    QPointer<CSchedulerView> view_;
 };
 
 }  // namespace quillmere

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/EndReason.h"
 #include "confirm/DlgConfirmation.h"
 #include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
@@ -59,7 +60,7 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     // Without a tray the program runs on; the icon appears once a tray host starts.
     tray_ = new CTrayIcon(this);
     connect(tray_, &CTrayIcon::showRequested, this, [this] { ShowMainWindow(); });
-    connect(tray_, &CTrayIcon::exitRequested, this, [this] { Exit(); });
+    connect(tray_, &CTrayIcon::exitRequested, this, [this] { Exit(end_reason::TrayExit()); });
     tray_->Add();
 
     WriteLog(std::string(kAppTitle) + " Starting...");
@@ -192,7 +193,7 @@ void CMainFrame::UpdateIndicators() {
 
 void CMainFrame::RegisterOwnCommands() {
     CAppSettings& settings = Services().settings;
-    SetCommandHandler(cmd::kExit, [this] { Exit(); });
+    SetCommandHandler(cmd::kExit, [this] { Exit(end_reason::ExitCommand()); });
 
     for (const auto& [id, code] : CCommandTable::ActionCommands())
         SetCommandHandler(id, [this, code = code] { RunAction(code); });
@@ -418,9 +419,11 @@ int CMainFrame::HighlightedCommand() const {
     return 0;
 }
 
-void CMainFrame::Exit() {
+void CMainFrame::Exit(const std::string& why) {
     if (closing_)
         return;
+    if (!why.empty())
+        WriteLog(why);
     // Nothing new fires while the event loops unwind; the clock itself stops in Close.
     closing_ = true;
     emit exitRequested();

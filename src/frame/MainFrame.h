@@ -90,8 +90,10 @@ public:
     QWidget* GetPlacementWindow() override { return this; }
 
     // Ends the program, whatever the window's state: whoever takes exitRequested ends
-    // every event loop, and the closing steps run once they have unwound.
-    void Exit();
+    // every event loop, and the closing steps run once they have unwound. why: the log's
+    // line that says who asked (app/EndReason.h), written unless the program is closing
+    // already.
+    void Exit(const std::string& why = std::string());
     // The closing steps; safe to call more than once.
     void Close();
     bool IsClosing() const { return closing_; }

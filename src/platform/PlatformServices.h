@@ -4,6 +4,7 @@
 
 #include "accessories/IInstalledSoftware.h"
 #include "accessories/ISystemSettings.h"
+#include "app/IDisplayConnection.h"
 #include "app/IInstanceChannel.h"
 #include "app/ITerminationWatcher.h"
 #include "app/IWallClockWatcher.h"
@@ -55,6 +56,8 @@ struct PlatformServices {
     // Finding no running copy makes this process the running copy.
     std::unique_ptr<IInstanceServer> instance;
     std::unique_ptr<ITerminationWatcher> termination;
+    // None where the toolkit never ends the program on its own when the display goes.
+    std::unique_ptr<IDisplayConnection> display;
     // None where the window system tells the main window itself.
     std::unique_ptr<IWallClockWatcher> wallClock;
     // None where the window system's own timer is precise enough.

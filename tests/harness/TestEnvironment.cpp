@@ -131,7 +131,7 @@ TestEnvironment::TestEnvironment() : dir_(QDir::tempPath() + QStringLiteral("/qu
         SetVariable("DBUS_SESSION_BUS_ADDRESS", dead);
         for (const char* name :
              {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_ID", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
-              "DESKTOP_SESSION", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE"})
+              "DESKTOP_SESSION", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE", "SESSION_MANAGER"})
             UnsetVariable(name);
     } catch (...) {
         RestoreVariables();

@@ -53,7 +53,9 @@ public:
     // empty power/ folder, so nothing ever writes the real /sys/power/state or the real
     // clock's wake alarm, nor reads the real power supplies), the two dead bus addresses;
     // unsets DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_ID, XDG_CURRENT_DESKTOP,
-    // XDG_SESSION_DESKTOP, DESKTOP_SESSION, DBUS_STARTER_ADDRESS, DBUS_STARTER_BUS_TYPE.
+    // XDG_SESSION_DESKTOP, DESKTOP_SESSION, DBUS_STARTER_ADDRESS, DBUS_STARTER_BUS_TYPE and
+    // SESSION_MANAGER (a program would join the desktop's own session manager, which can
+    // save or end it).
     TestEnvironment();
     // Stops every child in the reverse order of starting (each one's whole process group),
     // restores every variable it set or unset, and removes the temporary tree.

@@ -110,7 +110,8 @@ TEST_F(Frame, ClosedWhileAnActionWaitsInItsCountdown) {
     EXPECT_TRUE(logind.CallStrings("PowerOff").empty());
     EXPECT_EQ(program.LogMessages(),
               (std::vector<std::string>{"Quillmere Starting...", "Action\tShutDown Computer\tInitiated",
-                                        "Action\tShutDown Computer\tCancelled", "Quillmere Closing..."}));
+                                        ProgramUnderTest::EndedByThisTest(), "Action\tShutDown Computer\tCancelled",
+                                        "Quillmere Closing..."}));
 }
 
 TEST_F(Frame, ThePlacementIsSavedAtEveryExit) {

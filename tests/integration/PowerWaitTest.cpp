@@ -61,9 +61,10 @@ TEST(PowerWait, ASilentLogindFreezesNothingAndAnExitStillEndsTheProgram) {
     const auto exit = copy.WaitForExit(10000);
     ASSERT_TRUE(exit.has_value()) << copy.LogText().toStdString();
     EXPECT_EQ(*exit, 0) << copy.LogText().toStdString();
-    EXPECT_EQ(program.LogMessages(),
-              (std::vector<std::string>{"Quillmere Starting...", "Action\tStand By Computer\tInitiated",
-                                        "Action\tLogOff Current User\tInitiated",
-                                        "Action\tLogOff Current User\tContinuing", "Quillmere Closing..."}))
+    EXPECT_EQ(
+        program.LogMessages(),
+        (std::vector<std::string>{"Quillmere Starting...", "Action\tStand By Computer\tInitiated",
+                                  "Action\tLogOff Current User\tInitiated", "Action\tLogOff Current User\tContinuing",
+                                  ProgramUnderTest::EndedByThisTest(), "Quillmere Closing..."}))
         << copy.LogText().toStdString();
 }

@@ -141,6 +141,13 @@ QStringList ProgramUnderTest::VisibleWindowsOf(qint64 pid) {
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+std::string ProgramUnderTest::SigtermFromThisTest() {
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+    return "SIGTERM from process " + std::to_string(QCoreApplication::applicationPid()) + " (" + name.toStdString() +
+           ")";
+}
+
 QString ProgramUnderTest::SettingsText() const {
     QFile file(env_.ConfigHome() + QStringLiteral("/Quillmere/Quillmere.conf"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();

@@ -44,6 +44,10 @@ public:
     static QStringList VisibleWindowsOf(qint64 pid);
     // Reads the settings file as text.
     QString SettingsText() const;
+    // How the program names a SIGTERM sent by this test process, and the log's line of an
+    // end it asked for so.
+    static std::string SigtermFromThisTest();
+    static std::string EndedByThisTest() { return "Quillmere Ending: " + SigtermFromThisTest(); }
 
     // Polls (processing events) until the condition holds; false after timeoutMs.
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);

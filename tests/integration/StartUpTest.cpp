@@ -107,7 +107,9 @@ TEST_F(StartUp, TerminationClosesThroughTheClosingSteps) {
     const auto exit = copy.WaitForExit(10000);
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(*exit, 0);
-    EXPECT_EQ(program.LogMessages().back(), "Quillmere Closing...");
+    // Who asked, then the closing line.
+    EXPECT_EQ(program.LogMessages(),
+              (Lines{"Quillmere Starting...", ProgramUnderTest::EndedByThisTest(), "Quillmere Closing..."}));
 }
 
 TEST_F(StartUp, AnUnwritableLogAndAMissingDataFolderDoNotStopIt) {

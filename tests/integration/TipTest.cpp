@@ -113,6 +113,8 @@ TEST_F(Tip, ComesBeforeTheDailyActionsAndATerminationDuringItEndsCleanly) {
     const auto exit = copy.WaitForExit(10000);
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(*exit, 0) << copy.LogText().toStdString();
-    EXPECT_EQ(program.LogMessages(), (std::vector<std::string>{"Quillmere Starting...", "Quillmere Closing..."}));
+    EXPECT_EQ(program.LogMessages(),
+              (std::vector<std::string>{"Quillmere Starting...", ProgramUnderTest::EndedByThisTest(),
+                                        "Quillmere Closing..."}));
     EXPECT_TRUE(TipEntries().contains(QStringLiteral("FilePos=")));  // the tip kept its place as it went
 }

@@ -6,6 +6,7 @@
 #include "accessories/SystemLaunchers.h"
 #include "accessories/win32/DlgInstalledSoftwares.h"
 #include "accessories/win32/TipDlg.h"
+#include "app/EndReason.h"
 #include "app/win32/AboutDlg.h"
 #include "daily/DailyActionsFile.h"
 #include "daily/DailyActionsTexts.h"
@@ -69,10 +70,16 @@ bool CSchedulerApp::Startup(int showCommand) {
 
     settings_.SetStore(services_->store.get());
     if (services_->termination)
-        services_->termination->Watch([this] {
-            if (frame_)
-                frame_->Exit();
-        });
+        services_->termination->Watch(
+            [this](const std::string& who) {
+                if (frame_)
+                    frame_->Exit(end_reason::Requested(who));
+            },
+            [this, log = settings_.GetLogFilePath()](const std::string& who) {
+                // From the system's thread, while the UI thread is stuck: a log of its own.
+                CActionLog([log] { return log; }, *services_->clock, *services_->dateTime)
+                    .WriteLog(end_reason::Unanswered(who, ITerminationWatcher::kGraceSeconds));
+            });
 
     // The daily actions are in the table before the clock's first tick.
     dailyFile_ = std::make_unique<CDailyActionsFile>(settings_.GetDailyActionsFilePath(), *services_->dateTime,
@@ -156,19 +163,25 @@ HWND CSchedulerApp::CreateView(HWND frame) {
 int CSchedulerApp::Run() {
     MSG message{};
     int status = 0;
+    bool failed = false;
     for (;;) {
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got == 0) {
             status = static_cast<int>(message.wParam);
             break;
         }
-        if (got < 0)
+        if (got < 0) {
+            failed = true;
             break;
+        }
         if (frame_ && frame_->TranslateAccelerators(message))
             continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    // A quit that the main window's end did not post: someone else's WM_QUIT.
+    if (frame_ && !frame_->IsClosing())
+        frame_->Exit(end_reason::LoopEnded(failed ? "GetMessage failed" : "WM_QUIT from elsewhere"));
     return status;
 }
 

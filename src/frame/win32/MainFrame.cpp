@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "app/EndReason.h"
 #include "confirm/win32/DlgConfirmation.h"
 #include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
@@ -164,11 +165,11 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_QUERYENDSESSION:
         // The closing steps now: after this answer the session may end the process at once.
-        Exit();
+        Exit(end_reason::SessionEnd());
         return TRUE;
     case WM_ENDSESSION:
         if (wParam)
-            Exit();
+            Exit(end_reason::SessionEnd());
         return 0;
     case WM_DESTROY:
         Close();
@@ -205,7 +206,7 @@ bool CMainFrame::OnCreate() {
 
 void CMainFrame::RegisterOwnCommands() {
     CAppSettings& settings = Services().settings;
-    commands_.SetCommandHandler(cmd::kExit, [this] { Exit(); });
+    commands_.SetCommandHandler(cmd::kExit, [this] { Exit(end_reason::ExitCommand()); });
     // Refresh runs the schedule's refresh, unless the view installs its own.
     commands_.SetCommandHandler(cmd::kRefresh, [this] {
         if (refresh_)
@@ -416,7 +417,7 @@ void CMainFrame::UpdateToolBar() {
 void CMainFrame::OnCommand(int id) {
     switch (id) {
     case cmd::kTrayShow: ShowMainWindow(); return;
-    case cmd::kTrayExit: Exit(); return;
+    case cmd::kTrayExit: Exit(end_reason::TrayExit()); return;
     default: break;
     }
     commands_.Run(id);
@@ -574,9 +575,11 @@ void CMainFrame::ShowMainWindow() {
     SetActiveWindow(window_);
 }
 
-void CMainFrame::Exit() {
+void CMainFrame::Exit(const std::string& why) {
     if (closing_)
         return;
+    if (!why.empty() && created_)
+        WriteLog(why);
     // Nothing new fires while the window goes; the closing steps run in WM_DESTROY.
     closing_ = true;
     if (window_)

@@ -79,7 +79,9 @@ public:
     HWND GetPlacementWindow() override { return window_; }
 
     // Ends the program: the window is destroyed, the closing steps run, the loop ends.
-    void Exit();
+    // why: the log's line that says who asked (app/EndReason.h), written unless the
+    // program is closing already.
+    void Exit(const std::string& why = std::string());
     bool IsClosing() const { return closing_; }
 
 protected:

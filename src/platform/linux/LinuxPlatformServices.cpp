@@ -20,6 +20,7 @@
 #include "platform/linux/TimerFdClockTimer.h"
 #include "platform/linux/TimerFdClockWatcher.h"
 #include "platform/linux/UnixSignalWatcher.h"
+#include "platform/linux/X11DisplayConnection.h"
 #include "platform/linux/X11HotKeys.h"
 #include "platform/linux/X11KeyboardLocks.h"
 #include "platform/linux/X11WindowSystem.h"
@@ -63,6 +64,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->systemSettings = std::make_unique<CLinuxSystemSettings>();
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();
+    services->display = std::make_unique<CX11DisplayConnection>();
     services->wallClock = std::make_unique<CTimerFdClockWatcher>();
     services->clockTimer = std::make_unique<CTimerFdClockTimer>();
     return services;

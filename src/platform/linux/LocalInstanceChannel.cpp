@@ -24,6 +24,7 @@
 
 #include "app/InstanceRequest.h"
 #include "platform/linux/LocalConnection.h"
+#include "platform/linux/RunningCopyFolder.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -110,11 +111,6 @@ bool ReceiveSome(int fd, std::string& received) {
     }
 }
 
-// A folder that nobody but this user can put anything into.
-bool IsPrivate(const struct stat& info) {
-    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
 }  // namespace
 
 CLocalInstanceChannel::CLocalInstanceChannel(QObject* parent) : QObject(parent) {}
@@ -129,55 +125,13 @@ CLocalInstanceChannel::~CLocalInstanceChannel() {
     // lock_ goes last: once it is free, the next start may take the folder.
 }
 
-QString CLocalInstanceChannel::PrivateFolder(bool report) {
-    const uid_t uid = ::geteuid();
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (runtime.startsWith('/')) {
-        struct stat info {};
-        if (::stat(runtime.constData(), &info) == 0 && IsPrivate(info))
-            return QFile::decodeName(runtime);
-        if (report)
-            qWarning("Quillmere: XDG_RUNTIME_DIR %s is not a private folder of this user; using the temporary folder",
-                     runtime.constData());
-    }
-
-    // Our own folder in the temporary folder. Someone else may have put something there
-    // first: open it without following a link and look at what was opened.
-    const QByteArray folder = QFile::encodeName(QDir::tempPath()) + '/' + kAppTitle + '-' + QByteArray::number(uid);
-    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
-        if (report)
-            qWarning("Quillmere: cannot create %s: %s", folder.constData(), strerror(errno));
-        return {};
-    }
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (report)
-            qWarning("Quillmere: %s is not a folder (%s); remove it to let Quillmere start", folder.constData(),
-                     strerror(errno));
-        return {};
-    }
-    struct stat info {};
-    bool usable = ::fstat(fd, &info) == 0 && IsPrivate(info);
-    // Others may look but not write: take their look away too.
-    if (usable && (info.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)
-        usable = false;
-    ::close(fd);
-    if (!usable) {
-        if (report)
-            qWarning("Quillmere: %s belongs to another user or is open to others; remove it to let Quillmere start",
-                     folder.constData());
-        return {};
-    }
-    return QFile::decodeName(folder);
-}
-
 RunningCopy CLocalInstanceChannel::FindRunningCopy() {
     if (probed_)
         return found_;
     probed_ = true;
 
     const bool lookOnly = role_ == Role::LookOnly;
-    const QString folder = PrivateFolder(!lookOnly);
+    const QString folder = CRunningCopyFolder::Find(!lookOnly);
     if (folder.isEmpty()) {
         // Without a private folder another user could pose as the running copy: the quick
         // look leaves it to the full one, which refuses.

@@ -20,7 +20,7 @@ namespace quillmere {
 class CLocalConnection;
 
 // The single running copy of one user: a local socket in a folder that only this user can
-// write to ($XDG_RUNTIME_DIR, or a private folder in the temporary folder). The running
+// write to (CRunningCopyFolder). The running
 // copy holds the folder's lock for its whole life, so a start that finds the lock held
 // knows that a copy owns the socket even when it does not answer, and leaves it alone.
 // FindRunningCopy probes and, when no copy owns the folder, makes this process the running
@@ -72,7 +72,6 @@ private:
     };
     enum class Probe { Connected, NoListener, Busy, Foreign };
 
-    static QString PrivateFolder(bool report);
     static bool ParseRequest(const std::string& line, Request& request);
 
     RunningCopy FindUnderLock(const QString& folder);

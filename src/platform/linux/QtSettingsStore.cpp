@@ -1,14 +1,20 @@
 #include "platform/linux/QtSettingsStore.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
 
+#include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/linux/LinuxPaths.h"
 #include "qt/LocalText.h"
+#include "settings/FileError.h"
 
 namespace quillmere {
 namespace {
@@ -56,7 +62,35 @@ CQtSettingsStore::CQtSettingsStore(const std::string& organisation, const std::s
                     FromLocal8Bit(application) + QStringLiteral(".conf");
 }
 
+std::error_code CQtSettingsStore::Check() {
+    if (fileName_.isEmpty())
+        return {};
+    const QByteArray path = QFile::encodeName(fileName_);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) {
+        // None yet, as at the first start: the first write makes it.
+        if (errno == ENOENT)
+            return {};
+        return {errno, std::generic_category()};
+    }
+    if (!S_ISREG(info.st_mode))
+        return FileError::NotRegular;
+    // Not blocking: it may have become a FIFO since.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {errno, std::generic_category()};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    if (!regular)
+        return FileError::NotRegular;
+    return {};
+}
+
+std::string CQtSettingsStore::Location() const { return ToLocal(fileName_); }
+
 int CQtSettingsStore::ReadInt(const std::string& section, const std::string& entry, int defaultValue) {
+    if (Check())
+        return defaultValue;
     const std::optional<QVariant> value = Read(fileName_, Key(section, entry));
     // An unquoted "1,2" reads as a list: not a number either.
     if (!value || value->typeId() == QMetaType::QStringList)
@@ -72,11 +106,15 @@ int CQtSettingsStore::ReadInt(const std::string& section, const std::string& ent
 }
 
 bool CQtSettingsStore::WriteInt(const std::string& section, const std::string& entry, int value) {
+    if (Check())
+        return false;
     return Write(fileName_, Key(section, entry), value);
 }
 
 std::string CQtSettingsStore::ReadString(const std::string& section, const std::string& entry,
                                          const std::string& defaultValue) {
+    if (Check())
+        return defaultValue;
     const std::optional<QVariant> value = Read(fileName_, Key(section, entry));
     if (!value)
         return defaultValue;
@@ -88,6 +126,8 @@ std::string CQtSettingsStore::ReadString(const std::string& section, const std::
 }
 
 bool CQtSettingsStore::WriteString(const std::string& section, const std::string& entry, const std::string& value) {
+    if (Check())
+        return false;
     return Write(fileName_, Key(section, entry), FromLocal8Bit(value));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/windows/ConsoleTerminationWatcher.h"
 
 #include <atomic>
+#include <string>
 #include <utility>
 
 namespace quillmere {
@@ -9,8 +10,23 @@ namespace {
 constexpr UINT kEndRequest = WM_APP + 1;
 constexpr const char* kWindowClass = "QuillmereConsoleWatcher";
 
-// The watching window, for the handler's thread.
+// The watching window and its watcher, for the handler's thread.
 std::atomic<HWND> g_window{nullptr};
+std::atomic<CConsoleTerminationWatcher*> g_watcher{nullptr};
+
+// Set when the UI thread has taken the last request up.
+HANDLE TakenEvent() {
+    static const HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    return taken;
+}
+
+std::string Describe(DWORD event) {
+    switch (event) {
+    case CTRL_C_EVENT: return "Ctrl+C in the console";
+    case CTRL_BREAK_EVENT: return "Ctrl+Break in the console";
+    default: return "the console was closed";
+    }
+}
 
 // Set when the watcher is gone: a close event's handler may then return.
 HANDLE EndedEvent() {
@@ -36,14 +52,16 @@ CConsoleTerminationWatcher::~CConsoleTerminationWatcher() {
     if (!window_)
         return;
     g_window = nullptr;
+    g_watcher = nullptr;
     SetConsoleCtrlHandler(&CConsoleTerminationWatcher::OnConsoleEvent, FALSE);
     DestroyWindow(window_);
     if (const HANDLE ended = EndedEvent())
         SetEvent(ended);
 }
 
-void CConsoleTerminationWatcher::Watch(std::function<void()> onRequest) {
+void CConsoleTerminationWatcher::Watch(Request onRequest, Request lastWord) {
     onRequest_ = std::move(onRequest);
+    lastWord_ = std::move(lastWord);
     if (window_ || !RegisterWindowClass())
         return;
     window_ =
@@ -54,6 +72,7 @@ void CConsoleTerminationWatcher::Watch(std::function<void()> onRequest) {
     SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CConsoleTerminationWatcher::WindowProc));
     if (const HANDLE ended = EndedEvent())
         ResetEvent(ended);
+    g_watcher = this;
     g_window = window_;
     SetConsoleCtrlHandler(&CConsoleTerminationWatcher::OnConsoleEvent, TRUE);
 }
@@ -62,8 +81,17 @@ BOOL WINAPI CConsoleTerminationWatcher::OnConsoleEvent(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
         return FALSE;
     const HWND window = g_window.load();
-    if (!window || !PostMessageA(window, kEndRequest, 0, 0))
+    const HANDLE taken = TakenEvent();
+    if (taken)
+        ResetEvent(taken);
+    if (!window || !PostMessageA(window, kEndRequest, static_cast<WPARAM>(event), 0))
         return FALSE;
+    if (taken && WaitForSingleObject(taken, kGraceSeconds * 1000) != WAIT_OBJECT_0) {
+        // Nobody took it up: the system's handling ends the process.
+        if (CConsoleTerminationWatcher* watcher = g_watcher.load(); watcher && watcher->lastWord_)
+            watcher->lastWord_(Describe(event));
+        return FALSE;
+    }
     if (event == CTRL_CLOSE_EVENT)
         if (const HANDLE ended = EndedEvent())
             WaitForSingleObject(ended, INFINITE);
@@ -72,9 +100,11 @@ BOOL WINAPI CConsoleTerminationWatcher::OnConsoleEvent(DWORD event) {
 
 LRESULT CALLBACK CConsoleTerminationWatcher::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kEndRequest) {
+        if (const HANDLE taken = TakenEvent())
+            SetEvent(taken);
         auto* watcher = reinterpret_cast<CConsoleTerminationWatcher*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (watcher && watcher->onRequest_)
-            watcher->onRequest_();
+            watcher->onRequest_(Describe(static_cast<DWORD>(wParam)));
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

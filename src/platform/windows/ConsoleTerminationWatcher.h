@@ -15,7 +15,9 @@ namespace quillmere {
 // The system calls the console handler on a thread of its own; the handler posts a
 // message to a hidden message-only window that Watch makes on the calling thread, so the
 // callback runs on that (the UI) thread from whatever message loop is running there,
-// a modal dialog's included. One watcher watches at a time.
+// a modal dialog's included. When no loop takes the message up within the grace (the UI
+// thread is stuck), the handler says the last word and leaves the event to the system,
+// which ends the process. One watcher watches at a time.
 class CConsoleTerminationWatcher : public ITerminationWatcher {
 public:
     CConsoleTerminationWatcher() = default;
@@ -23,7 +25,7 @@ public:
     CConsoleTerminationWatcher(const CConsoleTerminationWatcher&) = delete;
     CConsoleTerminationWatcher& operator=(const CConsoleTerminationWatcher&) = delete;
 
-    void Watch(std::function<void()> onRequest) override;
+    void Watch(Request onRequest, Request lastWord) override;
 
     // The console control handler. After a close event it holds the system's end of the
     // process back until this watcher is destroyed, so the program ends its own way (the
@@ -33,7 +35,8 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    std::function<void()> onRequest_;
+    Request onRequest_;
+    Request lastWord_;
     HWND window_ = nullptr;
 };
 

@@ -41,8 +41,8 @@ namespace {
 
 class FakeTermination : public ITerminationWatcher {
 public:
-    void Watch(std::function<void()> onRequest) override { request = std::move(onRequest); }
-    std::function<void()> request;
+    void Watch(Request onRequest, Request /*lastWord*/) override { request = std::move(onRequest); }
+    Request request;
 };
 
 // Runs the script once on the first visible top-level window with the title, from inside
@@ -255,7 +255,7 @@ TEST_F(SchedulerAppTest, StartUpOffersTheTipOnlyWithoutACodeAfterTheWindowAndBef
 TEST_F(SchedulerAppTest, AnEndAskedForWhileTheStartUpTipIsOpenEndsTheProgramCleanly) {
     WindowWatch watch(kTipTitle, [&](HWND) {
         ASSERT_TRUE(termination->request);
-        termination->request();
+        termination->request("Ctrl+C in the console");
     });
     ASSERT_TRUE(Start(""));
     EXPECT_TRUE(watch.Seen());
@@ -266,6 +266,29 @@ TEST_F(SchedulerAppTest, AnEndAskedForWhileTheStartUpTipIsOpenEndsTheProgramClea
     const std::string log = Log();
     EXPECT_EQ(log.find("Quillmere Closing..."), log.rfind("Quillmere Closing...")) << log;
     EXPECT_NE(log.find("Quillmere Closing..."), std::string::npos) << log;
+    // Who asked, just before.
+    EXPECT_NE(log.find("Quillmere Ending: Ctrl+C in the console\r\n"), std::string::npos) << log;
+    EXPECT_LT(log.find("Quillmere Ending: "), log.find("Quillmere Closing...")) << log;
+}
+
+// A WM_QUIT that the main window's end did not post (another program's, a hook's) ends the
+// loop; the program says so and still closes through the closing steps.
+TEST_F(SchedulerAppTest, AQuitFromElsewhereIsSaidAndClosesThroughTheClosingSteps) {
+    store->ints[{"Tip", "StartUp"}] = 1;
+    ASSERT_TRUE(Start(":silent"));
+    PostQuitMessage(7);
+    EXPECT_EQ(app->Run(), 7);
+    EXPECT_EQ(MainWindow(), nullptr);
+    // The quit the window's end posts in turn is nobody's now.
+    MSG left{};
+    while (PeekMessageA(&left, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    app.reset();
+    const std::string log = Log();
+    const size_t ending = log.find("Quillmere Ending: its message loop ended (WM_QUIT from elsewhere)\r\n");
+    ASSERT_NE(ending, std::string::npos) << log;
+    EXPECT_EQ(log.find("Quillmere Closing..."), log.rfind("Quillmere Closing...")) << log;
+    EXPECT_LT(ending, log.find("Quillmere Closing...")) << log;
 }
 
 TEST_F(SchedulerAppTest, EveryCommandOfTheVocabularyHasAHandlerAndOnlyItsRuleGreysIt) {

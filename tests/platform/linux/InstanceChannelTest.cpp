@@ -130,11 +130,17 @@ protected:
         ASSERT_TRUE(runtime_.isValid());
         SaveEnv("XDG_RUNTIME_DIR", savedRuntime_);
         SaveEnv("TMPDIR", savedTemp_);
+        SaveEnv("XDG_CACHE_HOME", savedCache_);
+        SaveEnv("HOME", savedHome_);
         ::setenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit().constData(), 1);
+        // Where a start falls back to: never the real cache folder.
+        ::setenv("XDG_CACHE_HOME", (runtime_.path() + QStringLiteral("/cache")).toLocal8Bit().constData(), 1);
     }
     void TearDown() override {
         RestoreEnv("XDG_RUNTIME_DIR", savedRuntime_);
         RestoreEnv("TMPDIR", savedTemp_);
+        RestoreEnv("XDG_CACHE_HOME", savedCache_);
+        RestoreEnv("HOME", savedHome_);
     }
 
     QString Folder() const { return QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")); }
@@ -174,6 +180,8 @@ private:
 
     std::optional<QByteArray> savedRuntime_;
     std::optional<QByteArray> savedTemp_;
+    std::optional<QByteArray> savedCache_;
+    std::optional<QByteArray> savedHome_;
 };
 
 TEST_F(InstanceChannelTest, SecondStartHandsEachRequestToTheRunningCopy) {
@@ -472,22 +480,37 @@ TEST_F(InstanceChannelTest, ARequestTheCopyDidNotTakeIsReported) {
 
 TEST_F(InstanceChannelTest, SocketAndFolderArePrivate) {
     enum class Runtime { Set, Unset, Missing };
+    enum class Cache { Set, Relative, Unset };
     struct Case {
         const char* name;
         Runtime runtime;
+        Cache cache;
         bool precreateOpenFolder;
     };
     const Case cases[] = {
-        {"in XDG_RUNTIME_DIR", Runtime::Set, false},
-        {"no XDG_RUNTIME_DIR", Runtime::Unset, false},
-        {"XDG_RUNTIME_DIR missing", Runtime::Missing, false},
-        {"temporary folder left open", Runtime::Unset, true},
+        {"in XDG_RUNTIME_DIR", Runtime::Set, Cache::Set, false},
+        {"no XDG_RUNTIME_DIR", Runtime::Unset, Cache::Set, false},
+        {"XDG_RUNTIME_DIR missing", Runtime::Missing, Cache::Set, false},
+        {"cache folder left open to reading", Runtime::Unset, Cache::Set, true},
+        {"relative XDG_CACHE_HOME", Runtime::Unset, Cache::Relative, false},
+        {"no XDG_CACHE_HOME", Runtime::Unset, Cache::Unset, false},
     };
-    const QString expectedFallback = QStringLiteral("/Quillmere-") + QString::number(::geteuid());
+    const QString name = QStringLiteral("/Quillmere-") + QString::number(::geteuid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir temp(runtime_.path() + QStringLiteral("/tmp-XXXXXX"));
         ::setenv("TMPDIR", temp.path().toLocal8Bit().constData(), 1);
+        ::setenv("HOME", (temp.path() + QStringLiteral("/home")).toLocal8Bit().constData(), 1);
+        // Neither the cache folder nor the home exists yet: both are made, private.
+        QString cache = temp.path() + QStringLiteral("/home/.cache");
+        switch (c.cache) {
+        case Cache::Set:
+            cache = temp.path() + QStringLiteral("/new/cache");
+            ::setenv("XDG_CACHE_HOME", cache.toLocal8Bit().constData(), 1);
+            break;
+        case Cache::Relative: ::setenv("XDG_CACHE_HOME", "cache", 1); break;
+        case Cache::Unset: ::unsetenv("XDG_CACHE_HOME"); break;
+        }
         QString folder = runtime_.path();
         if (c.runtime == Runtime::Set) {
             ::setenv("XDG_RUNTIME_DIR", folder.toLocal8Bit().constData(), 1);
@@ -496,8 +519,9 @@ TEST_F(InstanceChannelTest, SocketAndFolderArePrivate) {
                 ::unsetenv("XDG_RUNTIME_DIR");
             else
                 ::setenv("XDG_RUNTIME_DIR", (temp.path() + QStringLiteral("/gone")).toLocal8Bit().constData(), 1);
-            folder = temp.path() + expectedFallback;
+            folder = cache + name;
             if (c.precreateOpenFolder) {
+                ASSERT_TRUE(QDir().mkpath(cache));
                 ASSERT_EQ(::mkdir(folder.toLocal8Bit().constData(), 0755), 0);
             }
         }
@@ -510,8 +534,16 @@ TEST_F(InstanceChannelTest, SocketAndFolderArePrivate) {
         ASSERT_EQ(::stat((folder + QStringLiteral("/Quillmere.socket")).toLocal8Bit().constData(), &info), 0);
         EXPECT_TRUE(S_ISSOCK(info.st_mode));
         EXPECT_EQ(info.st_mode & 07777, 0600u);
+        if (c.runtime != Runtime::Set && !c.precreateOpenFolder) {
+            ASSERT_EQ(::stat(cache.toLocal8Bit().constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0700u);
+        }
+        // Nothing of it in the shared temporary folder.
+        EXPECT_FALSE(QFileInfo::exists(temp.path() + name));
 
-        // A second start with the same environment finds it.
+        // A second start with the same environment finds it, on the quick look too.
+        CLocalInstanceChannel quick(CLocalInstanceChannel::Role::LookOnly);
+        EXPECT_EQ(quick.FindRunningCopy(), RunningCopy::Found);
         CLocalInstanceChannel second;
         ASSERT_EQ(second.FindRunningCopy(), RunningCopy::Found);
         second.PostDailyActions();
@@ -696,34 +728,45 @@ TEST_F(InstanceChannelTest, ACopyWhoseSocketWasTakenAwayListensAgain) {
 TEST_F(InstanceChannelTest, AFolderOthersCanWriteToIsNotUsed) {
     const uid_t uid = ::geteuid();
     const std::optional<passwd> other = OtherUser();
-    enum class Plant { OpenRuntime, OtherOwner, Link, OpenFolder };
+    enum class Plant { OpenRuntime, TakenInTemp, OtherOwner, Link, OpenFolder, OpenCache };
     const struct {
         const char* name;
         Plant plant;
         RunningCopy expected;
     } cases[] = {
-        // Falls back to a private folder of its own in the temporary folder.
+        // Falls back to a private folder of its own in the cache folder.
         {"XDG_RUNTIME_DIR open to everybody", Plant::OpenRuntime, RunningCopy::Absent},
+        // What another user puts in the shared temporary folder stands in nobody's way.
+        {"the name taken in the temporary folder by another user", Plant::TakenInTemp, RunningCopy::Absent},
         // The fallback cannot be trusted: no start at all.
-        {"temporary folder taken by another user", Plant::OtherOwner, RunningCopy::Unreachable},
+        {"fallback taken by another user", Plant::OtherOwner, RunningCopy::Unreachable},
         // A link is refused, never followed.
-        {"temporary folder a link to a folder of ours", Plant::Link, RunningCopy::Unreachable},
-        {"temporary folder writable by others", Plant::OpenFolder, RunningCopy::Unreachable},
+        {"fallback a link to a folder of ours", Plant::Link, RunningCopy::Unreachable},
+        {"fallback writable by others", Plant::OpenFolder, RunningCopy::Unreachable},
+        {"cache folder writable by others", Plant::OpenCache, RunningCopy::Unreachable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.plant == Plant::OtherOwner && !other)
+        if ((c.plant == Plant::OtherOwner || c.plant == Plant::TakenInTemp) && !other)
             continue;
         QTemporaryDir temp(runtime_.path() + QStringLiteral("/tmp-XXXXXX"));
         ::setenv("TMPDIR", temp.path().toLocal8Bit().constData(), 1);
+        const QString cache = temp.path() + QStringLiteral("/cache");
+        ASSERT_TRUE(QDir().mkpath(cache));
+        ::setenv("XDG_CACHE_HOME", QFile::encodeName(cache).constData(), 1);
         ::unsetenv("XDG_RUNTIME_DIR");
-        const QByteArray fallback =
-            QFile::encodeName(temp.path() + QStringLiteral("/Quillmere-")) + QByteArray::number(uid);
+        const QByteArray name = QByteArray("/Quillmere-") + QByteArray::number(uid);
+        const QByteArray fallback = QFile::encodeName(cache) + name;
+        const QByteArray inTemp = QFile::encodeName(temp.path()) + name;
         QTemporaryDir open(QStringLiteral("/tmp/quillmere-open-XXXXXX"));
         ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
         QTemporaryDir ours(runtime_.path() + QStringLiteral("/ours-XXXXXX"));
         switch (c.plant) {
         case Plant::OpenRuntime: ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(open.path()).constData(), 1); break;
+        case Plant::TakenInTemp:
+            ASSERT_EQ(::mkdir(inTemp.constData(), 0700), 0);
+            ASSERT_EQ(::chown(inTemp.constData(), other->pw_uid, other->pw_gid), 0);
+            break;
         case Plant::OtherOwner:
             ASSERT_EQ(::mkdir(fallback.constData(), 0700), 0);
             ASSERT_EQ(::chown(fallback.constData(), other->pw_uid, other->pw_gid), 0);
@@ -735,6 +778,7 @@ TEST_F(InstanceChannelTest, AFolderOthersCanWriteToIsNotUsed) {
             ASSERT_EQ(::mkdir(fallback.constData(), 0700), 0);
             ASSERT_EQ(::chmod(fallback.constData(), 0777), 0);
             break;
+        case Plant::OpenCache: ASSERT_EQ(::chmod(QFile::encodeName(cache).constData(), 01777), 0); break;
         }
 
         CLocalInstanceChannel channel;
@@ -819,8 +863,8 @@ TEST_F(InstanceChannelTest, AStartHandsNothingToAnotherUsersSocket) {
         CForeignListener planted(*other, QFile::encodeName(open.path() + QStringLiteral("/Quillmere.socket")));
         ASSERT_TRUE(planted.Ready());
         ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(open.path()).constData(), 1);
-        QTemporaryDir temp(runtime_.path() + QStringLiteral("/tmp-XXXXXX"));
-        ::setenv("TMPDIR", temp.path().toLocal8Bit().constData(), 1);
+        QTemporaryDir cache(runtime_.path() + QStringLiteral("/cache-XXXXXX"));
+        ::setenv("XDG_CACHE_HOME", cache.path().toLocal8Bit().constData(), 1);
         auto start = CPeer::Start("run:1010");
         ASSERT_TRUE(start->WaitForLine("server"));
         EXPECT_TRUE(planted.GotNothing());

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include <climits>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -223,6 +224,68 @@ TEST_F(QtSettingsStoreTest, RefusesWritesItCannotMake) {
         EXPECT_FALSE(CQtSettingsStore("ReadOnly", "ReadOnly").WriteInt(keys::kSettings, keys::kDisplay, 2));
         QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+// Only a regular file that can be read is opened: a FIFO would hold the first read for
+// ever. Whatever stands in the file's place gives the defaults, takes no write, and is
+// still there as it was.
+TEST_F(QtSettingsStoreTest, LeavesAnythingButARegularFileAlone) {
+    QDir().mkpath(QFileInfo(FilePath()).path());
+    const QByteArray path = QFile::encodeName(FilePath());
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        mode_t kind;  // what stands there afterwards, as lstat sees it
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.constData(), 0644), 0); }, S_IFIFO},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(FilePath())); }, S_IFDIR},
+        {"a link to itself", [&] { ASSERT_EQ(::symlink(path.constData(), path.constData()), 0); }, S_IFLNK},
+        {"a link to a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo((path + ".fifo").constData(), 0644), 0);
+             ASSERT_EQ(::symlink((path + ".fifo").constData(), path.constData()), 0);
+         },
+         S_IFLNK},
+        // Root reads it all the same.
+        {"an unreadable file",
+         [&] {
+             HandEdit("[Settings]\nDisplay=2\n");
+             ASSERT_EQ(::chmod(path.constData(), geteuid() == 0 ? 0644 : 0200), 0);
+         },
+         S_IFREG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(FilePath()).removeRecursively();
+        ::unlink(path.constData());
+        ::unlink((path + ".fifo").constData());
+        c.plant();
+        if (c.kind == S_IFREG && geteuid() == 0) {
+            EXPECT_FALSE(store_.Check());
+            continue;
+        }
+        EXPECT_TRUE(store_.Check());
+        EXPECT_EQ(store_.ReadInt(keys::kSettings, keys::kDisplay, 7), 7);
+        EXPECT_EQ(store_.ReadString(keys::kSettings, keys::kWavFile, "d"), "d");
+        EXPECT_FALSE(store_.WriteInt(keys::kSettings, keys::kDisplay, 1));
+        EXPECT_FALSE(store_.WriteString(keys::kSettings, keys::kWavFile, "x"));
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.kind);
+        if (c.kind == S_IFREG) {
+            ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+            QFile file(FilePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "[Settings]\nDisplay=2\n");
+        }
+    }
+    ::unlink(path.constData());
+    ::unlink((path + ".fifo").constData());
+    // None at all is a first start, and the first write makes the file.
+    EXPECT_FALSE(store_.Check());
+    EXPECT_TRUE(store_.WriteInt(keys::kSettings, keys::kDisplay, 1));
+    EXPECT_EQ(store_.ReadInt(keys::kSettings, keys::kDisplay, 0), 1);
 }
 
 // XDG_CONFIG_HOME counts only as an absolute path, as XDG_DATA_HOME does: a relative one

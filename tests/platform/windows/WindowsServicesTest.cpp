@@ -9,7 +9,10 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace quillmere;
 
@@ -80,29 +83,49 @@ TEST(ConsoleTerminationWatcher, AConsoleEventRunsTheCallbackOnTheWatchingThread)
     CConsoleTerminationWatcher watcher;
     int calls = 0;
     DWORD thread = 0;
-    watcher.Watch([&] {
-        ++calls;
-        thread = GetCurrentThreadId();
-    });
+    std::vector<std::string> who;
+    watcher.Watch(
+        [&](const std::string& request) {
+            ++calls;
+            thread = GetCurrentThreadId();
+            who.push_back(request);
+        },
+        [](const std::string&) { ADD_FAILURE() << "a request taken up has no last word"; });
     // The session's end is the main window's business.
     EXPECT_FALSE(CConsoleTerminationWatcher::OnConsoleEvent(CTRL_LOGOFF_EVENT));
 
     for (const DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT}) {
         const int before = calls;
-        BOOL handled = FALSE;
-        // The system calls the handler on a thread of its own.
-        std::thread([&] { handled = CConsoleTerminationWatcher::OnConsoleEvent(event); }).join();
-        EXPECT_TRUE(handled) << event;
-        EXPECT_EQ(calls, before) << "only from the watching thread's messages";
+        std::atomic<BOOL> handled{FALSE};
+        // The system calls the handler on a thread of its own, which returns once the
+        // watching thread has taken the request up from its messages.
+        std::thread handler([&] { handled = CConsoleTerminationWatcher::OnConsoleEvent(event); });
         EXPECT_TRUE(PumpUntil([&] { return calls == before + 1; })) << event;
+        handler.join();
+        EXPECT_TRUE(handled) << event;
         EXPECT_EQ(thread, GetCurrentThreadId());
     }
+    EXPECT_EQ(who, (std::vector<std::string>{"Ctrl+C in the console", "Ctrl+Break in the console"}));
+}
+
+TEST(ConsoleTerminationWatcher, ARequestNobodyTakesUpGetsItsLastWordAndIsLeftToTheSystem) {
+    CConsoleTerminationWatcher watcher;
+    bool taken = false;
+    std::string lastWord;
+    watcher.Watch([&](const std::string&) { taken = true; }, [&](const std::string& who) { lastWord = who; });
+    // This thread runs no message loop meanwhile, as a stuck one would not.
+    BOOL handled = TRUE;
+    std::thread([&] { handled = CConsoleTerminationWatcher::OnConsoleEvent(CTRL_C_EVENT); }).join();
+    EXPECT_FALSE(handled) << "the system's handling ends the process";
+    EXPECT_EQ(lastWord, "Ctrl+C in the console");
+    // The message comes late to a loop that runs again; ending then does no harm.
+    EXPECT_TRUE(PumpUntil([&] { return taken; }));
 }
 
 TEST(ConsoleTerminationWatcher, AClosedConsoleWaitsForTheProgramToEndItsOwnWay) {
     auto watcher = std::make_unique<CConsoleTerminationWatcher>();
     bool called = false;
-    watcher->Watch([&] { called = true; });
+    watcher->Watch([&](const std::string&) { called = true; }, [](const std::string&) {});
 
     HANDLE returned = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     BOOL handled = FALSE;
