@@ -16,6 +16,7 @@
 #include "fakes/TempFolder.h"
 #include "frame/CommandIds.h"
 #include "frame/CommandRouter.h"
+#include "schedule/ScheduleNames.h"
 #include "schedule/ScheduledAction.h"
 #include "schedule/TimeRemaining.h"
 #include "schedule/win32/ScheduleResources.h"
@@ -82,14 +83,14 @@ struct ViewTest : ::testing::Test {
     HWND List() const { return view->ListHandle(); }
     int Rows() const { return static_cast<int>(SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0)); }
     std::string Cell(int row, int column) const { return ListViewCell(List(), row, column); }
+    // The rows' codes, each shown in the list by its name.
     std::vector<ActionCode> Codes() const {
         std::vector<ActionCode> codes;
+        const CStringTable names = MakeScheduleNameTable();
         for (int row = 0; row < Rows(); ++row) {
-            LVITEMA item{};
-            item.mask = LVIF_PARAM;
-            item.iItem = row;
-            SendMessageA(List(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-            codes.push_back(static_cast<ActionCode>(item.lParam));
+            const ActionCode code = view->Rows().Code(row);
+            EXPECT_EQ(Cell(row, schedule_row::kAction), ScheduleName(names, code).value_or("?")) << row;
+            codes.push_back(code);
         }
         return codes;
     }
@@ -482,11 +483,13 @@ TEST_F(ViewTest, OnlyTheRowsInViewGetTheirTimesRemainingAndRowsComingIntoViewGet
     };
     const Case cases[] = {
         {"a page down on the scroll bar", [this] { SendMessageA(List(), WM_VSCROLL, SB_PAGEDOWN, 0); }},
-        {"the wheel", [this] { SendMessageA(List(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); }},
+        {"the wheel",
+         [this] { SendMessageA(List(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); }},
         {"the End key", [this] { SendMessageA(List(), WM_KEYDOWN, VK_END, 0); }},
         {"scrolled back up by a program", [this] { SendMessageA(List(), LVM_SCROLL, 0, -4000); }},
         {"a taller window", [this] { MoveWindow(view->Handle(), 0, 0, 880, 900, TRUE); }},
-        {"a new row shown at the end", [this] {
+        {"a new row shown at the end",
+         [this] {
              addAnswers.push_back(std::vector<ScheduleEntryRequest>{After(action::StandBy, 1, 0)});
              router.Run(cmd::kNewScheduledAction);
          }},
