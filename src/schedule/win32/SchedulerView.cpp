@@ -67,6 +67,8 @@ CSchedulerView::CSchedulerView(const Services& services, RunActionFunction runAc
       dialogs_(RealDialogs(services)) {
     // A fired entry is gone from the file as soon as it is gone from the list.
     refresher_->SetRowRemovedHook([this] { SaveSchedule(); });
+    // A time text read once (a stored entry) or made from a moment is not read again.
+    list_.SetRowMadeHook([this](const std::string& text, const Moment& at) { refresher_->NoteTime(text, at); });
 }
 
 CSchedulerView::~CSchedulerView() {

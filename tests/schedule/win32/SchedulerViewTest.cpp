@@ -232,6 +232,60 @@ TEST_F(ViewTest, TheThreeStylesByTheirCommands) {
     EXPECT_EQ(StoredInt(keys::kDisplay), 7);
 }
 
+TEST_F(ViewTest, AChangeOfStyleRepaintsTheWholeList) {
+    WriteFile(Line(action::Restart, TimeIn(600)) + Line(action::StandBy, TimeIn(900)));
+    MakeView();
+    ShowWindow(frame, SW_SHOW);
+    for (const schedule_cases::StyleCase& c : schedule_cases::kStyleSteps) {
+        SCOPED_TRACE(c.command);
+        // Everything painted: nothing left to draw.
+        UpdateWindow(frame);
+        RECT invalid{};
+        ASSERT_FALSE(GetUpdateRect(List(), &invalid, FALSE));
+        ASSERT_TRUE(router.Run(c.command));
+        // What the old style drew is all to be drawn again, not only the rows' new places.
+        RECT client{};
+        GetClientRect(List(), &client);
+        ASSERT_TRUE(GetUpdateRect(List(), &invalid, FALSE));
+        EXPECT_TRUE(EqualRect(&invalid, &client))
+            << invalid.left << "," << invalid.top << " " << invalid.right << "," << invalid.bottom;
+    }
+}
+
+TEST_F(ViewTest, ALongScheduleShowsWholeSavesBackAndEmptiesAtOnce) {
+    constexpr int kRows = 3000;
+    std::string file;
+    for (int i = 0; i < kRows; ++i)
+        file += Line(action::StandBy + i % 2, TimeIn(3600 + i));
+    WriteFile(file);
+    MakeView();
+    ASSERT_EQ(Rows(), kRows);
+    // Each row read is selected in turn: the last one stays so.
+    EXPECT_EQ(Selected(), kRows - 1);
+    EXPECT_EQ(SendMessageA(List(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(Cell(kRows - 1, schedule_row::kExecuteAt), TimeIn(3600 + kRows - 1));
+    EXPECT_EQ(Cell(kRows - 2, schedule_row::kAction), "Stand By Computer");
+    EXPECT_TRUE(view->SaveSchedule());
+    EXPECT_EQ(FileBytes(), file);
+
+    // The first letters of an action go to its next row, as in any list.
+    LVFINDINFOA find{};
+    find.flags = LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP;
+    find.psz = "hib";
+    EXPECT_EQ(SendMessageA(List(), LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 1);
+    EXPECT_EQ(SendMessageA(List(), LVM_FINDITEMA, static_cast<WPARAM>(kRows - 2), reinterpret_cast<LPARAM>(&find)),
+              kRows - 1);
+    find.psz = "Restart";
+    EXPECT_EQ(SendMessageA(List(), LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), -1);
+
+    boxes.answers = {IDYES};
+    ASSERT_TRUE(router.Run(cmd::kDeleteAll));
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(Selected(), -1);
+    EXPECT_EQ(FileBytes(), "");
+    EXPECT_FALSE(Enabled(cmd::kEditAction));
+}
+
 TEST_F(ViewTest, RowsShowTheCoreCellTextsAndTheRefreshKeepsThemCurrent) {
     WriteFile(Line(action::Hibernate, TimeIn(90061)) + Line(action::StandBy, TimeIn(-5)));
     MakeView();
