@@ -125,6 +125,7 @@ void CListViewRows::Select(int row) {
     item.stateMask = LVIS_SELECTED;
     item.state = LVIS_SELECTED;
     SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    lastSelected_ = row;
 }
 
 void CListViewRows::BeginChanges() {
@@ -161,8 +162,14 @@ IScheduleRows::RowSpan CListViewRows::VisibleRows() const {
 int CListViewRows::Selected() const {
     if (!list_ || changes_ > 0)
         return changes_ > 0 ? RowOf(selectedId_) : -1;
+    // The list holds one selection at most: a row that is still selected is the one, and
+    // the search through every row before it is spared.
+    if (InRange(lastSelected_) &&
+        (SendMessageA(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(lastSelected_), LVIS_SELECTED) & LVIS_SELECTED))
+        return lastSelected_;
     const int row = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    return InRange(row) ? row : -1;
+    lastSelected_ = InRange(row) ? row : -1;
+    return lastSelected_;
 }
 
 int CListViewRows::IdOf(int row) const { return InRange(row) ? rows_[static_cast<std::size_t>(row)].id : -1; }

@@ -72,6 +72,8 @@ private:
     int changes_ = 0;
     // During changes: the id of the row to be selected at their end, -1 for none.
     int selectedId_ = -1;
+    // The row last found or made selected: it is looked at first.
+    mutable int lastSelected_ = -1;
     // The control keeps a text it asked for only until it asks again.
     mutable std::wstring wideText_;
 };
