@@ -37,13 +37,16 @@ int CScheduleList::AddScheduledActionAt(ActionCode code, bool enabled, const Mom
         return -1;
     IScheduleRows::Cells cells;
     cells[schedule_row::kAction] = *name;
+    const Moment at = Moment::FromWholeSeconds(executeAt.WholeSeconds());
     if (enabled) {
-        cells[schedule_row::kExecuteAt] = dateTime_.FormatDateTime(Moment::FromWholeSeconds(executeAt.WholeSeconds()));
+        cells[schedule_row::kExecuteAt] = dateTime_.FormatDateTime(at);
         cells[schedule_row::kState] = schedule_row::kEnabled;
     } else {
         cells[schedule_row::kState] = schedule_row::kDisabled;
     }
     const int row = rows_.Append(cells, code);
+    if (enabled && rowMade_)
+        rowMade_(cells[schedule_row::kExecuteAt], at);
     rows_.Select(row);
     return row;
 }

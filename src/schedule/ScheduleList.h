@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "base/Moment.h"
 #include "engine/ActionCode.h"
@@ -40,6 +42,11 @@ public:
 
     ScheduledAction ReadRecord(int row) const;
 
+    // Told, for every enabled row made, the row's time text and the moment it was made
+    // from: a reader of many rows need not read those texts again.
+    using RowMadeHook = std::function<void(const std::string& timeText, const Moment& at)>;
+    void SetRowMadeHook(RowMadeHook hook) { rowMade_ = std::move(hook); }
+
     IScheduleRows& Rows() { return rows_; }
     const IScheduleRows& Rows() const { return rows_; }
     // Handed to the add/edit dialog.
@@ -50,6 +57,7 @@ private:
     const IClock& clock_;
     const IDateTimeText& dateTime_;
     CStringTable names_;
+    RowMadeHook rowMade_;
 };
 
 }  // namespace quillmere

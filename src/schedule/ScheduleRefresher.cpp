@@ -52,7 +52,13 @@ void CScheduleRefresher::Detach() {
     detached_ = true;
     entries_.clear();
     byTime_.clear();
+    noted_.clear();
     synced_ = false;
+}
+
+void CScheduleRefresher::NoteTime(const std::string& text, const Moment& at) {
+    if (!detached_)
+        noted_.insert_or_assign(text, at);
 }
 
 void CScheduleRefresher::RefreshSchedule() {
@@ -169,7 +175,8 @@ void CScheduleRefresher::Rebuild() {
         if (!entry.enabled)
             continue;
         const auto index = static_cast<std::size_t>(row);
-        if (index < old.size() && old[index].enabled && rows_.TextEquals(row, schedule_row::kExecuteAt, old[index].text)) {
+        if (index < old.size() && old[index].enabled &&
+            rows_.TextEquals(row, schedule_row::kExecuteAt, old[index].text)) {
             entry.text = std::move(old[index].text);
             entry.moment = old[index].moment;
             old[index].enabled = false;
@@ -178,6 +185,10 @@ void CScheduleRefresher::Rebuild() {
         entry.text = rows_.Text(row, schedule_row::kExecuteAt);
         if (entry.text.empty())
             continue;
+        if (const auto noted = noted_.find(entry.text); noted != noted_.end()) {
+            entry.moment = noted->second;
+            continue;
+        }
         if (!parsedFilled) {
             for (const Entry& was : old) {
                 if (was.enabled && !was.text.empty())
@@ -197,6 +208,7 @@ void CScheduleRefresher::Rebuild() {
     std::stable_sort(byTime_.begin(), byTime_.end(), [this](int a, int b) {
         return entries_[static_cast<std::size_t>(a)].moment->days < entries_[static_cast<std::size_t>(b)].moment->days;
     });
+    noted_.clear();
     revision_ = rows_.Revision();
     synced_ = true;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Moment.h"
@@ -57,6 +58,11 @@ public:
     // ran); none when no entry is waiting, or after Detach.
     std::optional<Moment> NextDue();
 
+    // A row's time text and the moment it stands for, as the row was made from it: the
+    // next reading of the rows takes that moment instead of reading the text again (a
+    // schedule just loaded is then read once, not twice).
+    void NoteTime(const std::string& text, const Moment& at);
+
     bool IsBusy() const { return busy_; }
 
     // The rows are going away: from now on refreshes run the daily check and nothing
@@ -103,6 +109,8 @@ private:
     bool synced_ = false;
     std::uint64_t revision_ = 0;
     std::string remaining_;
+    // Noted times, until the next reading of the rows.
+    std::unordered_map<std::string, Moment> noted_;
 
     // Expires when the refresher is destroyed; a walk holds a weak reference across calls
     // out of the refresher.

@@ -190,6 +190,17 @@ TEST(RefreshSchedule, ATimeTextParsedOnceStillFollowsTheCell) {
     EXPECT_EQ(fired, std::vector<ActionCode>{action::StandBy});
     EXPECT_EQ(rows.Count(), 4);
     EXPECT_EQ(rows.Text(0, kTimeRemaining), "10 Seconds ");
+
+    // Told by the list the moment each row is made from, the refresher reads none of
+    // those texts again; a text written into a cell afterwards is read.
+    list.SetRowMadeHook([&](const std::string& made, const Moment& at) { refresher.NoteTime(made, at); });
+    list.AddScheduledActionAt(action::Restart, true, clock.Now().AddSeconds(30));
+    list.AddScheduledActionAt(action::Hibernate, true, clock.Now().AddSeconds(40));
+    rows.SetText(5, kExecuteAt, text.FormatDateTime(clock.Now().AddSeconds(50)));
+    refresher.RefreshSchedule();
+    EXPECT_EQ(text.parses, 8);
+    EXPECT_EQ(rows.Text(4, kTimeRemaining), "30 Seconds ");
+    EXPECT_EQ(rows.Text(5, kTimeRemaining), "50 Seconds ");
 }
 
 namespace {
@@ -379,7 +390,9 @@ TEST(RefreshSchedule, TimesRemainingAreWrittenForTheRowsInViewOnly) {
     refresher.RefreshSchedule();
     EXPECT_EQ(fired, std::vector<ActionCode>{action::Restart});
     for (int row = 0; row < 6; ++row)
-        EXPECT_EQ(rows.Text(row, kTimeRemaining), row == 1 ? "1 Minutes 1 Seconds " : row == 2 ? "1 Minutes 2 Seconds " : "")
+        EXPECT_EQ(rows.Text(row, kTimeRemaining), row == 1   ? "1 Minutes 1 Seconds "
+                                                  : row == 2 ? "1 Minutes 2 Seconds "
+                                                             : "")
             << row;
 
     // Scrolled: the rows now in view get their texts without a tick.

@@ -1,105 +1,150 @@
 #include "schedule/win32/ListViewRows.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
+#include <cctype>
 
 namespace quillmere::win32 {
 namespace {
 
-// A cell's text, read into `buffer` and grown until it fits.
-void ReadCell(HWND list, int row, int column, std::string& buffer) {
-    std::size_t size = buffer.capacity() < 64 ? 64 : buffer.capacity();
-    for (;;) {
-        buffer.resize(size);
-        LVITEMA item{};
-        item.iSubItem = column;
-        item.pszText = buffer.data();
-        item.cchTextMax = static_cast<int>(size);
-        const auto length = static_cast<std::size_t>(
-            SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
-        if (length + 1 < size) {
-            buffer.resize(length);
-            return;
-        }
-        size *= 2;
+// A text into a buffer the control gave, cut to fit and always terminated.
+template <typename Char>
+void CopyInto(Char* buffer, int capacity, const std::basic_string<Char>& text) {
+    if (!buffer || capacity <= 0)
+        return;
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), buffer);
+    buffer[length] = 0;
+}
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty())
+        return {};
+    const int length = static_cast<int>(text.size());
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(size, 0)), L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), size);
+    return wide;
+}
+
+std::string Narrow(const wchar_t* text) {
+    if (!text || !*text)
+        return {};
+    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(std::max(size, 1)), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), size, nullptr, nullptr);
+    narrow.resize(narrow.size() - 1);
+    return narrow;
+}
+
+// The text begins with the prefix, or is it when `whole`, in any letter case.
+bool MatchesIgnoringCase(const std::string& text, const std::string& prefix, bool whole) {
+    if (prefix.size() > text.size() || (whole && prefix.size() != text.size()))
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
     }
+    return true;
 }
 
 }  // namespace
 
-int CListViewRows::Count() const { return list_ ? static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)) : 0; }
+void CListViewRows::Attach(HWND list) {
+    list_ = list;
+    if (list_)
+        SetControlCount(0);
+}
+
+void CListViewRows::SetControlCount(DWORD flags) const {
+    SendMessageA(list_, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows_.size()), static_cast<LPARAM>(flags));
+}
+
+int CListViewRows::Count() const { return static_cast<int>(rows_.size()); }
 
 std::string CListViewRows::Text(int row, int column) const {
     if (!InRange(row) || column < 0 || column >= kColumns)
         return {};
-    ReadCell(list_, row, column, buffer_);
-    return buffer_;
+    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
 }
 
 bool CListViewRows::TextEquals(int row, int column, const std::string& text) const {
     if (!InRange(row) || column < 0 || column >= kColumns)
         return text.empty();
-    ReadCell(list_, row, column, buffer_);
-    return buffer_ == text;
+    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] == text;
 }
 
 void CListViewRows::SetText(int row, int column, const std::string& text) {
     if (!InRange(row) || column < 0 || column >= kColumns)
         return;
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = const_cast<char*>(text.c_str());
-    SendMessageA(list_, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    std::string& cell = rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+    // The refresh writes the times remaining in view every second; only a change is drawn.
+    if (cell == text)
+        return;
+    cell = text;
     NoteChange(column);
+    if (!Deferred())
+        SendMessageA(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
 }
 
-ActionCode CListViewRows::Code(int row) const {
-    if (!InRange(row))
-        return 0;
-    LVITEMA item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    return static_cast<ActionCode>(item.lParam);
-}
+ActionCode CListViewRows::Code(int row) const { return InRange(row) ? rows_[static_cast<std::size_t>(row)].code : 0; }
 
 int CListViewRows::Append(const Cells& cells, ActionCode code) {
-    if (!list_)
-        return -1;
-    LVITEMA item{};
-    item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
-    item.iItem = Count();
-    item.pszText = const_cast<char*>(cells[0].c_str());
-    item.lParam = static_cast<LPARAM>(code);
-    // Every row shows the first picture.
-    item.iImage = 0;
-    const int row = static_cast<int>(SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-    if (row < 0)
-        return -1;
+    rows_.push_back(Row{cells, code, nextId_++});
     NoteChange();
-    for (int column = 1; column < kColumns; ++column)
-        SetText(row, column, cells[static_cast<std::size_t>(column)]);
-    return row;
+    // The new row is the last one: only it, if it is in view, needs drawing.
+    if (!Deferred())
+        SetControlCount(LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    return Count() - 1;
 }
 
 void CListViewRows::Remove(int row) {
-    if (InRange(row)) {
+    if (!InRange(row))
+        return;
+    if (changes_ > 0 && rows_[static_cast<std::size_t>(row)].id == selectedId_)
+        selectedId_ = -1;
+    rows_.erase(rows_.begin() + row);
+    NoteChange();
+    // The control moves the selection and the rows below up with it.
+    if (!Deferred())
         SendMessageA(list_, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
-        NoteChange();
-    }
 }
 
 void CListViewRows::Select(int row) {
     if (!InRange(row))
         return;
-    LVITEMA clear{};
-    clear.stateMask = LVIS_SELECTED;
-    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+    if (changes_ > 0) {
+        selectedId_ = rows_[static_cast<std::size_t>(row)].id;
+        return;
+    }
+    if (!list_)
+        return;
+    // The list takes one selection at a time: selecting a row leaves the one before.
     LVITEMA item{};
     item.stateMask = LVIS_SELECTED;
     item.state = LVIS_SELECTED;
     SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    lastSelected_ = row;
+}
+
+void CListViewRows::BeginChanges() {
+    if (changes_ == 0)
+        selectedId_ = IdOf(Selected());
+    ++changes_;
+}
+
+void CListViewRows::EndChanges() {
+    if (changes_ == 0 || --changes_ > 0 || !list_)
+        return;
+    // The control's selection stands for rows that may have moved: it is made again.
+    LVITEMA clear{};
+    clear.stateMask = LVIS_SELECTED;
+    SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+    SetControlCount(0);
+    Select(RowOf(selectedId_));
+    selectedId_ = -1;
+    InvalidateRect(list_, nullptr, TRUE);
 }
 
 IScheduleRows::RowSpan CListViewRows::VisibleRows() const {
@@ -115,21 +160,100 @@ IScheduleRows::RowSpan CListViewRows::VisibleRows() const {
 }
 
 int CListViewRows::Selected() const {
-    if (!list_)
-        return -1;
-    return static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (!list_ || changes_ > 0)
+        return changes_ > 0 ? RowOf(selectedId_) : -1;
+    // The list holds one selection at most: a row that is still selected is the one, and
+    // the search through every row before it is spared.
+    if (InRange(lastSelected_) &&
+        (SendMessageA(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(lastSelected_), LVIS_SELECTED) & LVIS_SELECTED))
+        return lastSelected_;
+    const int row = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    lastSelected_ = InRange(row) ? row : -1;
+    return lastSelected_;
 }
 
-int CListViewRows::IdOf(int row) const {
-    if (!InRange(row))
-        return -1;
-    return static_cast<int>(SendMessageA(list_, LVM_MAPINDEXTOID, static_cast<WPARAM>(row), 0));
-}
+int CListViewRows::IdOf(int row) const { return InRange(row) ? rows_[static_cast<std::size_t>(row)].id : -1; }
 
 int CListViewRows::RowOf(int id) const {
-    if (id < 0 || !list_)
+    if (id < 0)
         return -1;
-    return static_cast<int>(SendMessageA(list_, LVM_MAPIDTOINDEX, static_cast<WPARAM>(id), 0));
+    // Ids grow with the rows' order of making, and rows are only appended, so the ids
+    // of the rows rise from the first row to the last.
+    const auto it =
+        std::lower_bound(rows_.begin(), rows_.end(), id, [](const Row& row, int wanted) { return row.id < wanted; });
+    return it != rows_.end() && it->id == id ? static_cast<int>(it - rows_.begin()) : -1;
+}
+
+void CListViewRows::FillDisplayInfo(NMLVDISPINFOA& info) const {
+    LVITEMA& item = info.item;
+    const bool known = InRange(item.iItem) && item.iSubItem >= 0 && item.iSubItem < kColumns;
+    if (item.mask & LVIF_TEXT)
+        CopyInto(item.pszText, item.cchTextMax, known ? Text(item.iItem, item.iSubItem) : std::string());
+    // Every row shows the first picture.
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = 0;
+    if (item.mask & LVIF_PARAM)
+        item.lParam = static_cast<LPARAM>(Code(item.iItem));
+}
+
+void CListViewRows::FillDisplayInfo(NMLVDISPINFOW& info) const {
+    LVITEMW& item = info.item;
+    const bool known = InRange(item.iItem) && item.iSubItem >= 0 && item.iSubItem < kColumns;
+    if (item.mask & LVIF_TEXT) {
+        wideText_ = known ? Wide(Text(item.iItem, item.iSubItem)) : std::wstring();
+        CopyInto(item.pszText, item.cchTextMax, wideText_);
+    }
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = 0;
+    if (item.mask & LVIF_PARAM)
+        item.lParam = static_cast<LPARAM>(Code(item.iItem));
+}
+
+int CListViewRows::FindByName(const std::string& name, UINT flags, int start) const {
+    const int count = Count();
+    const bool whole = (flags & LVFI_PARTIAL) == 0;
+    const auto matches = [&](int row) {
+        return MatchesIgnoringCase(rows_[static_cast<std::size_t>(row)].cells[0], name, whole);
+    };
+    const int first = std::clamp(start, 0, count);
+    for (int row = first; row < count; ++row) {
+        if (matches(row))
+            return row;
+    }
+    for (int row = 0; (flags & LVFI_WRAP) && row < first; ++row) {
+        if (matches(row))
+            return row;
+    }
+    return -1;
+}
+
+bool CListViewRows::OnNotify(const NMHDR& header, LRESULT& result) const {
+    if (!list_ || header.hwndFrom != list_)
+        return false;
+    switch (header.code) {
+    case LVN_GETDISPINFOA:
+        FillDisplayInfo(*reinterpret_cast<NMLVDISPINFOA*>(const_cast<NMHDR*>(&header)));
+        result = 0;
+        return true;
+    case LVN_GETDISPINFOW:
+        FillDisplayInfo(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
+        result = 0;
+        return true;
+    // Typing the first letters of a row's action goes to it, as in a list that holds its items.
+    case LVN_ODFINDITEMA: {
+        const auto& find = reinterpret_cast<const NMLVFINDITEMA&>(header);
+        const bool byText = (find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) != 0 && find.lvfi.psz;
+        result = byText ? FindByName(find.lvfi.psz, find.lvfi.flags, find.iStart) : -1;
+        return true;
+    }
+    case LVN_ODFINDITEMW: {
+        const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
+        const bool byText = (find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) != 0 && find.lvfi.psz;
+        result = byText ? FindByName(Narrow(find.lvfi.psz), find.lvfi.flags, find.iStart) : -1;
+        return true;
+    }
+    default: return false;
+    }
 }
 
 }  // namespace quillmere::win32

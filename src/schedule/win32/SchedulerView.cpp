@@ -67,6 +67,8 @@ CSchedulerView::CSchedulerView(const Services& services, RunActionFunction runAc
       dialogs_(RealDialogs(services)) {
     // A fired entry is gone from the file as soon as it is gone from the list.
     refresher_->SetRowRemovedHook([this] { SaveSchedule(); });
+    // A time text read once (a stored entry) or made from a moment is not read again.
+    list_.SetRowMadeHook([this](const std::string& text, const Moment& at) { refresher_->NoteTime(text, at); });
 }
 
 CSchedulerView::~CSchedulerView() {
@@ -111,11 +113,11 @@ bool CSchedulerView::Create(HWND parent) {
 bool CSchedulerView::CreateList() {
     RECT area{};
     GetClientRect(window_, &area);
-    const HWND list = CreateWindowExA(
-        WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS, 0, 0,
-        area.right, area.bottom, window_, reinterpret_cast<HMENU>(IDC_SCHEDULE_LIST), GetModuleHandleA(nullptr),
-        nullptr);
+    const HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
+                                          LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_OWNERDATA,
+                                      0, 0, area.right, area.bottom, window_,
+                                      reinterpret_cast<HMENU>(IDC_SCHEDULE_LIST), GetModuleHandleA(nullptr), nullptr);
     if (!list)
         return false;
     rows_.Attach(list);
@@ -198,6 +200,9 @@ LRESULT CSchedulerView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        // The list draws what the rows hold: it asks for the texts of the rows in view.
+        if (LRESULT answer = 0; rows_.OnNotify(*header, answer))
+            return answer;
         if (header->hwndFrom == rows_.Handle() && header->code == NM_DBLCLK)
             EditAction();
         else if (header->hwndFrom == rows_.Handle() && header->code == LVN_ENDSCROLL)
@@ -231,6 +236,8 @@ void CSchedulerView::ApplyDisplayStyle(int style) {
         return;
     const LONG_PTR styles = GetWindowLongPtrA(list, GWL_STYLE);
     SetWindowLongPtrA(list, GWL_STYLE, (styles & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ListMode(style_));
+    // The control lays its rows out anew but leaves what the old style drew on the screen.
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     const int selected = rows_.Selected();
     if (selected >= 0)
         ShowRow(selected);
@@ -432,8 +439,11 @@ void CSchedulerView::DeleteAllActions() {
         return;
     if (rows_.Count() == 0)
         return;
+    // The list is told once, not once a row.
+    rows_.BeginChanges();
     for (int row = rows_.Count() - 1; row >= 0; --row)
         rows_.Remove(row);
+    rows_.EndChanges();
     SaveSchedule();
 }
 

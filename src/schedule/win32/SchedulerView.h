@@ -81,8 +81,9 @@ public:
     // Replaces the file with the rows; false when it could not be written.
     bool SaveSchedule();
 
-    // The list control inside the view's window.
+    // The list control inside the view's window, and the rows it shows.
     HWND ListHandle() const { return rows_.Handle(); }
+    const IScheduleRows& Rows() const { return rows_; }
     // CDlgScheduleAction unless replaced.
     void SetDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
 

@@ -738,6 +738,79 @@ TEST_F(RecordedProgramTest, StoredHotKeysAreHeldFromTheStartAndAlwaysAskForConfi
     EXPECT_TRUE(CallTexts().empty());
 }
 
+// Sets HKLM Software\Microsoft\Shared Tools\MSInfo "Path" for the case, and puts back
+// what was there before.
+class MsInfoPath {
+public:
+    explicit MsInfoPath(const std::string& path) {
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, &created_);
+        if (!key_)
+            return;
+        char old[MAX_PATH] = {};
+        DWORD size = sizeof old - 1;
+        had_ = RegQueryValueExA(key_, "Path", nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS;
+        old_ = old;
+        RegSetValueExA(key_, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                       static_cast<DWORD>(path.size() + 1));
+    }
+    ~MsInfoPath() {
+        if (!key_)
+            return;
+        if (had_)
+            RegSetValueExA(key_, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(old_.c_str()),
+                           static_cast<DWORD>(old_.size() + 1));
+        else
+            RegDeleteValueA(key_, "Path");
+        RegCloseKey(key_);
+        if (created_ == REG_CREATED_NEW_KEY)
+            RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey);
+    }
+    MsInfoPath(const MsInfoPath&) = delete;
+    MsInfoPath& operator=(const MsInfoPath&) = delete;
+
+private:
+    static constexpr const char* kKey = "Software\\Microsoft\\Shared Tools\\MSInfo";
+    HKEY key_ = nullptr;
+    DWORD created_ = 0;
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST_F(RecordedProgramTest, SystemSettingsCommandsStartTheirPagesAndSystemInformation) {
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, MAX_PATH);
+    const std::string control = std::string("WinExec(\"") + folder + "\\control.exe\"";
+    // Wine says it is a Windows of today: every page is offered.
+    const std::pair<UINT, const char*> pages[] = {
+        {32792, " /name Microsoft.PowerOptions"},
+        {32793, " /name Microsoft.System"},
+        {32795, " /name Microsoft.AdministrativeTools"},
+        {32796, " desk.cpl,screensaver,@screensaver"},
+        {32794, " /name Microsoft.Personalization"},
+        {32797, " desk.cpl,Settings,@Settings"},
+        {32798, " /name Microsoft.Personalization /page pageWallpaper"},
+    };
+    std::vector<std::string> expected;
+    DWORD_PTR result = 0;
+    for (const auto& [command, page] : pages) {
+        ASSERT_TRUE(SendMessageTimeoutA(window, WM_COMMAND, command, 0, SMTO_NORMAL, 10000, &result)) << command;
+        expected.push_back(control + page + ", 1)");
+    }
+    // System Information is the program the registry names, opened by the shell.
+    const std::string msInfo = ProgramPath("QuillmereRecorded.exe");
+    {
+        const MsInfoPath path(msInfo);
+        ASSERT_TRUE(SendMessageTimeoutA(window, WM_COMMAND, 32816, 0, SMTO_NORMAL, 10000, &result));
+    }
+    expected.push_back("ShellExecuteA(open, " + msInfo + ", NULL, 1)");
+    EXPECT_EQ(CallTexts(), expected);
+    // They neither confirm nor log.
+    EXPECT_EQ(Count(ReadLog(), "Action\t"), 0u) << ReadLog();
+    EXPECT_EQ(MainWindow(), window);
+}
+
 TEST_F(RecordedProgramTest, TheHotKeysDialogOpensFromItsCommandAndItsButtonOpensTheShortcutDialog) {
     constexpr UINT kHotKeys = 32809;
     constexpr int kCreateShortcut = 1033;

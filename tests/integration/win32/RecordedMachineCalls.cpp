@@ -139,6 +139,13 @@ HINSTANCE WINAPI RecordShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR para
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
 }
 
+// The Control Panel's pages: the command line, never run.
+UINT WINAPI RecordWinExec(LPCSTR commandLine, UINT show) {
+    Record(std::string("WinExec(") + (commandLine ? commandLine : "NULL") + ", " + std::to_string(show) + ")");
+    // Above 31: started.
+    return 33;
+}
+
 // Only the options that change something; the buffer is not read.
 BOOL WINAPI RecordInternetSetOptionA(LPVOID, DWORD option, LPVOID, DWORD) {
     Record("InternetSetOptionA(" + std::to_string(option) + ")");
@@ -160,6 +167,7 @@ struct RecordersInstaller {
         recorders.closeTimer = &RecordCloseTimer;
         recorders.postMessageA = &RecordPostMessageA;
         recorders.shellExecuteA = &RecordShellExecuteA;
+        recorders.winExec = &RecordWinExec;
         recorders.internetSetOptionA = &RecordInternetSetOptionA;
         // Reading acts on nothing: the real calls stay.
         const quillmere::MachineCalls& real = quillmere::RealMachineCalls();

@@ -130,6 +130,23 @@ TEST_F(DialogTest, ListsTheActionsInTheNameTablesOrderUnderTheAddCaption) {
             EXPECT_EQ(ListBoxLine(list, i), std::to_string(i + 1) + ")\t" + *ScheduleName(names, code));
         }
         EXPECT_EQ(ListBoxLine(list, 14), "15)\tShut Down Computer (Brute)");
+
+        // Every line shows whole: its text, tabs expanded as the list expands them (every
+        // 32 dialog units), fits the list's width beside the margin it draws at.
+        RECT tab{0, 0, 32, 0};
+        MapDialogRect(d.Handle(), &tab);
+        const int tabStop = tab.right;
+        RECT client{};
+        GetClientRect(list, &client);
+        const HDC dc = GetDC(list);
+        const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        for (int i = 0; i < 15; ++i) {
+            const std::string line = ListBoxLine(list, i);
+            const DWORD extent = GetTabbedTextExtentA(dc, line.c_str(), static_cast<int>(line.size()), 1, &tabStop);
+            EXPECT_LE(LOWORD(extent) + 2, client.right) << line;
+        }
+        SelectObject(dc, font);
+        ReleaseDC(list, dc);
     });
     EXPECT_FALSE(dialog.Accepted());
 }

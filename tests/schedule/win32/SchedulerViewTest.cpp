@@ -16,6 +16,7 @@
 #include "fakes/TempFolder.h"
 #include "frame/CommandIds.h"
 #include "frame/CommandRouter.h"
+#include "schedule/ScheduleNames.h"
 #include "schedule/ScheduledAction.h"
 #include "schedule/TimeRemaining.h"
 #include "schedule/win32/ScheduleResources.h"
@@ -82,14 +83,14 @@ struct ViewTest : ::testing::Test {
     HWND List() const { return view->ListHandle(); }
     int Rows() const { return static_cast<int>(SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0)); }
     std::string Cell(int row, int column) const { return ListViewCell(List(), row, column); }
+    // The rows' codes, each shown in the list by its name.
     std::vector<ActionCode> Codes() const {
         std::vector<ActionCode> codes;
+        const CStringTable names = MakeScheduleNameTable();
         for (int row = 0; row < Rows(); ++row) {
-            LVITEMA item{};
-            item.mask = LVIF_PARAM;
-            item.iItem = row;
-            SendMessageA(List(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-            codes.push_back(static_cast<ActionCode>(item.lParam));
+            const ActionCode code = view->Rows().Code(row);
+            EXPECT_EQ(Cell(row, schedule_row::kAction), ScheduleName(names, code).value_or("?")) << row;
+            codes.push_back(code);
         }
         return codes;
     }
@@ -229,6 +230,60 @@ TEST_F(ViewTest, TheThreeStylesByTheirCommands) {
     EXPECT_EQ(Mode(), static_cast<DWORD>(LVS_REPORT));
     EXPECT_TRUE(Checked(cmd::kReportStyle));
     EXPECT_EQ(StoredInt(keys::kDisplay), 7);
+}
+
+TEST_F(ViewTest, AChangeOfStyleRepaintsTheWholeList) {
+    WriteFile(Line(action::Restart, TimeIn(600)) + Line(action::StandBy, TimeIn(900)));
+    MakeView();
+    ShowWindow(frame, SW_SHOW);
+    for (const schedule_cases::StyleCase& c : schedule_cases::kStyleSteps) {
+        SCOPED_TRACE(c.command);
+        // Everything painted: nothing left to draw.
+        UpdateWindow(frame);
+        RECT invalid{};
+        ASSERT_FALSE(GetUpdateRect(List(), &invalid, FALSE));
+        ASSERT_TRUE(router.Run(c.command));
+        // What the old style drew is all to be drawn again, not only the rows' new places.
+        RECT client{};
+        GetClientRect(List(), &client);
+        ASSERT_TRUE(GetUpdateRect(List(), &invalid, FALSE));
+        EXPECT_TRUE(EqualRect(&invalid, &client))
+            << invalid.left << "," << invalid.top << " " << invalid.right << "," << invalid.bottom;
+    }
+}
+
+TEST_F(ViewTest, ALongScheduleShowsWholeSavesBackAndEmptiesAtOnce) {
+    constexpr int kRows = 3000;
+    std::string file;
+    for (int i = 0; i < kRows; ++i)
+        file += Line(action::StandBy + i % 2, TimeIn(3600 + i));
+    WriteFile(file);
+    MakeView();
+    ASSERT_EQ(Rows(), kRows);
+    // Each row read is selected in turn: the last one stays so.
+    EXPECT_EQ(Selected(), kRows - 1);
+    EXPECT_EQ(SendMessageA(List(), LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(Cell(kRows - 1, schedule_row::kExecuteAt), TimeIn(3600 + kRows - 1));
+    EXPECT_EQ(Cell(kRows - 2, schedule_row::kAction), "Stand By Computer");
+    EXPECT_TRUE(view->SaveSchedule());
+    EXPECT_EQ(FileBytes(), file);
+
+    // The first letters of an action go to its next row, as in any list.
+    LVFINDINFOA find{};
+    find.flags = LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP;
+    find.psz = "hib";
+    EXPECT_EQ(SendMessageA(List(), LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 1);
+    EXPECT_EQ(SendMessageA(List(), LVM_FINDITEMA, static_cast<WPARAM>(kRows - 2), reinterpret_cast<LPARAM>(&find)),
+              kRows - 1);
+    find.psz = "Restart";
+    EXPECT_EQ(SendMessageA(List(), LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), -1);
+
+    boxes.answers = {IDYES};
+    ASSERT_TRUE(router.Run(cmd::kDeleteAll));
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(Selected(), -1);
+    EXPECT_EQ(FileBytes(), "");
+    EXPECT_FALSE(Enabled(cmd::kEditAction));
 }
 
 TEST_F(ViewTest, RowsShowTheCoreCellTextsAndTheRefreshKeepsThemCurrent) {
@@ -482,11 +537,13 @@ TEST_F(ViewTest, OnlyTheRowsInViewGetTheirTimesRemainingAndRowsComingIntoViewGet
     };
     const Case cases[] = {
         {"a page down on the scroll bar", [this] { SendMessageA(List(), WM_VSCROLL, SB_PAGEDOWN, 0); }},
-        {"the wheel", [this] { SendMessageA(List(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); }},
+        {"the wheel",
+         [this] { SendMessageA(List(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); }},
         {"the End key", [this] { SendMessageA(List(), WM_KEYDOWN, VK_END, 0); }},
         {"scrolled back up by a program", [this] { SendMessageA(List(), LVM_SCROLL, 0, -4000); }},
         {"a taller window", [this] { MoveWindow(view->Handle(), 0, 0, 880, 900, TRUE); }},
-        {"a new row shown at the end", [this] {
+        {"a new row shown at the end",
+         [this] {
              addAnswers.push_back(std::vector<ScheduleEntryRequest>{After(action::StandBy, 1, 0)});
              router.Run(cmd::kNewScheduledAction);
          }},
