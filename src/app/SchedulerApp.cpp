@@ -87,7 +87,7 @@ bool CSchedulerApp::Startup() {
     // The daily actions are in memory before the main window's clock can tick.
     daily_ = std::make_unique<CDailyActionsHost>(CDailyActionsHost::Services{
         *services_->clock, *services_->dateTime, settings_, services_->files.get(), services_->powerStatus.get()});
-    frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
+    frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get(), services_->trayHost.get());
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
     frame_->SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
     if (services_->clockTimer)
@@ -107,8 +107,11 @@ bool CSchedulerApp::Startup() {
     connect(frame_.get(), &CMainFrame::exitRequested, this, [] { QCoreApplication::exit(0); });
     connect(
         this, &QGuiApplication::commitDataRequest, frame_.get(), [this] { frame_->Exit(); }, Qt::DirectConnection);
+    // A start in the notification area goes there, or minimized where there is none.
     if (!request_.startHidden)
         frame_->show();
+    else
+        frame_->HideToTray();
     // Registered to the main window, which now exists, for the whole run.
     hotKeys_->RegisterStoredHotKeys();
 
@@ -196,7 +199,8 @@ void CSchedulerApp::OnRunActionRequest(unsigned code) {
 void CSchedulerApp::RegisterStartWithSession() {
     if (!services_->autostart)
         return;
-    autostart_ = std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
+    autostart_ =
+        std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
     frame_->SetCommandHandler(
         cmd::kStartWithSession,
         [this] {

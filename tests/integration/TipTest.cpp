@@ -103,6 +103,7 @@ TEST_F(Tip, StartsWithAnActionCodeShowNone) {
 
 TEST_F(Tip, ComesBeforeTheDailyActionsAndATerminationDuringItEndsCleanly) {
     program.OfferTipAtStartUp();
+    program.StartTray();
     ChildProcess& copy = program.StartAndWait({QStringLiteral(":dailyaction")});
     ASSERT_FALSE(WaitForWindow(kTipTitle).isEmpty()) << copy.LogText().toStdString();
     const QString daily = QStringLiteral("Quillmere : Add, View or Delete Daily Actions");

@@ -10,6 +10,7 @@
 #include "platform/linux/LinuxScreenSaver.h"
 #include "platform/linux/LinuxSystemErrors.h"
 #include "platform/linux/LinuxSystemSettings.h"
+#include "platform/linux/LinuxTrayHost.h"
 #include "platform/linux/LinuxWakeTimers.h"
 #include "platform/linux/LocalInstanceChannel.h"
 #include "platform/linux/NetworkManagerDialUp.h"
@@ -48,6 +49,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->desktop = std::make_unique<CQtDesktopServices>();
     services->errors = std::make_unique<CLinuxSystemErrors>();
     services->keyboardLocks = std::make_unique<CX11KeyboardLocks>();
+    services->trayHost = std::make_unique<CLinuxTrayHost>();
     services->sound = std::make_unique<CQtSoundPlayer>();
     services->files = std::make_unique<CPosixFileSystem>();
     services->wakeTimers = std::make_unique<CLinuxWakeTimers>(SysfsPath("/class/rtc/rtc0/wakealarm"));
