@@ -3,10 +3,10 @@
 #include <QPointer>
 
 #include "daily/DailyCheck.h"
-#include "daily/RefreshPlan.h"
 #include "daily/DlgDailyActions.h"
 #include "daily/DlgHibernateAndResume.h"
 #include "daily/IPowerStatus.h"
+#include "daily/RefreshPlan.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/MessageBox.h"
@@ -50,9 +50,9 @@ void CDailyActionsHost::Attach(CMainFrame& frame, CSchedulerView& view) {
     CAppSettings& settings = services_.settings;
     const IClock& clock = services_.clock;
     IPowerStatus* powerStatus = services_.powerStatus;
-    frame.SetHibernateDialog([&settings, &clock, powerStatus] {
+    frame.SetHibernateDialog([&settings, &clock, powerStatus, &frame] {
         NoPowerStatus none;
-        return CDlgHibernateAndResume::Run({settings, clock, powerStatus ? *powerStatus : none});
+        return CDlgHibernateAndResume::Run({settings, clock, powerStatus ? *powerStatus : none}, &frame);
     });
 }
 
@@ -61,7 +61,7 @@ void CDailyActionsHost::OpenDailyActions() {
         dialog_->BringForward();
         return;
     }
-    CDlgDailyActions dialog({services_.settings, file_, services_.clock, services_.dateTime});
+    CDlgDailyActions dialog({services_.settings, file_, services_.clock, services_.dateTime}, frame_.data());
     dialog_ = &dialog;
     dialog.exec();
 }

@@ -14,6 +14,7 @@
 #include "frame/TrayIcon.h"
 #include "hotkeys/HotKeyEdit.h"
 #include "hotkeys/SystemWideKeys.h"
+#include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
 #include "settings/AppTitle.h"
@@ -41,6 +42,7 @@ const Group kGroups[] = {
 
 CDlgSystemWideKeys::CDlgSystemWideKeys(const Services& services, QWidget* parent)
     : QDialog(parent), settings_(services.settings), hotKeys_(services.hotKeys), frame_(services.frame) {
+    UseDialogFrame(*this);
     setObjectName(QStringLiteral("DlgSystemWideKeys"));
     setWindowTitle(FromLocal(texts::Title()));
     setWindowIcon(CTrayIcon::ProgramIcon());

@@ -28,6 +28,7 @@
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "qt/DateTimeFormats.h"
+#include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "schedule/ISoundPlayer.h"
 #include "settings/AppSettings.h"
@@ -109,6 +110,7 @@ CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent
       sound_(services.sound),
       names_(services.names) {
     setObjectName(QStringLiteral("DlgScheduleAction"));
+    UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("%1 - Add Action").arg(QString::fromLatin1(kAppTitle)));
     setWindowIcon(CTrayIcon::ProgramIcon());
     BuildControls();
