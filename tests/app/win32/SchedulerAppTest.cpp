@@ -258,8 +258,8 @@ TEST_F(SchedulerAppTest, EveryCommandOfTheVocabularyHasAHandlerAndOnlyItsRuleGre
             greyed.push_back(std::to_string(entry.id));
     }
     // No row to edit or delete, and a system without the settings pages.
-    EXPECT_EQ(greyed, (Strings{"32810", "32811", "32822", "32792", "32793", "32795", "32796", "32794", "32797",
-                               "32798"}));
+    EXPECT_EQ(greyed,
+              (Strings{"32810", "32811", "32822", "32792", "32793", "32795", "32796", "32794", "32797", "32798"}));
     // A system that has the pages enables them when their menu opens.
     system->openable = {SettingsPage::PowerOptions, SettingsPage::DesktopBackground};
     EXPECT_TRUE(commands.State(32792).enabled);
@@ -304,6 +304,26 @@ TEST_F(SchedulerAppTest, TheAccessoriesOpenOwnedByTheMainWindow) {
     }
     // "Close" kept the tip's box as it was shown: cleared, since StartUp was 1.
     EXPECT_EQ((store->ints[{"Tip", "StartUp"}]), 1);
+}
+
+// The about box opens in the middle of the main window, wherever that stands.
+TEST_F(SchedulerAppTest, TheAboutBoxOpensInTheMiddleOfTheMainWindow) {
+    store->ints[{"Tip", "StartUp"}] = 1;
+    ASSERT_TRUE(Start(""));
+    const HWND main = MainWindow();
+    SetWindowPos(main, nullptr, 300, 200, 700, 500, SWP_NOZORDER);
+    RECT owner{};
+    GetWindowRect(main, &owner);
+    WindowWatch watch("About Quillmere", [&](HWND about) {
+        EXPECT_EQ(GetWindow(about, GW_OWNER), main);
+        RECT box{};
+        GetWindowRect(about, &box);
+        EXPECT_NEAR((box.left + box.right) / 2, (owner.left + owner.right) / 2, 1);
+        EXPECT_NEAR((box.top + box.bottom) / 2, (owner.top + owner.bottom) / 2, 1);
+        PostMessageA(about, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageA(main, WM_COMMAND, 57664, 0);
+    EXPECT_TRUE(watch.Seen());
 }
 
 TEST_F(SchedulerAppTest, StartWithSessionWritesTheEntryForThisProgramAndWarnsWhenTheSystemRefuses) {
