@@ -1,6 +1,6 @@
 #include "platform/PlatformServices.h"
 #include "platform/linux/DesktopEntryLaunchers.h"
-#include "platform/linux/DesktopEntrySoftware.h"
+#include "platform/linux/GioInstalledSoftware.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxDateTimeText.h"
 #include "platform/linux/LinuxPaths.h"
@@ -61,7 +61,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->launchers = std::make_unique<CDesktopEntryLaunchers>();
     services->autostart = std::make_unique<CXdgAutostart>(*services->files);
     services->hotKeys = std::make_unique<CX11HotKeys>();
-    services->installedSoftware = std::make_unique<CDesktopEntrySoftware>();
+    services->installedSoftware = std::make_unique<CGioInstalledSoftware>();
     services->systemSettings = std::make_unique<CLinuxSystemSettings>();
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();
