@@ -74,7 +74,7 @@ void CAccessoriesHost::RunTip(bool onlyAtStartUp) {
         CTipDlg::ReadWithoutShowing(tipServices);
         return;
     }
-    CTipDlg dialog(tipServices);
+    CTipDlg dialog(tipServices, frame_.data());
     tip_ = &dialog;
     dialog.exec();
 }

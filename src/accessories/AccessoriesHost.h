@@ -43,7 +43,7 @@ public:
 
     // Start-up: the tip of the day runs only when it is to appear at start-up.
     void OfferTipAtStartUp();
-    // The command: the tip of the day, without a parent; one at a time.
+    // The command: the tip of the day over the main window; one at a time.
     void OpenTipOfTheDay();
     // The installed software list, modal over the main window.
     void OpenInstalledSoftware();

@@ -10,12 +10,14 @@
 #include "accessories/InstalledSoftwareOrder.h"
 #include "accessories/InstalledSoftwareTexts.h"
 #include "frame/TrayIcon.h"
+#include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 
 namespace quillmere {
 
 CDlgInstalledSoftwares::CDlgInstalledSoftwares(const Services& services, QWidget* parent)
     : QDialog(parent), services_(services) {
+    UseDialogFrame(*this);
     namespace texts = software::texts;
     setObjectName(QStringLiteral("DlgInstalledSoftwares"));
     setWindowTitle(FromLocal(texts::Title()));

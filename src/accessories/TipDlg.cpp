@@ -17,6 +17,7 @@
 #include "engine/MessageBoxTypes.h"
 #include "frame/ProgramResources.h"
 #include "frame/TrayIcon.h"
+#include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 
 namespace quillmere {
@@ -65,8 +66,9 @@ void ReportTrouble(CTipOfTheDay& tips, CAppEngine& engine) {
 
 }  // namespace
 
-CTipDlg::CTipDlg(const Services& services)
-    : QDialog(nullptr), tips_(services.settings, services.files, services.tipsPath) {
+CTipDlg::CTipDlg(const Services& services, QWidget* parent)
+    : QDialog(parent), tips_(services.settings, services.files, services.tipsPath) {
+    UseDialogFrame(*this);
     setObjectName(QStringLiteral("TipDlg"));
     setWindowTitle(Latin(texts::kTitle));
     setWindowIcon(CTrayIcon::ProgramIcon());

@@ -19,7 +19,7 @@ class IFileSystem;
 
 // The tip of the day: one tip at a time in a white framed area beside a light bulb,
 // "Next Tip", and whether it appears at start-up. What it shows and what it keeps come
-// from CTipOfTheDay. Made without a parent and run modally.
+// from CTipOfTheDay. Run modally, the main window's dialog.
 class CTipDlg : public QDialog {
     Q_OBJECT
 public:
@@ -35,8 +35,8 @@ public:
     static constexpr int kAreaInset = 6;
 
     // Opens the tips file and loads the next tip; says once when the stored position could
-    // not be reached.
-    explicit CTipDlg(const Services& services);
+    // not be reached. The parent is the main window once there is one.
+    explicit CTipDlg(const Services& services, QWidget* parent = nullptr);
     ~CTipDlg() override;
 
     // Start-up shows the dialog only when this is set.

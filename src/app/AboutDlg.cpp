@@ -6,9 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "qt/DialogFrame.h"
+
 namespace quillmere {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("About Quillmere"));
     auto* icon = new QLabel(this);
     icon->setPixmap(windowIcon().pixmap(32, 32));

@@ -128,7 +128,7 @@ bool CSchedulerApp::Startup() {
     // The daily actions are in memory before the main window's clock can tick.
     daily_ = std::make_unique<CDailyActionsHost>(CDailyActionsHost::Services{
         *services_->clock, *services_->dateTime, settings_, services_->files.get(), services_->powerStatus.get()});
-    frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get());
+    frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get(), services_->trayHost.get());
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
     frame_->SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
     if (services_->clockTimer)
@@ -154,8 +154,11 @@ bool CSchedulerApp::Startup() {
         frame_->Exit(pendingEnd_);
     if (unusableStore)
         TellUnusableStore(unusableStore);
+    // A start in the notification area goes there, or minimized where there is none.
     if (!request_.startHidden)
         frame_->show();
+    else
+        frame_->HideToTray();
     // Registered to the main window, which now exists, for the whole run.
     hotKeys_->RegisterStoredHotKeys();
 
@@ -321,7 +324,8 @@ void CSchedulerApp::OnRunActionRequest(unsigned code) {
 void CSchedulerApp::RegisterStartWithSession() {
     if (!services_->autostart)
         return;
-    autostart_ = std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
+    autostart_ =
+        std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
     frame_->SetCommandHandler(
         cmd::kStartWithSession,
         [this] {

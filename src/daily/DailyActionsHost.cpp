@@ -54,9 +54,9 @@ void CDailyActionsHost::Attach(CMainFrame& frame, CSchedulerView& view) {
     CAppSettings& settings = services_.settings;
     const IClock& clock = services_.clock;
     IPowerStatus* powerStatus = services_.powerStatus;
-    frame.SetHibernateDialog([&settings, &clock, powerStatus] {
+    frame.SetHibernateDialog([&settings, &clock, powerStatus, &frame] {
         NoPowerStatus none;
-        return CDlgHibernateAndResume::Run({settings, clock, powerStatus ? *powerStatus : none});
+        return CDlgHibernateAndResume::Run({settings, clock, powerStatus ? *powerStatus : none}, &frame);
     });
 }
 
@@ -65,10 +65,12 @@ void CDailyActionsHost::OpenDailyActions() {
         dialog_->BringForward();
         return;
     }
-    CDlgDailyActions dialog({services_.settings, file_, services_.clock, services_.dateTime, [this] {
+    CDlgDailyActions dialog({services_.settings, file_, services_.clock, services_.dateTime,
+                             [this] {
                                  if (check_)
                                      check_->FollowDailyList();
-                             }});
+                             }},
+                            frame_.data());
     dialog_ = &dialog;
     dialog.exec();
 }

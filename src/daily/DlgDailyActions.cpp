@@ -24,6 +24,7 @@
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "qt/DateTimeFormats.h"
+#include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/WaitCursor.h"
 #include "schedule/ScheduleImages.h"
@@ -56,6 +57,7 @@ CDlgDailyActions::CDlgDailyActions(const Services& services, QWidget* parent)
       // Every row shows the same picture: painted once.
       rowIcon_(CScheduleImages::Icon(0)) {
     setObjectName(QStringLiteral("DlgDailyActions"));
+    UseDialogFrame(*this);
     setWindowTitle(Latin(texts::kTitle));
     setWindowIcon(CTrayIcon::ProgramIcon());
     BuildControls();

@@ -29,7 +29,7 @@ class IDateTimeText;
 // The modal dialog in which the user adds, views and deletes the daily actions. Every
 // change is saved to the daily actions file at once and the daily action table reloaded
 // from it (CDailyActionsList), so the daily check sees it on its next refresh. It has no
-// OK or Cancel: Enter adds, Esc and the close box close it. Made without a parent, it
+// OK or Cancel: Enter adds, Esc and the close box close it. The main window's dialog, it
 // comes to the foreground when it opens, also while the main window hides in the tray.
 class CDlgDailyActions : public QDialog {
     Q_OBJECT

@@ -22,6 +22,7 @@
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "qt/DateTimeFormats.h"
+#include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
 #include "settings/AppTitle.h"
@@ -101,6 +102,7 @@ CDlgHibernateAndResume::CDlgHibernateAndResume(const Services& services, QWidget
       battery_(services.powerStatus),
       choice_(CHibernateResumeChoice::Load(services.settings)) {
     setObjectName(QStringLiteral("DlgHibernateAndResume"));
+    UseDialogFrame(*this);
     setWindowTitle(QString::fromStdString(texts::Title()));
     setWindowIcon(CTrayIcon::ProgramIcon());
     BuildControls();
@@ -124,8 +126,8 @@ CDlgHibernateAndResume::CDlgHibernateAndResume(const Services& services, QWidget
 
 CDlgHibernateAndResume::~CDlgHibernateAndResume() = default;
 
-std::optional<Moment> CDlgHibernateAndResume::Run(const Services& services) {
-    CDlgHibernateAndResume dialog(services);
+std::optional<Moment> CDlgHibernateAndResume::Run(const Services& services, QWidget* parent) {
+    CDlgHibernateAndResume dialog(services, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.WakeTime();
@@ -243,7 +245,7 @@ void CDlgHibernateAndResume::showEvent(QShowEvent* event) {
         return;
     if (!tick_.isActive())
         tick_.start();
-    // Without a parent it may open while the main window hides in the tray.
+    // It may open while the main window hides in the tray.
     raise();
     activateWindow();
 }

@@ -39,9 +39,9 @@ public:
     explicit CDlgHibernateAndResume(const Services& services, QWidget* parent = nullptr, int tickMilliseconds = 1000);
     ~CDlgHibernateAndResume() override;
 
-    // Runs a dialog without a parent: the wake time when it ended with OK and that time is
-    // a valid date and time.
-    static std::optional<Moment> Run(const Services& services);
+    // Runs the dialog over the parent: the wake time when it ended with OK and that time
+    // is a valid date and time.
+    static std::optional<Moment> Run(const Services& services, QWidget* parent = nullptr);
 
     // After Accepted: the wake time; none when it is no valid date and time.
     const std::optional<Moment>& WakeTime() const { return wakeTime_; }

@@ -133,7 +133,7 @@ protected:
     // A message box with no owner; returns the button id.
     virtual int ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) = 0;
     virtual void ShowMainWindow() = 0;
-    // The hibernate-and-resume dialog, modal and without a parent; the wake time when it
+    // The hibernate-and-resume dialog, modal over the main window; the wake time when it
     // ended with OK and that time is a valid date and time.
     virtual std::optional<Moment> RunHibernateAndResumeDialog() = 0;
     // The desktop shortcut dialog, modal and owned by the main window; what was chosen

@@ -20,6 +20,7 @@
 #include "frame/CommandIds.h"
 #include "frame/CommandTable.h"
 #include "frame/IKeyboardLocks.h"
+#include "frame/ITrayHost.h"
 #include "frame/MessageBox.h"
 #include "frame/ToolbarIcons.h"
 #include "frame/TrayIcon.h"
@@ -45,8 +46,13 @@ QString MenuText(const CommandInfo& info) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks, QWidget* parent)
-    : QMainWindow(parent), CAppEngine(services), CResizableState(services.settings), keyboardLocks_(keyboardLocks) {
+CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks, ITrayHost* trayHost,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      CAppEngine(services),
+      CResizableState(services.settings),
+      keyboardLocks_(keyboardLocks),
+      trayHost_(trayHost) {
     setWindowTitle(Text(kAppTitle));
     setObjectName(QStringLiteral("MainFrame"));
     resize(640, 400);
@@ -57,11 +63,16 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     if (Services().settings.GetRememberLocation())
         LoadPlacement(keys::kWindowState);
 
+    // Asked before the icon is made: Qt picks the tray it uses with the first icon.
+    const bool activatesOnce = trayHost_ && trayHost_->ActivatesOnce();
     // Without a tray the program runs on; the icon appears once a tray host starts.
     tray_ = new CTrayIcon(this);
+    tray_->SetShowOnActivation(activatesOnce);
     connect(tray_, &CTrayIcon::showRequested, this, [this] { ShowMainWindow(); });
     connect(tray_, &CTrayIcon::exitRequested, this, [this] { Exit(end_reason::TrayExit()); });
     tray_->Add();
+    if (trayHost_)
+        trayHost_->Watch([this] { OnTrayChanged(); });
 
     WriteLog(std::string(kAppTitle) + " Starting...");
 
@@ -378,6 +389,8 @@ void CMainFrame::setVisible(bool visible) {
 
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (!isMinimized())
+        trayFallback_.Restored();
     UpdateIdleState();
     OnWatchedChanged();
 }
@@ -389,8 +402,11 @@ void CMainFrame::hideEvent(QHideEvent* event) {
 
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isVisible() && !isMinimized())
+            trayFallback_.Restored();
         OnWatchedChanged();
+    }
 }
 
 bool CMainFrame::event(QEvent* event) {
@@ -434,6 +450,8 @@ void CMainFrame::Close() {
         return;
     closed_ = true;
     closing_ = true;
+    if (trayHost_)
+        trayHost_->Watch(nullptr);
     if (clock_)
         clock_->stop();
     if (clockTimer_)
@@ -480,15 +498,34 @@ int CMainFrame::ShowMessageBox(const std::string& body, const std::string& capti
 void CMainFrame::ShowMainWindow() {
     // A minimized window counts as shown: show() alone would leave it minimized.
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    trayFallback_.Restored();
     show();
     raise();
     activateWindow();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // The close box only hides the window; the program goes on in the tray.
+    // The close box only takes the window off the screen; the program goes on.
     event->ignore();
-    hide();
+    HideToTray();
+}
+
+bool CMainFrame::TrayAvailable() const { return !trayHost_ || trayHost_->IsAvailable(); }
+
+void CMainFrame::HideToTray() { ApplyMove(trayFallback_.Leave(TrayAvailable())); }
+
+void CMainFrame::OnTrayChanged() {
+    if (!closing_)
+        ApplyMove(trayFallback_.TrayChanged(TrayAvailable(), !isVisible()));
+}
+
+void CMainFrame::ApplyMove(CTrayFallback::Move move) {
+    switch (move) {
+    case CTrayFallback::Move::Hide: hide(); break;
+    // Kept within reach: a task bar, a dock or the window list can bring it back.
+    case CTrayFallback::Move::Minimize: showMinimized(); break;
+    case CTrayFallback::Move::Stay: break;
+    }
 }
 
 void CMainFrame::SetWaitCursor(bool on) {

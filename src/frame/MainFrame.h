@@ -11,6 +11,7 @@
 #include "frame/IClockTimer.h"
 #include "frame/ResizableState.h"
 #include "frame/SecondTicker.h"
+#include "frame/TrayFallback.h"
 
 class QAction;
 class QLabel;
@@ -24,6 +25,7 @@ namespace quillmere {
 
 class CTrayIcon;
 class IKeyboardLocks;
+class ITrayHost;
 
 // The program's one top-level window, titled exactly with the application title, and
 // the action engine. It builds its menus, toolbar and accelerators from the command
@@ -36,7 +38,10 @@ public:
     // Sets an action's state (enabled, checked) before its menu opens and at idle.
     using UpdateRule = std::function<void(QAction&)>;
 
-    CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks, QWidget* parent = nullptr);
+    // The tray host says where the window can hide and how the icon is clicked; without
+    // one a tray counts as there.
+    CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks, ITrayHost* trayHost = nullptr,
+               QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // Routes a command to a handler, with an optional update rule. A command without a
@@ -85,6 +90,9 @@ public:
     // Shows, restores from minimized and activates the window (Show, a double click on the
     // icon, a second start); a maximized window stays maximized.
     void ShowMainWindow() override;
+    // Takes the window off the screen, as the close box does: into the tray, or minimized
+    // where no tray can hold the icon.
+    void HideToTray();
 
     CTrayIcon* TrayIcon() const { return tray_; }
     QWidget* GetPlacementWindow() override { return this; }
@@ -137,6 +145,10 @@ private:
     void UpdateIndicators();
     // The status bar's indicators and the toolbar buttons' states.
     void UpdateIdleState();
+    // A tray came or went.
+    void OnTrayChanged();
+    void ApplyMove(CTrayFallback::Move move);
+    bool TrayAvailable() const;
     // The command of the menu item highlighted now, 0 when none is.
     int HighlightedCommand() const;
 
@@ -153,6 +165,8 @@ private:
     QTimer* clock_ = nullptr;
     std::unique_ptr<IClockTimer> clockTimer_;
     CTrayIcon* tray_ = nullptr;
+    ITrayHost* trayHost_ = nullptr;
+    CTrayFallback trayFallback_;
     CSecondTicker ticker_;
     Handler refresh_;
     WakePlanner wakePlanner_;

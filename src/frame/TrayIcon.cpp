@@ -58,7 +58,8 @@ QString CTrayIcon::Tip() const { return tray_->toolTip(); }
 QIcon CTrayIcon::ProgramIcon() { return QIcon(new CProgramIconEngine()); }
 
 void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::DoubleClick)
+    // In the XEmbed tray each click of a double click is a Trigger of its own too.
+    if (reason == QSystemTrayIcon::DoubleClick || (reason == QSystemTrayIcon::Trigger && showOnActivation_))
         emit showRequested();
 }
 

@@ -35,6 +35,10 @@ public:
 
     bool IsAdded() const;
     QString Tip() const;
+    // A tray that delivers a click as one activation (StatusNotifierItem: Qt's Trigger,
+    // never a double click) shows the window on it; the XEmbed tray, which passes on the
+    // mouse's own clicks, does so on a double click.
+    void SetShowOnActivation(bool single) { showOnActivation_ = single; }
     QMenu* Menu() const { return menu_.get(); }
     QAction* ExitAction() const { return exit_; }
 
@@ -42,7 +46,7 @@ public:
     static QIcon ProgramIcon();
 
 signals:
-    // "Show" chosen or the icon double-clicked.
+    // "Show" chosen, or the icon double-clicked (activated, in a tray that activates once).
     void showRequested();
     // "Exit" chosen.
     void exitRequested();
@@ -54,6 +58,7 @@ private:
     QAction* show_ = nullptr;
     QAction* exit_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
+    bool showOnActivation_ = false;
 };
 
 }  // namespace quillmere

@@ -10,6 +10,7 @@
 
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
+#include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
 #include "settings/AppTitle.h"
@@ -19,6 +20,7 @@ namespace quillmere {
 namespace texts = shortcut::texts;
 
 CDlgSelectFunction::CDlgSelectFunction(QWidget* parent) : QDialog(parent) {
+    UseDialogFrame(*this);
     setObjectName(QStringLiteral("DlgSelectFunction"));
     setWindowTitle(FromLocal(texts::Title()));
     setWindowIcon(CTrayIcon::ProgramIcon());
@@ -27,8 +29,8 @@ CDlgSelectFunction::CDlgSelectFunction(QWidget* parent) : QDialog(parent) {
 
 CDlgSelectFunction::~CDlgSelectFunction() = default;
 
-std::optional<SelectedFunction> CDlgSelectFunction::Run() {
-    CDlgSelectFunction dialog;
+std::optional<SelectedFunction> CDlgSelectFunction::Run(QWidget* parent) {
+    CDlgSelectFunction dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Selected();
@@ -85,7 +87,7 @@ void CDlgSelectFunction::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // Without a parent it may open while the main window hides in the tray.
+    // It may open while the main window hides in the tray.
     raise();
     activateWindow();
 }

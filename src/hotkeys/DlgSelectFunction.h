@@ -18,8 +18,8 @@ public:
     explicit CDlgSelectFunction(QWidget* parent = nullptr);
     ~CDlgSelectFunction() override;
 
-    // Runs a dialog without a parent: the choice when it ended with OK.
-    static std::optional<SelectedFunction> Run();
+    // Runs the dialog over the parent: the choice when it ended with OK.
+    static std::optional<SelectedFunction> Run(QWidget* parent = nullptr);
 
     // After Accepted: the chosen line and the box.
     const SelectedFunction& Selected() const { return selected_; }

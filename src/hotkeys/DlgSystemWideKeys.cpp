@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
@@ -14,6 +16,7 @@
 #include "frame/TrayIcon.h"
 #include "hotkeys/HotKeyEdit.h"
 #include "hotkeys/SystemWideKeys.h"
+#include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
 #include "settings/AppTitle.h"
@@ -41,6 +44,7 @@ const Group kGroups[] = {
 
 CDlgSystemWideKeys::CDlgSystemWideKeys(const Services& services, QWidget* parent)
     : QDialog(parent), settings_(services.settings), hotKeys_(services.hotKeys), frame_(services.frame) {
+    UseDialogFrame(*this);
     setObjectName(QStringLiteral("DlgSystemWideKeys"));
     setWindowTitle(FromLocal(texts::Title()));
     setWindowIcon(CTrayIcon::ProgramIcon());
@@ -70,6 +74,8 @@ void CDlgSystemWideKeys::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
 
+    std::vector<QGridLayout*> grids;
+    std::vector<QLabel*> labels;
     for (const Group& group : kGroups) {
         auto* box = new QGroupBox(Latin(group.title), this);
         auto* grid = new QGridLayout(box);
@@ -83,6 +89,7 @@ void CDlgSystemWideKeys::BuildControls() {
             control->setObjectName(QStringLiteral("hotKey%1").arg(entry.id));
             auto* label = new QLabel(Latin(entry.label), box);
             label->setBuddy(control);
+            labels.push_back(label);
             auto* clear = new QPushButton(Latin(texts::kClear), box);
             clear->setObjectName(QStringLiteral("clear%1").arg(entry.clearButtonId));
             clear->setAutoDefault(false);
@@ -94,8 +101,16 @@ void CDlgSystemWideKeys::BuildControls() {
             ++row;
         }
         grid->setColumnStretch(1, 1);
+        grids.push_back(grid);
         layout->addWidget(box);
     }
+    // Each group lays out its own rows: with the labels' column as wide in every group, the
+    // fields and their buttons line up from one group to the next.
+    int labelWidth = 0;
+    for (const QLabel* label : labels)
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    for (QGridLayout* grid : grids)
+        grid->setColumnMinimumWidth(0, labelWidth);
     // Its mnemonic leads to the first control.
     intro->setBuddy(Control(*kGroups[0].ids.begin()));
 

@@ -1,5 +1,7 @@
 #include "hotkeys/HotKeysHost.h"
 
+#include <QApplication>
+
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "hotkeys/DlgSelectFunction.h"
@@ -20,7 +22,11 @@ void CHotKeysHost::Attach(CMainFrame& frame) {
             target->OnHotKey(id);
     });
     frame.SetCommandHandler(cmd::kHotKeys, [this] { OpenHotKeys(); });
-    frame.SetSelectFunctionDialog([] { return CDlgSelectFunction::Run(); });
+    // Over the window in front: the hot keys dialog when its button asked for it.
+    frame.SetSelectFunctionDialog([this] {
+        QWidget* owner = QApplication::activeModalWidget();
+        return CDlgSelectFunction::Run(owner ? owner : frame_.data());
+    });
 }
 
 void CHotKeysHost::RegisterStoredHotKeys() { CSystemWideKeys(settings_, hotKeys_).LoadHotKeys(); }

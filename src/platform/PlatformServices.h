@@ -19,6 +19,7 @@
 #include "frame/IAutostart.h"
 #include "frame/IClockTimer.h"
 #include "frame/IKeyboardLocks.h"
+#include "frame/ITrayHost.h"
 #include "hotkeys/DesktopShortcut.h"
 #include "hotkeys/IHotKeys.h"
 #include "schedule/ISoundPlayer.h"
@@ -39,6 +40,8 @@ struct PlatformServices {
     std::unique_ptr<IDesktopServices> desktop;
     std::unique_ptr<ISystemErrors> errors;
     std::unique_ptr<IKeyboardLocks> keyboardLocks;
+    // None where the main window itself learns whether the shell holds its icon.
+    std::unique_ptr<ITrayHost> trayHost;
     std::unique_ptr<ISoundPlayer> sound;
     std::unique_ptr<IFileSystem> files;
     std::unique_ptr<IWakeTimers> wakeTimers;

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -28,8 +29,10 @@
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "qt/DateTimeFormats.h"
+#include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "schedule/ISoundPlayer.h"
+#include "schedule/SoundFileFolder.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/IDateTimeText.h"
@@ -109,6 +112,7 @@ CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent
       sound_(services.sound),
       names_(services.names) {
     setObjectName(QStringLiteral("DlgScheduleAction"));
+    UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("%1 - Add Action").arg(QString::fromLatin1(kAppTitle)));
     setWindowIcon(CTrayIcon::ProgramIcon());
     BuildControls();
@@ -470,24 +474,26 @@ void CDlgScheduleAction::OnOk() {
     accept();
 }
 
-std::optional<QString> CDlgScheduleAction::ChooseSoundFile() {
-    const QString start = wavFile_->text().isEmpty() ? QString() : QFileInfo(wavFile_->text()).absolutePath();
+std::optional<QString> CDlgScheduleAction::ChooseSoundFile(const QString& folder) {
     const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), start, QStringLiteral("Audio File(*.wav)"));
+        QFileDialog::getOpenFileName(this, QStringLiteral("Select File"), folder, QStringLiteral("Audio File(*.wav)"));
     if (path.isEmpty())
         return std::nullopt;
     return path;
 }
 
 void CDlgScheduleAction::OnBrowse() {
+    const std::string folder =
+        SoundFileFolder(ToLocal(wavFile_->text()), ToLocal(QDir::homePath()),
+                        [](const std::string& candidate) { return QFileInfo(FromLocal(candidate)).isDir(); });
     // Nothing is stored before OK.
-    if (const std::optional<QString> path = ChooseSoundFile())
+    if (const std::optional<QString> path = ChooseSoundFile(FromLocal(folder)))
         wavFile_->setText(*path);
 }
 
 void CDlgScheduleAction::OnPlay() {
-    // What fires with the schedule is the stored file, not one browsed but not yet confirmed.
-    const std::string path = settings_.GetString(Setting::WavFile);
+    // The file in the field, chosen a moment ago or not: the user tries what OK would keep.
+    const std::string path = ToLocal(wavFile_->text());
     if (!path.empty())
         sound_.PlayFileAsync(path);
 }

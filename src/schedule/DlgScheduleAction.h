@@ -77,8 +77,8 @@ public:
 protected:
     // A refused choice: a message box with the application title and the information icon.
     void ShowMessage(const QString& text);
-    // The file-open dialog for a .wav; none when cancelled.
-    virtual std::optional<QString> ChooseSoundFile();
+    // The file-open dialog for a .wav, opened in the folder; none when cancelled.
+    virtual std::optional<QString> ChooseSoundFile(const QString& folder);
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -96,7 +96,7 @@ TEST_F(AccessoriesFixture, TheStartUpTipRunsOnlyWhenItIsToAppear) {
         }
         ASSERT_EQ(closer.seen.size(), 1u);
         EXPECT_EQ(closer.seen[0].name, "TipDlg");
-        EXPECT_EQ(closer.seen[0].parent, nullptr);
+        EXPECT_EQ(closer.seen[0].parent, frame.get());
         EXPECT_EQ(host->OpenTip(), nullptr);
     }
     // Each one read a tip, shown or not: the position lies after the second.
@@ -111,7 +111,7 @@ TEST_F(AccessoriesFixture, TheCommandsOpenTheirDialogsModally) {
     EXPECT_TRUE(frame->RunCommand(cmd::kInstalledSoftware));
     ASSERT_EQ(closer.seen.size(), 2u);
     EXPECT_EQ(closer.seen[0].title, "Tip of the Day");
-    EXPECT_EQ(closer.seen[0].parent, nullptr);
+    EXPECT_EQ(closer.seen[0].parent, frame.get());
     EXPECT_EQ(closer.seen[1].title, "Quillmere - Installed Softwares");
     EXPECT_EQ(closer.seen[1].parent, frame.get());
     EXPECT_EQ(software.reads, 1);

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/SchedulerApp.h"
+#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "shared/CommandVocabulary.h"
 #include "shared/PrivateEnvironment.h"
@@ -21,17 +25,56 @@ namespace {
 
 CSchedulerApp& App() { return *static_cast<CSchedulerApp*>(QCoreApplication::instance()); }
 
+// The program started once, for every test.
+CMainFrame* StartedFrame() {
+    static const bool started = App().Startup();
+    return started ? App().MainFrame() : nullptr;
+}
+
 }  // namespace
 
 TEST(AssembledProgram, NoCommandOfTheVocabularyIsGreyedForWantOfAHandler) {
-    ASSERT_TRUE(App().Startup());
-    const CMainFrame* frame = App().MainFrame();
+    const CMainFrame* frame = StartedFrame();
     ASSERT_NE(frame, nullptr);
     for (const VocabularyEntry& entry : kVocabulary) {
         if (entry.id == 0)
             continue;
         EXPECT_NE(frame->CommandAction(entry.id), nullptr) << entry.id << " " << entry.text;
         EXPECT_TRUE(frame->HasCommandHandler(entry.id)) << entry.id << " " << entry.text;
+    }
+}
+
+// Every dialog a command opens is the main window's own, so that a desktop neither gives it
+// a task bar entry of its own nor lays it out as a main window; and it has a close button
+// only. The engine's message boxes on the way are answered.
+TEST(AssembledProgram, EveryDialogIsTheMainWindowsWithOnlyACloseButton) {
+    CMainFrame* frame = StartedFrame();
+    ASSERT_NE(frame, nullptr);
+    const int commands[] = {
+        cmd::kAbout,           cmd::kTipOfTheDay,  cmd::kInstalledSoftware,  cmd::kHotKeys,
+        cmd::kDesktopShortcut, cmd::kDailyActions, cmd::kNewScheduledAction, cmd::kHibernateAndResume};
+    for (const int command : commands) {
+        SCOPED_TRACE(command);
+        QStringList seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->done(QMessageBox::Ok);
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                seen << dialog->objectName();
+                const QWidget* owner = dialog->parentWidget();
+                EXPECT_TRUE(owner && owner->window() == frame) << dialog->objectName().toStdString();
+                const Qt::WindowFlags flags = dialog->windowFlags();
+                EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+                EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+                    << dialog->objectName().toStdString();
+                dialog->reject();
+            }
+        });
+        poll.start(10);
+        EXPECT_TRUE(frame->RunCommand(command));
+        EXPECT_EQ(seen.size(), 1) << seen.join(' ').toStdString();
     }
 }
 

@@ -144,7 +144,7 @@ TEST_F(HostFixture, DailyActionsOpenOneDialogAndBringItForward) {
     WhenOpen<CDlgDailyActions>([&](CDlgDailyActions& dialog) {
         ++opened;
         EXPECT_EQ(host->OpenDialog(), &dialog);
-        EXPECT_EQ(dialog.parentWidget(), nullptr);
+        EXPECT_EQ(dialog.parentWidget(), frame.get());
         // A second start's request while it is open: no second dialog.
         host->OpenDailyActions();
         EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
@@ -193,7 +193,7 @@ TEST_F(HostFixture, HibernateAndResumeTestsThenAsksThenArmsBeforeHibernating) {
         std::size_t boxesBeforeDialog = 99;
         WhenOpen<CDlgHibernateAndResume>([&](CDlgHibernateAndResume& dialog) {
             boxesBeforeDialog = boxes.seen.size();
-            EXPECT_EQ(dialog.parentWidget(), nullptr);
+            EXPECT_EQ(dialog.parentWidget(), frame.get());
             dialog.findChild<QRadioButton*>(QStringLiteral("after"))->click();
             dialog.findChild<QLineEdit*>(QStringLiteral("hours"))->setText(QStringLiteral("1"));
             dialog.findChild<QLineEdit*>(QStringLiteral("minutes"))->setText(QStringLiteral("30"));

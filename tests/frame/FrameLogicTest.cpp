@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <set>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "frame/CommandRouter.h"
 #include "frame/CommandTable.h"
 #include "frame/SecondTicker.h"
+#include "frame/TrayFallback.h"
 #include "hotkeys/HotKeyRoutes.h"
 #include "shared/CommandVocabulary.h"
 
@@ -140,7 +141,7 @@ TEST(SecondTicker, NobodyWatchingItWakesWhenSomethingIsDueOrAtTheNextMinute) {
         std::int64_t wake;
     };
     const Case cases[] = {
-        {7210, std::nullopt, 7260}, {7210, 7215, 7215}, {7210, 7300, 7260}, {7210, 7200, 7211},
+        {7210, std::nullopt, 7260}, {7210, 7215, 7215},         {7210, 7300, 7260},         {7210, 7200, 7211},
         {7210, 7210, 7211},         {7259, std::nullopt, 7260}, {7260, std::nullopt, 7320},
     };
     for (const Case& c : cases)
@@ -151,4 +152,59 @@ TEST(SecondTicker, NobodyWatchingItWakesWhenSomethingIsDueOrAtTheNextMinute) {
     EXPECT_EQ(CSecondTicker::DelayToSecond(ms, 7210, 7211), 700 + CSecondTicker::kOffsetMs);
     EXPECT_EQ(CSecondTicker::DelayToSecond(ms, 7210, 7240), 29700 + CSecondTicker::kOffsetMs);
     EXPECT_EQ(CSecondTicker::DelayToSecond(ms, 7210, 7210), 700 + CSecondTicker::kOffsetMs);
+}
+
+// Each case a run of events, each with the move it must give.
+TEST(TrayFallback, TheWindowGoesIntoATrayOrStaysWithinReach) {
+    using Move = CTrayFallback::Move;
+    enum Event { Leave, TrayNow, Restored };
+    struct Step {
+        Event event;
+        bool tray;
+        bool hidden;
+        Move move;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a tray takes the closed window", {{Leave, true, false, Move::Hide}}},
+        {"none: minimized, then into the tray that comes",
+         {{Leave, false, false, Move::Minimize}, {TrayNow, true, false, Move::Hide}}},
+        {"brought back meanwhile, it stays",
+         {{Leave, false, false, Move::Minimize},
+          {Restored, false, false, Move::Stay},
+          {TrayNow, true, false, Move::Stay}}},
+        {"hidden in a tray that goes: minimized, and into the next",
+         {{Leave, true, false, Move::Hide},
+          {TrayNow, false, true, Move::Minimize},
+          {TrayNow, true, false, Move::Hide}}},
+        {"a tray that goes while the window is shown moves nothing",
+         {{TrayNow, true, false, Move::Stay},
+          {TrayNow, false, false, Move::Stay},
+          {Leave, false, false, Move::Minimize}}},
+        {"announcements that change nothing move nothing",
+         {{Leave, false, false, Move::Minimize},
+          {TrayNow, false, false, Move::Stay},
+          {TrayNow, true, false, Move::Hide},
+          {TrayNow, true, true, Move::Stay},
+          {TrayNow, true, true, Move::Stay}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTrayFallback fallback;
+        int n = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(++n);
+            Move move = Move::Stay;
+            if (step.event == Leave)
+                move = fallback.Leave(step.tray);
+            else if (step.event == TrayNow)
+                move = fallback.TrayChanged(step.tray, step.hidden);
+            else
+                fallback.Restored();
+            EXPECT_EQ(move, step.move);
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 #include <QStatusBar>
 #include <QStyleOptionMenuItem>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -21,6 +22,7 @@
 
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
+#include "fakes/FakeTrayHost.h"
 #include "fakes/ScriptedEngine.h"
 #include "fakes/ScriptedMessageBoxes.h"
 #include "fakes/TempFolder.h"
@@ -28,6 +30,7 @@
 #include "frame/MainFrame.h"
 #include "frame/SecondTicker.h"
 #include "frame/ToolbarIcons.h"
+#include "frame/TrayIcon.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
 #include "shared/CommandVocabulary.h"
@@ -180,8 +183,9 @@ TEST_F(MainFrameFixture, ToolbarPicturesComeFromTheDesktopThemeWhenItHasOne) {
     for (const char* theme : {"Plain", "hicolor"}) {
         const std::string folder = icons.Path() + "/" + theme;
         std::filesystem::create_directories(folder + "/16x16/actions");
-        TempFolder::Write(folder + "/index.theme", std::string("[Icon Theme]\nName=") + theme +
-                                                      "\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+        TempFolder::Write(folder + "/index.theme",
+                          std::string("[Icon Theme]\nName=") + theme +
+                              "\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
         QImage picture(16, 16, QImage::Format_ARGB32);
         picture.fill(Qt::red);
         ASSERT_TRUE(picture.save(QString::fromStdString(folder + "/16x16/actions/x-office-calendar.png"), "PNG"));
@@ -356,6 +360,67 @@ TEST_F(MainFrameFixture, TheCloseBoxHides) {
     frame->close();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_FALSE(frame->IsClosing());
+}
+
+// Where no tray can hold the icon the window never leaves the user's reach: the close box
+// and a start in the tray minimize it, a tray that comes later takes it, and a tray that
+// goes while it hides there gives it back minimized.
+TEST(MainFrameTray, WithoutATrayTheWindowIsMinimizedUntilOneComes) {
+    FakeServices world;
+    FakeTrayHost host;
+    host.available = false;
+    CMainFrame frame(world.services, nullptr, &host);
+    const auto shown = [&frame] { return frame.isVisible() && !frame.isMinimized(); };
+    const auto minimized = [&frame] { return frame.isVisible() && frame.isMinimized(); };
+
+    frame.HideToTray();  // a start with :silent
+    EXPECT_TRUE(minimized());
+    host.Set(true);
+    EXPECT_FALSE(frame.isVisible());
+    host.Set(true);  // announced again: nothing moves
+    EXPECT_FALSE(frame.isVisible());
+
+    host.Set(false);  // hidden in a tray that goes away
+    EXPECT_TRUE(minimized());
+    frame.ShowMainWindow();
+    EXPECT_TRUE(shown());
+    host.Set(true);  // brought back by the user: the new tray leaves it where it is
+    EXPECT_TRUE(shown());
+
+    host.Set(false);
+    EXPECT_TRUE(shown());
+    frame.close();
+    EXPECT_TRUE(minimized());
+    EXPECT_FALSE(frame.IsClosing());
+    host.Set(true);
+    EXPECT_FALSE(frame.isVisible());
+    frame.ShowMainWindow();
+    frame.close();
+    EXPECT_FALSE(frame.isVisible());
+
+    frame.Close();
+    host.Set(false);  // no longer watched
+    EXPECT_FALSE(host.changed);
+    EXPECT_FALSE(frame.isVisible());
+}
+
+// A StatusNotifierItem tray activates the icon once per click and never double-clicks:
+// there the activation shows the window; the XEmbed tray keeps its double click.
+TEST(MainFrameTray, TheTraysActivationShowsTheWindowWhereItIsTheClick) {
+    for (const bool once : {true, false}) {
+        SCOPED_TRACE(once ? "StatusNotifierItem" : "XEmbed");
+        FakeServices world;
+        FakeTrayHost host;
+        host.activatesOnce = once;
+        CMainFrame frame(world.services, nullptr, &host);
+        auto* icon = frame.TrayIcon()->findChild<QSystemTrayIcon*>();
+        ASSERT_NE(icon, nullptr);
+        emit icon->activated(QSystemTrayIcon::Trigger);
+        EXPECT_EQ(frame.isVisible(), once);
+        frame.hide();
+        emit icon->activated(QSystemTrayIcon::DoubleClick);
+        EXPECT_TRUE(frame.isVisible());
+    }
 }
 
 TEST_F(MainFrameFixture, ShowingTheWindowBringsItBackFromMinimized) {

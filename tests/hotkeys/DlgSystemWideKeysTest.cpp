@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -106,6 +107,24 @@ TEST_F(KeysDialogFixture, OpensWithEveryKeyInItsGroupShowingWhatIsStored) {
                                                           "Action may cause Loss of any UnSaved Data.")}));
     EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("createShortcut"))->text(), "&Create Desktop Shortcut");
     EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("ok"))->isDefault());
+}
+
+// The groups lay out their rows each on its own; the fields line up all the same, as do
+// their "Clr" buttons.
+TEST_F(KeysDialogFixture, TheFieldsOfEveryGroupLineUp) {
+    CDlgSystemWideKeys& d = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    std::vector<int> lefts, widths, clearLefts;
+    for (const HotKeyEntry& entry : HotKeyTable()) {
+        const CHotKeyEdit* field = Control(entry.id);
+        const auto* clear = d.findChild<QPushButton*>(QStringLiteral("clear%1").arg(entry.clearButtonId));
+        ASSERT_NE(clear, nullptr);
+        lefts.push_back(field->mapTo(&d, QPoint(0, 0)).x());
+        widths.push_back(field->width());
+        clearLefts.push_back(clear->mapTo(&d, QPoint(0, 0)).x());
+    }
+    for (const std::vector<int>* column : {&lefts, &widths, &clearLefts})
+        EXPECT_EQ(std::count(column->begin(), column->end(), column->front()), static_cast<long>(column->size()));
 }
 
 TEST_F(KeysDialogFixture, TheControlTakesTheKeyAsItsVirtualKeyAndModifiers) {

@@ -89,6 +89,8 @@ TEST_F(KeysHostFixture, AltF7OpensTheDialogOverTheMainWindowWhoseShortcutButtonR
         QTimer::singleShot(10000, &keysDialog, [&keysDialog] { keysDialog.reject(); });
         WhenOpen<CDlgSelectFunction>([&](CDlgSelectFunction& select) {
             stayedOpen = keysDialog.isVisible();
+            // Above the dialog whose button asked for it.
+            EXPECT_EQ(select.parentWidget(), &keysDialog);
             select.findChild<QListWidget*>(QStringLiteral("functions"))->setCurrentRow(10);
             select.findChild<QPushButton*>(QStringLiteral("ok"))->click();
             WhenOpen<CDlgSystemWideKeys>([](CDlgSystemWideKeys& again) { again.reject(); });

@@ -54,6 +54,7 @@ struct Daily : ::testing::Test {
 
 TEST_F(Daily, TheDailyActionsStartOpensTheDialogAndASecondStartBringsItBack) {
     MockPeer logind = env.StartLogind();
+    program.StartTray();
     ChildProcess& first = program.Start({QStringLiteral(":dailyaction")});
     const QString dialog = WaitForWindow(kDailyTitle);
     ASSERT_FALSE(dialog.isEmpty()) << program.Log() << first.LogText().toStdString();
@@ -109,6 +110,8 @@ TEST_F(Daily, WithoutAWakeTimerResumeAndHibernateSaySoAndDoNothing) {
     ASSERT_TRUE(daily.open(QIODevice::WriteOnly));
     daily.write("6:00:00 AM\r\nResume Computer\tmorning\r\n");
     daily.close();
+    // In the tray, so that the one window of that title is the warning.
+    program.StartTray();
 
     ChildProcess& copy = program.Start({QStringLiteral(":silent")});
     // The resume warning, once, however many refreshes pass while it is open.

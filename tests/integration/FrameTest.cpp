@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,45 +21,19 @@ struct Frame : ::testing::Test {
     TestEnvironment env;
     ProgramUnderTest program{env};
 
-    // The windows of trayer's panel, at any depth, as decimal ids.
-    static QStringList PanelWindows() {
-        QStringList inside;
-        const QString panels = ProgramUnderTest::Run({"xdotool", "search", "--classname", "^panel$"});
-        for (const QString& panel : panels.split('\n', Qt::SkipEmptyParts)) {
-            const QString tree = ProgramUnderTest::Run({"xwininfo", "-tree", "-id", panel});
-            static const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-fA-F]+)"),
-                                                  QRegularExpression::MultilineOption);
-            for (auto it = child.globalMatch(tree); it.hasNext();)
-                inside << QString::number(it.next().captured(1).toULongLong(nullptr, 16));
-        }
-        return inside;
-    }
-    static QString IconOf(qint64 pid) {
-        const QStringList inside = PanelWindows();
-        for (const QString& window : ProgramUnderTest::VisibleWindowsOf(pid)) {
-            if (inside.contains(window))
-                return window;
-        }
-        return QString();
-    }
     static void Click(const QString& window, int button, int count) {
         ProgramUnderTest::Run({"xdotool", "mousemove", "--window", window, "4", "4", "click", "--repeat",
                                QString::number(count), "--delay", "60", QString::number(button)});
-    }
-    void StartTray() {
-        env.StartProcess({"trayer", "--edge", "bottom", "--align", "left", "--widthtype", "pixel", "--width", "200",
-                          "--heighttype", "pixel", "--height", "32", "--SetDockType", "false"});
-        ASSERT_TRUE(ProgramUnderTest::WaitFor([] { return !PanelWindows().isEmpty(); }));
     }
 };
 
 }  // namespace
 
 TEST_F(Frame, TheTrayIconAppearsAndADoubleClickShowsTheWindow) {
-    StartTray();
+    program.StartTray();
     ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
     QString icon;
-    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(icon = IconOf(copy.Pid())).isEmpty(); }))
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(icon = ProgramUnderTest::TrayIconOf(copy.Pid())).isEmpty(); }))
         << copy.LogText().toStdString();
     EXPECT_TRUE(program.FindWindows(QStringLiteral("Quillmere")).isEmpty());
 
@@ -64,11 +41,68 @@ TEST_F(Frame, TheTrayIconAppearsAndADoubleClickShowsTheWindow) {
     ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !program.FindWindows(QStringLiteral("Quillmere")).isEmpty(); }));
 }
 
+// Without a notification area the program stays within reach: a start in the tray asks
+// for its window minimized (no window manager runs here, so the window maps), a tray that
+// comes later takes it, and one that goes gives it back.
+TEST_F(Frame, WithoutATrayAStartInTheTrayIsMinimizedUntilATrayComes) {
+    const auto minimizedWindow = [this](QString& window) {
+        const QStringList windows = program.FindWindows(QStringLiteral("Quillmere"));
+        window = windows.size() == 1 ? windows.first() : QString();
+        return !window.isEmpty() &&
+               ProgramUnderTest::Run({"xprop", "-id", window, "WM_HINTS"}).contains("Initial state is Iconic State");
+    };
+    ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
+    QString window;
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return minimizedWindow(window); })) << copy.LogText().toStdString();
+
+    ChildProcess& tray = program.StartTray();
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !ProgramUnderTest::TrayIconOf(copy.Pid()).isEmpty(); }));
+    EXPECT_TRUE(ProgramUnderTest::WaitFor([&] { return program.FindWindows(QStringLiteral("Quillmere")).isEmpty(); }));
+
+    tray.Stop();
+    EXPECT_TRUE(ProgramUnderTest::WaitFor([&] { return minimizedWindow(window); }));
+    ::kill(copy.Pid(), SIGTERM);
+    const auto exit = copy.WaitForExit(10000);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(*exit, 0);
+}
+
+// The panels of Xfce and KDE Plasma host StatusNotifierItems: Qt registers the icon with
+// their watcher, and a click there comes back as one Activate call, never a double click.
+// A watcher of the test's own plays the panel.
+TEST_F(Frame, AStatusNotifierTrayShowsTheWindowOnItsActivation) {
+    const QString watcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
+    MockPeer watcher = env.StartSessionObject(watcherName, QStringLiteral("/StatusNotifierWatcher"), watcherName);
+    watcher.AddMethod(QString(), QStringLiteral("RegisterStatusNotifierItem"), QStringLiteral("s"), QString(),
+                      QString());
+    watcher.CallMock(QStringLiteral("AddProperty"), {watcherName, QStringLiteral("IsStatusNotifierHostRegistered"),
+                                                     QVariant::fromValue(QDBusVariant(true))});
+
+    ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
+    const std::vector<MockCall> calls = watcher.WaitForCalls(1, 10000);
+    ASSERT_EQ(calls.size(), 1u) << copy.LogText().toStdString();
+    ASSERT_EQ(calls[0].args.size(), 1u);
+    const QString item = QString::fromStdString(calls[0].args[0]);
+    // The watcher's tray holds the icon: the start stays in it, no window comes.
+    EXPECT_FALSE(
+        ProgramUnderTest::WaitFor([&] { return !program.FindWindows(QStringLiteral("Quillmere")).isEmpty(); }, 1000));
+
+    QDBusConnection bus = QDBusConnection::connectToBus(env.SessionBusAddress(), QStringLiteral("panel"));
+    QDBusMessage activate =
+        QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"),
+                                       QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
+    activate << 10 << 10;
+    EXPECT_EQ(bus.call(activate).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(ProgramUnderTest::WaitFor([&] { return !program.FindWindows(QStringLiteral("Quillmere")).isEmpty(); }))
+        << copy.LogText().toStdString();
+    QDBusConnection::disconnectFromBus(QStringLiteral("panel"));
+}
+
 TEST_F(Frame, TheTrayMenuExitsTheProgram) {
-    StartTray();
+    program.StartTray();
     ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
     QString icon;
-    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(icon = IconOf(copy.Pid())).isEmpty(); }))
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(icon = ProgramUnderTest::TrayIconOf(copy.Pid())).isEmpty(); }))
         << copy.LogText().toStdString();
     // The tray menu: "Show", a separator, "Exit".
     const QStringList before = ProgramUnderTest::VisibleWindowsOf(copy.Pid());
@@ -94,7 +128,7 @@ TEST_F(Frame, TheTrayMenuExitsTheProgram) {
     ASSERT_TRUE(exit.has_value()) << program.Log();
     EXPECT_EQ(*exit, 0);
     EXPECT_EQ(program.LogMessages().back(), "Quillmere Closing...");
-    EXPECT_TRUE(IconOf(copy.Pid()).isEmpty());
+    EXPECT_TRUE(ProgramUnderTest::TrayIconOf(copy.Pid()).isEmpty());
 }
 
 TEST_F(Frame, ClosedWhileAnActionWaitsInItsCountdown) {
@@ -125,7 +159,7 @@ TEST_F(Frame, ThePlacementIsSavedAtEveryExit) {
 }
 
 TEST_F(Frame, TerminationEndsItAfterTheCloseBoxAndASecondStart) {
-    StartTray();
+    program.StartTray();
     const QString schedule = program.DataFolder() + QStringLiteral("/Actions.txt");
     // The fault came and went with the timing: several rounds, each with a new copy.
     for (int round = 1; round <= 5; ++round) {
@@ -133,7 +167,7 @@ TEST_F(Frame, TerminationEndsItAfterTheCloseBoxAndASecondStart) {
         ChildProcess& copy = program.StartAndWait({});
         QStringList windows;
         ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(windows = program.FindWindows("Quillmere")).isEmpty(); }));
-        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !IconOf(copy.Pid()).isEmpty(); }));
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !ProgramUnderTest::TrayIconOf(copy.Pid()).isEmpty(); }));
 
         ASSERT_TRUE(SendCloseRequest(windows.first().toUInt()));
         ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.FindWindows("Quillmere").isEmpty(); }));
@@ -155,7 +189,7 @@ TEST_F(Frame, TerminationEndsItAfterTheCloseBoxAndASecondStart) {
 }
 
 TEST_F(Frame, ASecondStartAndTheTrayIconBringBackTheMinimizedWindow) {
-    StartTray();
+    program.StartTray();
     // A fresh copy for each road: the stand-in window manager minimizes once per window.
     for (const bool bySecondStart : {true, false}) {
         SCOPED_TRACE(bySecondStart ? "second start" : "double click");
@@ -163,7 +197,8 @@ TEST_F(Frame, ASecondStartAndTheTrayIconBringBackTheMinimizedWindow) {
         QStringList windows;
         QString icon;
         ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(windows = program.FindWindows("Quillmere")).isEmpty(); }));
-        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(icon = IconOf(copy.Pid())).isEmpty(); }));
+        ASSERT_TRUE(
+            ProgramUnderTest::WaitFor([&] { return !(icon = ProgramUnderTest::TrayIconOf(copy.Pid())).isEmpty(); }));
         ASSERT_TRUE(Iconify(windows.first().toUInt()));
         ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.FindWindows("Quillmere").isEmpty(); }));
 

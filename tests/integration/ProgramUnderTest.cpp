@@ -107,6 +107,42 @@ QStringList ProgramUnderTest::FindWindows(const QString& title) const {
     return QString::fromUtf8(xdotool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+namespace {
+
+// The windows of trayer's panel, at any depth, as decimal ids.
+QStringList PanelWindows() {
+    QStringList inside;
+    const QString panels = ProgramUnderTest::Run({"xdotool", "search", "--classname", "^panel$"});
+    for (const QString& panel : panels.split('\n', Qt::SkipEmptyParts)) {
+        const QString tree = ProgramUnderTest::Run({"xwininfo", "-tree", "-id", panel});
+        static const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-fA-F]+)"),
+                                              QRegularExpression::MultilineOption);
+        for (auto it = child.globalMatch(tree); it.hasNext();)
+            inside << QString::number(it.next().captured(1).toULongLong(nullptr, 16));
+    }
+    return inside;
+}
+
+}  // namespace
+
+ChildProcess& ProgramUnderTest::StartTray() {
+    ChildProcess& tray =
+        env_.StartProcess({"trayer", "--edge", "bottom", "--align", "left", "--widthtype", "pixel", "--width", "200",
+                           "--heighttype", "pixel", "--height", "32", "--SetDockType", "false"});
+    if (!WaitFor([] { return !PanelWindows().isEmpty(); }))
+        throw std::runtime_error("trayer did not come up: " + tray.LogText().toStdString());
+    return tray;
+}
+
+QString ProgramUnderTest::TrayIconOf(qint64 pid) {
+    const QStringList inside = PanelWindows();
+    for (const QString& window : VisibleWindowsOf(pid)) {
+        if (inside.contains(window))
+            return window;
+    }
+    return QString();
+}
+
 void ProgramUnderTest::SendKey(const QString& windowId, const QString& key) const {
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId});
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key});

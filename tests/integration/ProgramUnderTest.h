@@ -36,6 +36,11 @@ public:
 
     // The X windows whose title is exactly this; empty when none.
     QStringList FindWindows(const QString& title) const;
+    // trayer as the notification area (an XEmbed tray), once its panel is up.
+    ChildProcess& StartTray();
+    // The window of the process that sits in trayer's panel (its icon), as a decimal X id;
+    // empty when there is none.
+    static QString TrayIconOf(qint64 pid);
     void SendKey(const QString& windowId, const QString& key) const;
 
     // Runs a helper program (xdotool, xwininfo) to its end; its standard output.

@@ -39,6 +39,7 @@ struct StartUp : ::testing::Test {
 
 TEST_F(StartUp, StandsByHiddenWithoutADialogAndKeepsRunning) {
     MockPeer logind = env.StartLogind();
+    program.StartTray();
     ChildProcess& copy = program.Start({QStringLiteral("1010")});
     ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
         return program.CountLogLines("Action\tStand By Computer\tCompleted");

@@ -62,6 +62,12 @@ TEST_F(Tip, AFreshStartShowsTheFirstTipOverTheShownWindowWhoseKeysWait) {
     ASSERT_FALSE(tip.isEmpty()) << copy.LogText().toStdString();
     const QStringList main = program.FindWindows(QStringLiteral("Quillmere"));
     ASSERT_EQ(main.size(), 1);
+    // The main window's dialog: no task bar entry of its own, kept above its window.
+    static const QRegularExpression owner(QStringLiteral("window id # (0x[0-9a-fA-F]+)"));
+    const QRegularExpressionMatch transientFor =
+        owner.match(ProgramUnderTest::Run({"xprop", "-id", tip, "WM_TRANSIENT_FOR"}));
+    ASSERT_TRUE(transientFor.hasMatch());
+    EXPECT_EQ(QString::number(transientFor.captured(1).toULongLong(nullptr, 16)), main.first());
 
     // The main window's accelerators wait while the modal tip is open.
     program.SendKey(main.first(), QStringLiteral("ctrl+n"));
@@ -103,6 +109,7 @@ TEST_F(Tip, StartsWithAnActionCodeShowNone) {
 
 TEST_F(Tip, ComesBeforeTheDailyActionsAndATerminationDuringItEndsCleanly) {
     program.OfferTipAtStartUp();
+    program.StartTray();
     ChildProcess& copy = program.StartAndWait({QStringLiteral(":dailyaction")});
     ASSERT_FALSE(WaitForWindow(kTipTitle).isEmpty()) << copy.LogText().toStdString();
     const QString daily = QStringLiteral("Quillmere : Add, View or Delete Daily Actions");

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 
 #include "fakes/Fakes.h"
 #include "fakes/ScriptedMessageBoxes.h"
+#include "fakes/TempFolder.h"
 #include "schedule/DlgScheduleAction.h"
 #include "schedule/ISoundPlayer.h"
 #include "schedule/PlainScheduleRows.h"
@@ -62,7 +64,14 @@ public:
     }
 
 protected:
-    std::optional<QString> ChooseSoundFile() override { return browseAnswer; }
+    std::optional<QString> ChooseSoundFile(const QString& folder) override {
+        browsedIn.push_back(folder);
+        return browseAnswer;
+    }
+
+public:
+    // The folder each browse opened in.
+    std::vector<QString> browsedIn;
 
 private:
     ScriptedMessageBoxes boxes_;
@@ -548,26 +557,44 @@ TEST_F(DialogTest, TheViewsFunctionsGiveTheResultOrNothing) {
     EXPECT_EQ(store.strings, stringsBefore);
 }
 
-TEST_F(DialogTest, PlayPlaysTheStoredSoundNotTheOneJustBrowsed) {
-    for (const std::string stored : {"/sounds/stored.wav", ""}) {
-        SCOPED_TRACE(stored);
+// Play tries the file in the field, chosen a moment ago or stored; browsing opens in the
+// field's folder, or in the home while the field names none that is there. Nothing is
+// stored before OK.
+TEST_F(DialogTest, PlayPlaysTheFileInTheFieldAndBrowsingOpensInItsFolderElseTheHome) {
+    const TempFolder sounds;
+    const QString browsed = QString::fromStdString(sounds.File("browsed.wav"));
+    const QString home = QDir::homePath();
+    struct Case {
+        std::string stored;
+        QString firstFolder;
+    };
+    const Case cases[] = {
+        {"", home}, {"/gone/stored.wav", home}, {sounds.File("stored.wav"), QString::fromStdString(sounds.Path())}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
         sound.played.clear();
-        store.strings[{keys::kSettings, keys::kWavFile}] = stored;
+        store.strings[{keys::kSettings, keys::kWavFile}] = c.stored;
         ScriptedDialog dialog(Services());
-        Controls c(dialog);
+        Controls controls(dialog);
         dialog.show();
-        EXPECT_EQ(c.Get<QLineEdit>("wavFile")->text(), QString::fromStdString(stored));
-        dialog.browseAnswer = QStringLiteral("/sounds/browsed.wav");
-        c.Get<QPushButton>("browse")->click();
-        EXPECT_EQ(c.Get<QLineEdit>("wavFile")->text(), "/sounds/browsed.wav");
-        // A cancelled browse changes nothing.
-        dialog.browseAnswer.reset();
-        c.Get<QPushButton>("browse")->click();
-        EXPECT_EQ(c.Get<QLineEdit>("wavFile")->text(), "/sounds/browsed.wav");
+        QLineEdit* field = controls.Get<QLineEdit>("wavFile");
+        EXPECT_EQ(field->text(), QString::fromStdString(c.stored));
+        controls.Get<QPushButton>("play")->click();
+        EXPECT_EQ(sound.played, c.stored.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.stored});
 
-        c.Get<QPushButton>("play")->click();
-        EXPECT_EQ(sound.played, stored.empty() ? std::vector<std::string>{} : std::vector<std::string>{stored});
-        EXPECT_EQ(StoredString(keys::kWavFile), stored);
+        dialog.browseAnswer = browsed;
+        controls.Get<QPushButton>("browse")->click();
+        EXPECT_EQ(field->text(), browsed);
+        // A cancelled browse changes nothing; it opened where the last one chose.
+        dialog.browseAnswer.reset();
+        controls.Get<QPushButton>("browse")->click();
+        EXPECT_EQ(field->text(), browsed);
+        EXPECT_EQ(dialog.browsedIn, (std::vector<QString>{c.firstFolder, QString::fromStdString(sounds.Path())}));
+
+        sound.played.clear();
+        controls.Get<QPushButton>("play")->click();
+        EXPECT_EQ(sound.played, std::vector<std::string>{browsed.toStdString()});
+        EXPECT_EQ(StoredString(keys::kWavFile), c.stored);
     }
 }
 

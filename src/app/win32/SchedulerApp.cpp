@@ -115,7 +115,11 @@ bool CSchedulerApp::Startup(int showCommand) {
     frame_->SetClosingHandler([view] { view->SaveSchedule(); });
 
     const HWND window = frame_->Handle();
-    ShowWindow(window, request_.startHidden ? SW_HIDE : showCommand);
+    // A start in the notification area goes there, or minimized where the shell has none.
+    if (request_.startHidden)
+        frame_->HideToTray();
+    else
+        ShowWindow(window, showCommand);
     UpdateWindow(window);
     if (services_->instance)
         services_->instance->Serve(this);

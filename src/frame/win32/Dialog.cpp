@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quillmere::win32 {
@@ -29,6 +30,27 @@ std::string CDialog::ItemText(int id) const {
 }
 
 void CDialog::SetItemText(int id, const std::string& text) { SetDlgItemTextA(window_, id, text.c_str()); }
+
+void CDialog::CenterOnOwner() {
+    const HWND owner = GetWindow(window_, GW_OWNER);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(owner ? owner : window_, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT area = monitor.rcWork;
+    RECT around = area;
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner))
+        GetWindowRect(owner, &around);
+    RECT own{};
+    GetWindowRect(window_, &own);
+    const LONG width = own.right - own.left;
+    const LONG height = own.bottom - own.top;
+    LONG left = (around.left + around.right - width) / 2;
+    LONG top = (around.top + around.bottom - height) / 2;
+    left = std::max(area.left, std::min(left, area.right - width));
+    top = std::max(area.top, std::min(top, area.bottom - height));
+    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void CDialog::OnCommand(int id, int /*notifyCode*/) {
     if (id == IDOK || id == IDCANCEL)

@@ -36,6 +36,9 @@ public:
     static HINSTANCE ResourceModule();
 
 protected:
+    // Puts the dialog in the middle of its owner, or of the owner's screen while the owner
+    // is hidden or minimized, and keeps it on that screen's work area.
+    void CenterOnOwner();
     // WM_INITDIALOG; true lets the dialog manager set the focus.
     virtual bool OnInitDialog() { return true; }
     // WM_COMMAND from a control or a key. The default ends the dialog on IDOK and IDCANCEL.

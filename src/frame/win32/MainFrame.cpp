@@ -135,6 +135,8 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Shown, hidden, minimized or restored: all of them come this way, and the window
         // is in its new state once the default handling has run.
         const LRESULT result = DefWindowProcA(window_, message, wParam, lParam);
+        if (IsWindowVisible(window_) && !IsIconic(window_))
+            trayFallback_.Restored();
         CheckWatched();
         return result;
     }
@@ -160,8 +162,8 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_RUN_COMMAND_LINE: RunCommandLineCode(static_cast<int>(wParam)); return 0;
     case WM_CLOSE:
-        // The close box only hides the window; the program goes on in the tray.
-        ShowWindow(window_, SW_HIDE);
+        // The close box only takes the window off the screen; the program goes on.
+        HideToTray();
         return 0;
     case WM_QUERYENDSESSION:
         // The closing steps now: after this answer the session may end the process at once.
@@ -180,6 +182,8 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // it asks for them anew.
         if (message == TaskbarCreatedMessage() && message != 0 && created_ && !closed_) {
             AddTrayIcon();
+            // A window minimized while there was no shell goes into its tray now.
+            ApplyMove(trayFallback_.TrayChanged(trayIconAdded_, !IsWindowVisible(window_)));
             return 0;
         }
         break;
@@ -469,7 +473,7 @@ void CMainFrame::AddTrayIcon() {
     lstrcpynA(data.szTip, kAppTitle, sizeof data.szTip);
     // A shell that still holds the icon (a spurious "TaskbarCreated") refuses to add it
     // again but takes a change to it.
-    trayIconAdded_ = Shell_NotifyIconA(NIM_ADD, &data) != FALSE || Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+    trayIconAdded_ = NotifyShell(NIM_ADD, data) || NotifyShell(NIM_MODIFY, data);
     // Without the icon there is no tray menu; a second start shows the window instead.
     if (trayIconAdded_ && !trayMenu_) {
         trayMenu_ = LoadMenuA(Module(), MAKEINTRESOURCEA(IDR_TRAYMENU));
@@ -485,8 +489,26 @@ void CMainFrame::RemoveTrayIcon() {
     data.cbSize = NOTIFYICONDATAA_V2_SIZE;
     data.hWnd = window_;
     data.uID = kTrayIconId;
-    Shell_NotifyIconA(NIM_DELETE, &data);
+    NotifyShell(NIM_DELETE, data);
     trayIconAdded_ = false;
+}
+
+bool CMainFrame::NotifyShell(DWORD message, NOTIFYICONDATAA& data) {
+    return Shell_NotifyIconA(message, &data) != FALSE;
+}
+
+void CMainFrame::HideToTray() {
+    if (window_)
+        ApplyMove(trayFallback_.Leave(trayIconAdded_));
+}
+
+void CMainFrame::ApplyMove(CTrayFallback::Move move) {
+    switch (move) {
+    case CTrayFallback::Move::Hide: ShowWindow(window_, SW_HIDE); break;
+    // Kept within reach: the task bar brings it back.
+    case CTrayFallback::Move::Minimize: ShowWindow(window_, SW_SHOWMINNOACTIVE); break;
+    case CTrayFallback::Move::Stay: break;
+    }
 }
 
 void CMainFrame::OnTrayNotify(UINT mouseMessage) {
@@ -570,6 +592,7 @@ void CMainFrame::ShowMainWindow() {
     if (!window_)
         return;
     // A minimized window counts as shown: SW_SHOW alone would leave it minimized.
+    trayFallback_.Restored();
     ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(window_);
     SetActiveWindow(window_);

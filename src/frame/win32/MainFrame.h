@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,6 +13,7 @@
 #include "engine/AppEngine.h"
 #include "frame/CommandRouter.h"
 #include "frame/SecondTicker.h"
+#include "frame/TrayFallback.h"
 #include "frame/win32/ResizableState.h"
 
 namespace quillmere {
@@ -23,7 +26,8 @@ namespace quillmere::win32 {
 // title, and the action engine. Its menu and accelerators come from the command table and
 // its commands go through a CCommandRouter; it keeps the tray icon and the clock, which
 // ticks every second while the window can be seen and else only when something can fall
-// due (SetWakePlanner), and its close box only hides it.
+// due (SetWakePlanner), and its close box only takes it off the screen: into the tray, or
+// minimized while the shell holds no icon of it.
 class CMainFrame : public CAppEngine, public CResizableState {
 public:
     using Handler = std::function<void()>;
@@ -76,6 +80,9 @@ public:
 
     // Shows, restores from minimized and activates the window; a maximized window stays so.
     void ShowMainWindow() override;
+    // Takes the window off the screen, as the close box does: into the tray, or minimized
+    // while the shell holds no icon of it.
+    void HideToTray();
     HWND GetPlacementWindow() override { return window_; }
 
     // Ends the program: the window is destroyed, the closing steps run, the loop ends.
@@ -94,6 +101,8 @@ protected:
         return selectFunctionDialog_ ? selectFunctionDialog_() : std::nullopt;
     }
     void SetWaitCursor(bool on) override;
+    // The shell's notification area (Shell_NotifyIconA).
+    virtual bool NotifyShell(DWORD message, NOTIFYICONDATAA& data);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -115,6 +124,7 @@ private:
     void AddTrayIcon();
     static UINT TaskbarCreatedMessage();
     void RemoveTrayIcon();
+    void ApplyMove(CTrayFallback::Move move);
     void ArmClock();
     void SetClockTimer(std::int64_t delayMs);
     // Visible and not minimized: the clock ticks every second only then.
@@ -136,6 +146,7 @@ private:
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;
     bool trayIconAdded_ = false;
+    CTrayFallback trayFallback_;
     std::string tooltip_;
     CSecondTicker ticker_;
     Handler refresh_;

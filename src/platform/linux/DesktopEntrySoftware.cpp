@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/linux/LinuxPaths.h"
 #include "platform/linux/PosixFileSystem.h"
 
 namespace quillmere {
@@ -87,6 +88,16 @@ std::vector<std::string> CDesktopEntrySoftware::ApplicationFolders(const char* d
     return folders;
 }
 
+std::vector<std::string> CDesktopEntrySoftware::EntryFolders() {
+    std::vector<std::string> folders;
+    const QString dataHome = XdgBaseFolder("XDG_DATA_HOME", "/.local/share");
+    if (!dataHome.isEmpty())
+        folders.push_back((std::filesystem::path(dataHome.toStdString()) / "applications").lexically_normal().string());
+    for (std::string& folder : ApplicationFolders(std::getenv("XDG_DATA_DIRS")))
+        folders.push_back(std::move(folder));
+    return folders;
+}
+
 bool CDesktopEntrySoftware::ListedName(const std::string& text, std::string& name) {
     bool inEntryGroup = false;
     bool named = false;
@@ -131,7 +142,7 @@ std::vector<std::string> CDesktopEntrySoftware::ReadNames() const {
     try {
         const CPosixFileSystem files;
         std::set<std::string> ids;
-        for (const std::string& folder : ApplicationFolders(std::getenv("XDG_DATA_DIRS"))) {
+        for (const std::string& folder : EntryFolders()) {
             for (const std::filesystem::path& file : EntryFiles(folder)) {
                 // The first folder's entry of an id is the one in effect, even a hidden one.
                 if (!ids.insert(EntryId(file.lexically_relative(folder))).second)

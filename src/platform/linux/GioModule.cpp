@@ -16,11 +16,15 @@ const CGioModule::Entries* CGioModule::Get(const QString& modulePath) {
     if (it == loaded.end()) {
         const QString path = modulePath.isEmpty() ? CPlatformModule::PathOf("quillmere_gio.so") : modulePath;
         Entries entries;
-        entries.newProxy = reinterpret_cast<IProxySettings* (*)()>(CPlatformModule::Resolve(path, "quillmere_gio_proxy_new"));
-        entries.launchBrowser = reinterpret_cast<bool (*)()>(CPlatformModule::Resolve(path, "quillmere_gio_launch_browser"));
+        entries.newProxy =
+            reinterpret_cast<IProxySettings* (*)()>(CPlatformModule::Resolve(path, "quillmere_gio_proxy_new"));
+        entries.launchBrowser =
+            reinterpret_cast<bool (*)()>(CPlatformModule::Resolve(path, "quillmere_gio_launch_browser"));
         entries.markTrusted =
             reinterpret_cast<void (*)(const char*)>(CPlatformModule::Resolve(path, "quillmere_gio_mark_trusted"));
-        if (!entries.newProxy || !entries.launchBrowser || !entries.markTrusted)
+        entries.listApplications = reinterpret_cast<void (*)(void (*)(void*, const char*), void*)>(
+            CPlatformModule::Resolve(path, "quillmere_gio_list_applications"));
+        if (!entries.newProxy || !entries.launchBrowser || !entries.markTrusted || !entries.listApplications)
             entries = Entries();
         it = loaded.emplace(modulePath, entries).first;
     }

@@ -1,6 +1,6 @@
 #include "platform/PlatformServices.h"
 #include "platform/linux/DesktopEntryLaunchers.h"
-#include "platform/linux/DesktopEntrySoftware.h"
+#include "platform/linux/GioInstalledSoftware.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxDateTimeText.h"
 #include "platform/linux/LinuxPaths.h"
@@ -10,6 +10,7 @@
 #include "platform/linux/LinuxScreenSaver.h"
 #include "platform/linux/LinuxSystemErrors.h"
 #include "platform/linux/LinuxSystemSettings.h"
+#include "platform/linux/LinuxTrayHost.h"
 #include "platform/linux/LinuxWakeTimers.h"
 #include "platform/linux/LocalInstanceChannel.h"
 #include "platform/linux/NetworkManagerDialUp.h"
@@ -49,6 +50,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->desktop = std::make_unique<CQtDesktopServices>();
     services->errors = std::make_unique<CLinuxSystemErrors>();
     services->keyboardLocks = std::make_unique<CX11KeyboardLocks>();
+    services->trayHost = std::make_unique<CLinuxTrayHost>();
     services->sound = std::make_unique<CQtSoundPlayer>();
     services->files = std::make_unique<CPosixFileSystem>();
     services->wakeTimers = std::make_unique<CLinuxWakeTimers>(SysfsPath("/class/rtc/rtc0/wakealarm"));
@@ -60,7 +62,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->launchers = std::make_unique<CDesktopEntryLaunchers>();
     services->autostart = std::make_unique<CXdgAutostart>(*services->files);
     services->hotKeys = std::make_unique<CX11HotKeys>();
-    services->installedSoftware = std::make_unique<CDesktopEntrySoftware>();
+    services->installedSoftware = std::make_unique<CGioInstalledSoftware>();
     services->systemSettings = std::make_unique<CLinuxSystemSettings>();
     services->instance = std::make_unique<CLocalInstanceChannel>();
     services->termination = std::make_unique<CUnixSignalWatcher>();

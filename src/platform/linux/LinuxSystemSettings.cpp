@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QProcess>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/linux/DesktopEntrySoftware.h"
 
 namespace quillmere {
 namespace {
@@ -25,6 +28,9 @@ struct DesktopPrograms {
     std::vector<const char*> names;
     // A page not listed has no equivalent on the desktop and stays disabled there.
     std::vector<PageCommand> pages;
+    // The desktop entry that the settings program's page (the command's argument, %s)
+    // installs with it; a page that is a program of its own is there with its program.
+    const char* pageEntry;
 };
 
 // The pages on each desktop, as the versions Debian 12 ships name them (GNOME: a panel
@@ -40,6 +46,11 @@ struct DesktopPrograms {
 // | Personalization    | background (Appearance) | kcm_lookandfeel (Global Theme)     | xfce4-appearance-settings     |
 // | Display Settings   | display                 | kcm_kscreen                        | xfce4-display-settings        |
 // | Desktop Background | background (Appearance) | - (no wallpaper module before 6.0) | xfdesktop-settings            |
+//
+// A page of GNOME Settings or KDE System Settings comes with its own package (Plasma's
+// power page with powerdevil, for one) and installs a desktop entry with it
+// (gnome-power-panel.desktop, kcm_powerdevilprofilesconfig.desktop): without that entry
+// the settings program has no such page and the item stays greyed.
 //
 // No desktop has a folder of administrative tools: its system monitor, the one tool of
 // that kind each desktop ships, stands in for it. GNOME 43 keeps the screen blanking
@@ -59,14 +70,16 @@ const std::vector<DesktopPrograms>& Desktops() {
           {P::ScreenSaver, gnome, "lock"},
           {P::Personalization, gnome, "background"},
           {P::DisplaySettings, gnome, "display"},
-          {P::DesktopBackground, gnome, "background"}}},
+          {P::DesktopBackground, gnome, "background"}},
+         "gnome-%s-panel.desktop"},
         {{"KDE"},
          {{P::PowerOptions, kde, "kcm_powerdevilprofilesconfig"},
           {P::SystemInformation, {"kinfocenter"}, nullptr},
           {P::AdminTools, {"plasma-systemmonitor", "ksysguard"}, nullptr},
           {P::ScreenSaver, kde, "kcm_screenlocker"},
           {P::Personalization, kde, "kcm_lookandfeel"},
-          {P::DisplaySettings, kde, "kcm_kscreen"}}},
+          {P::DisplaySettings, kde, "kcm_kscreen"}},
+         "%s.desktop"},
         {{"XFCE"},
          {{P::PowerOptions, {"xfce4-power-manager-settings"}, nullptr},
           {P::SystemInformation, {"xfce4-about"}, nullptr},
@@ -74,7 +87,8 @@ const std::vector<DesktopPrograms>& Desktops() {
           {P::ScreenSaver, {"xfce4-screensaver-preferences"}, nullptr},
           {P::Personalization, {"xfce4-appearance-settings"}, nullptr},
           {P::DisplaySettings, {"xfce4-display-settings"}, nullptr},
-          {P::DesktopBackground, {"xfdesktop-settings"}, nullptr}}},
+          {P::DesktopBackground, {"xfdesktop-settings"}, nullptr}},
+         nullptr},
     };
     return desktops;
 }
@@ -88,6 +102,21 @@ std::vector<std::string> Split(const std::string& text, char separator) {
         parts.push_back(text.substr(begin, end - begin));
     parts.push_back(text.substr(begin));
     return parts;
+}
+
+// Whether the desktop's settings program has the page: its desktop entry in one of the
+// folders of entries, the user's or the system's.
+bool HasPage(const DesktopPrograms& desktop, const PageCommand& command) {
+    if (!desktop.pageEntry || !command.argument)
+        return true;
+    char entry[128];
+    std::snprintf(entry, sizeof entry, desktop.pageEntry, command.argument);
+    for (const std::string& folder : CDesktopEntrySoftware::EntryFolders()) {
+        struct stat info {};
+        if (::stat((folder + "/" + entry).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return true;
+    }
+    return false;
 }
 
 // The installed program of the command: empty when there is none (or no command).
@@ -143,9 +172,11 @@ const DesktopPrograms* ChosenDesktop(const char* path) {
     return nullptr;
 }
 
+// The chosen desktop's command for the page, when the desktop has the page.
 const PageCommand* ChosenCommand(SettingsPage page, const char* path) {
     const DesktopPrograms* desktop = ChosenDesktop(path);
-    return desktop ? FindCommand(*desktop, page) : nullptr;
+    const PageCommand* command = desktop ? FindCommand(*desktop, page) : nullptr;
+    return command && HasPage(*desktop, *command) ? command : nullptr;
 }
 
 bool StartDetached(const std::string& program, const char* argument) {
@@ -205,6 +236,8 @@ ISystemSettings::Launch CLinuxSystemSettings::OpenSystemInformation() {
     const char* path = SearchPath();
     for (const DesktopPrograms* desktop : Candidates()) {
         const PageCommand* command = FindCommand(*desktop, SettingsPage::SystemInformation);
+        if (command && !HasPage(*desktop, *command))
+            continue;
         const std::string program = InstalledProgram(command, path);
         if (!program.empty())
             return StartDetached(program, command->argument) ? Launch::Started : Launch::NotStarted;

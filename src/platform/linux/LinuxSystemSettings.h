@@ -10,8 +10,9 @@ namespace quillmere {
 // The desktop's own settings program: GNOME Settings panels, KDE System Settings modules
 // or Xfce's settings tools, for the desktop that XDG_CURRENT_DESKTOP names (names split
 // by ':', the first known one that is installed), else the first installed of GNOME, KDE
-// and Xfce. A desktop is installed when one of its programs is. The page table is in the
-// source file.
+// and Xfce. A desktop is installed when one of its programs is; a page of its settings
+// program is there when the desktop entry it installs with it is. The page table is in
+// the source file.
 //
 // A program is installed when an executable regular file of its name is in a folder of
 // PATH. Empty and relative entries of PATH are skipped, so the working folder never

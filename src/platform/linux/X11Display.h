@@ -25,6 +25,8 @@ public:
     // None when there is no X server to talk to, or its connection has broken.
     xcb_connection_t* Connection() const;
     xcb_window_t Root() const;
+    // The number of the screen the display names.
+    int Screen() const { return screen_; }
     xcb_atom_t Atom(const char* name);
 
     struct Property {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <cstdlib>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/IClock.h"
 #include "frame/win32/MessageBox.h"
 #include "schedule/ISoundPlayer.h"
+#include "schedule/SoundFileFolder.h"
 #include "schedule/win32/ScheduleResources.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
@@ -239,7 +241,7 @@ void CDlgScheduleAction::OnOk() {
     End(IDOK);
 }
 
-std::optional<std::string> CDlgScheduleAction::ChooseSoundFile() {
+std::optional<std::string> CDlgScheduleAction::ChooseSoundFile(const std::string& folder) {
     std::vector<char> path(MAX_PATH * 4, '\0');
     OPENFILENAMEA open{};
     open.lStructSize = sizeof(open);
@@ -248,6 +250,7 @@ std::optional<std::string> CDlgScheduleAction::ChooseSoundFile() {
     open.lpstrFile = path.data();
     open.nMaxFile = static_cast<DWORD>(path.size());
     open.lpstrTitle = "Select File";
+    open.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     open.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
     if (!GetOpenFileNameA(&open))
         return std::nullopt;
@@ -255,14 +258,21 @@ std::optional<std::string> CDlgScheduleAction::ChooseSoundFile() {
 }
 
 void CDlgScheduleAction::OnBrowse() {
+    char home[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, home)))
+        home[0] = '\0';
+    const std::string folder = SoundFileFolder(ItemText(IDC_WAV_FILE), home, [](const std::string& candidate) {
+        const DWORD attributes = GetFileAttributesA(candidate.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    });
     // Nothing is stored before OK.
-    if (const std::optional<std::string> path = ChooseSoundFile())
+    if (const std::optional<std::string> path = ChooseSoundFile(folder))
         SetItemText(IDC_WAV_FILE, *path);
 }
 
 void CDlgScheduleAction::OnPlay() {
-    // What fires with the schedule is the stored file, not one browsed but not yet confirmed.
-    const std::string path = settings_.GetString(Setting::WavFile);
+    // The file in the field, chosen a moment ago or not: the user tries what OK would keep.
+    const std::string path = ItemText(IDC_WAV_FILE);
     if (!path.empty())
         sound_.PlayFileAsync(path);
 }

@@ -61,8 +61,8 @@ protected:
 
     // A refused choice: a box with the application title and the information icon.
     void ShowMessage(const std::string& text);
-    // The file-open dialog for a .wav; none when cancelled.
-    virtual std::optional<std::string> ChooseSoundFile();
+    // The file-open dialog for a .wav, opened in the folder; none when cancelled.
+    virtual std::optional<std::string> ChooseSoundFile(const std::string& folder);
 
 private:
     TimingKind CheckedKind() const;

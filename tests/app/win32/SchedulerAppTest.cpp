@@ -352,6 +352,26 @@ TEST_F(SchedulerAppTest, TheAccessoriesOpenOwnedByTheMainWindow) {
     EXPECT_EQ((store->ints[{"Tip", "StartUp"}]), 1);
 }
 
+// The about box opens in the middle of the main window, wherever that stands.
+TEST_F(SchedulerAppTest, TheAboutBoxOpensInTheMiddleOfTheMainWindow) {
+    store->ints[{"Tip", "StartUp"}] = 1;
+    ASSERT_TRUE(Start(""));
+    const HWND main = MainWindow();
+    SetWindowPos(main, nullptr, 300, 200, 700, 500, SWP_NOZORDER);
+    RECT owner{};
+    GetWindowRect(main, &owner);
+    WindowWatch watch("About Quillmere", [&](HWND about) {
+        EXPECT_EQ(GetWindow(about, GW_OWNER), main);
+        RECT box{};
+        GetWindowRect(about, &box);
+        EXPECT_NEAR((box.left + box.right) / 2, (owner.left + owner.right) / 2, 1);
+        EXPECT_NEAR((box.top + box.bottom) / 2, (owner.top + owner.bottom) / 2, 1);
+        PostMessageA(about, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageA(main, WM_COMMAND, 57664, 0);
+    EXPECT_TRUE(watch.Seen());
+}
+
 TEST_F(SchedulerAppTest, StartWithSessionWritesTheEntryForThisProgramAndWarnsWhenTheSystemRefuses) {
     store->ints[{"Tip", "StartUp"}] = 1;
     ASSERT_TRUE(Start(":silent"));

@@ -74,9 +74,8 @@ Strings Items(HMENU popup) {
 
 // The vocabulary's keys as an accelerator entry gives them, written out once more here.
 const std::map<std::string, std::pair<BYTE, WORD>> kKeys = {
-    {"Ctrl+N", {FCONTROL, 'N'}}, {"Ctrl+R", {FCONTROL, 'R'}}, {"Ctrl+W", {FCONTROL, 'W'}},
-    {"Ctrl+X", {FCONTROL, 'X'}}, {"Alt+F7", {FALT, VK_F7}},   {"Del", {0, VK_DELETE}},
-    {"Enter", {0, VK_RETURN}},   {"F1", {0, VK_F1}},
+    {"Ctrl+N", {FCONTROL, 'N'}}, {"Ctrl+R", {FCONTROL, 'R'}}, {"Ctrl+W", {FCONTROL, 'W'}}, {"Ctrl+X", {FCONTROL, 'X'}},
+    {"Alt+F7", {FALT, VK_F7}},   {"Del", {0, VK_DELETE}},     {"Enter", {0, VK_RETURN}},   {"F1", {0, VK_F1}},
 };
 
 std::string KeyText(const ACCEL& accel) {
@@ -170,9 +169,9 @@ TEST_F(MainFrameTest, ToolbarButtonsTooltipsAndPromptsComeFromTheCommandTable) {
     for (int i = 0; i < count; ++i) {
         TBBUTTON button{};
         SendMessageA(toolBar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
-        buttons.push_back((button.fsStyle & BTNS_SEP) ? std::string("|")
-                                                      : std::to_string(button.idCommand) + "@" +
-                                                            std::to_string(button.iBitmap));
+        buttons.push_back((button.fsStyle & BTNS_SEP)
+                              ? std::string("|")
+                              : std::to_string(button.idCommand) + "@" + std::to_string(button.iBitmap));
     }
     EXPECT_EQ(buttons, (Strings{"32801@0", "32827@1", "|", "32799@2", "|", "32823@3", "|", "32811@4", "32810@5", "|",
                                 "57664@6"}));
@@ -187,9 +186,10 @@ TEST_F(MainFrameTest, ToolbarButtonsTooltipsAndPromptsComeFromTheCommandTable) {
     const HWND tips = reinterpret_cast<HWND>(SendMessageA(toolBar, TB_GETTOOLTIPS, 0, 0));
     ASSERT_NE(tips, nullptr);
     // A button's tip as its tooltip control shows it: asked of the toolbar, which asks the frame.
-    for (const auto& [id, tip] : std::vector<std::pair<int, std::string>>{
-             {32801, "Create New Scheduled Action(Ctrl+N)"}, {32827, "Create Action to be executed Daily"},
-             {57664, "About"}}) {
+    for (const auto& [id, tip] :
+         std::vector<std::pair<int, std::string>>{{32801, "Create New Scheduled Action(Ctrl+N)"},
+                                                  {32827, "Create Action to be executed Daily"},
+                                                  {57664, "About"}}) {
         char text[256] = {};
         TOOLINFOA tool{};
         tool.cbSize = sizeof tool;
@@ -263,6 +263,66 @@ TEST_F(MainFrameTest, TheTrayIconComesBackWhenTheShellStartsAgain) {
     SendMessageA(frame.Handle(), taskbarCreated, 0, 0);
     EXPECT_TRUE(frame.HasTrayIcon());
     EXPECT_TRUE(holds());
+}
+
+namespace {
+
+// A frame on a desktop whose shell is not there (yet): it refuses the icon until told so.
+class ShellLessFrame : public win32::CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    bool shellThere = false;
+
+protected:
+    bool NotifyShell(DWORD message, NOTIFYICONDATAA& data) override {
+        return shellThere && CMainFrame::NotifyShell(message, data);
+    }
+};
+
+HWND PlainClient(HWND parent) {
+    return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+// Without the shell's icon the window never leaves the user's reach: the close box and a
+// start in the tray minimize it, and a shell that starts later takes it unless the user
+// has brought it back meanwhile.
+TEST(MainFrameWithoutShell, TheWindowIsMinimizedUntilTheShellHoldsItsIcon) {
+    const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    for (const bool silentStart : {true, false}) {
+        SCOPED_TRACE(silentStart ? "a start in the tray" : "the close box");
+        FakeServices world;
+        ShellLessFrame frame(world.services, nullptr);
+        ASSERT_TRUE(frame.Create(PlainClient));
+        const HWND window = frame.Handle();
+        const auto minimized = [window] { return IsWindowVisible(window) && IsIconic(window); };
+        EXPECT_FALSE(frame.HasTrayIcon());
+        EXPECT_EQ(frame.TrayMenu(), nullptr);
+
+        if (silentStart) {
+            frame.HideToTray();
+            EXPECT_TRUE(minimized());
+        } else {
+            ShowWindow(window, SW_SHOW);
+            SendMessageA(window, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(minimized());
+            EXPECT_FALSE(frame.IsClosing());
+            frame.ShowMainWindow();  // from the task bar, before the shell comes
+            EXPECT_TRUE(IsWindowVisible(window) && !IsIconic(window));
+        }
+        frame.shellThere = true;
+        SendMessageA(window, taskbarCreated, 0, 0);
+        EXPECT_TRUE(frame.HasTrayIcon());
+        EXPECT_NE(frame.TrayMenu(), nullptr);
+        EXPECT_EQ(IsWindowVisible(window) != FALSE, !silentStart);
+
+        frame.ShowMainWindow();
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindowVisible(window));  // into the tray now
+        frame.Exit();
+    }
 }
 
 namespace {

@@ -52,6 +52,18 @@ TEST_F(DesktopEntrySoftwareTest, ListsTheEntriesOfEveryDataFolderAsFound) {
     EXPECT_EQ(CDesktopEntrySoftware().ReadNames(), expected);
 }
 
+TEST_F(DesktopEntrySoftwareTest, TheUsersOwnEntriesComeFirstAndShadowTheSystems) {
+    Entry("home", "editor.desktop", "[Desktop Entry]\nName=My Editor\n");
+    Entry("home", "mine.desktop", "[Desktop Entry]\nName=Mine\n");
+    Entry("home", "calc.desktop", "[Desktop Entry]\nName=Calc\nHidden=true\n");
+    Entry("system", "editor.desktop", "[Desktop Entry]\nName=Editor\n");
+    Entry("system", "calc.desktop", "[Desktop Entry]\nName=Calc\n");
+    Entry("system", "viewer.desktop", "[Desktop Entry]\nName=Viewer\n");
+    const ScopedEnv home("XDG_DATA_HOME", QString::fromStdString(Dir("home")));
+    const ScopedEnv dirs("XDG_DATA_DIRS", QString::fromStdString(Dir("system")));
+    EXPECT_EQ(CDesktopEntrySoftware().ReadNames(), (Names{"My Editor", "Mine", "Viewer"}));
+}
+
 TEST_F(DesktopEntrySoftwareTest, NoFoldersGiveAnEmptyList) {
     const ScopedEnv dirs("XDG_DATA_DIRS", QString::fromStdString(Dir("missing")));
     EXPECT_TRUE(CDesktopEntrySoftware().ReadNames().empty());

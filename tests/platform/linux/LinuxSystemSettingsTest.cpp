@@ -43,11 +43,21 @@ const char* const kPrograms[] = {
     "xfdesktop-settings",
 };
 
+// The desktop entries that the pages of GNOME Settings and KDE System Settings install.
+const char* const kPageEntries[] = {
+    "gnome-power-panel.desktop",      "gnome-info-overview-panel.desktop", "gnome-lock-panel.desktop",
+    "gnome-background-panel.desktop", "gnome-display-panel.desktop",       "kcm_powerdevilprofilesconfig.desktop",
+    "kcm_screenlocker.desktop",       "kcm_lookandfeel.desktop",           "kcm_kscreen.desktop",
+};
+
 // Folders of test doubles that stand in for the settings programs: each start appends
-// the program's name and arguments to one record, a line a start.
+// the program's name and arguments to one record, a line a start. The pages' entries are
+// in the system's data folder.
 class LinuxSystemSettingsTest : public ::testing::Test {
 protected:
     LinuxSystemSettingsTest() {
+        for (const char* entry : kPageEntries)
+            TempFolder::Write(File("system/applications", entry), "[Desktop Entry]\nType=Application\n");
         for (const char* program : kPrograms)
             Double("all", program);
         Double("xfce", "xfce4-display-settings");
@@ -92,6 +102,8 @@ protected:
     }
 
     TempFolder root_;
+    const ScopedEnv dataDirs_{"XDG_DATA_DIRS", QString::fromStdString(Folder("system"))};
+    const ScopedEnv dataHome_{"XDG_DATA_HOME", QString::fromStdString(Folder("user"))};
     CLinuxSystemSettings settings_;
 };
 
@@ -108,14 +120,13 @@ TEST_F(LinuxSystemSettingsTest, OpensEachPageInTheDesktopsProgram) {
         {"GNOME",
          "all",
          {"gnome-control-center power", "gnome-control-center info-overview", "gnome-system-monitor",
-          "gnome-control-center lock",
-          "gnome-control-center background", "gnome-control-center display", "gnome-control-center background"},
+          "gnome-control-center lock", "gnome-control-center background", "gnome-control-center display",
+          "gnome-control-center background"},
          "gnome-control-center info-overview"},
         {"KDE",
          "all",
          {"systemsettings kcm_powerdevilprofilesconfig", "kinfocenter", "plasma-systemmonitor",
-          "systemsettings kcm_screenlocker",
-          "systemsettings kcm_lookandfeel", "systemsettings kcm_kscreen", nullptr},
+          "systemsettings kcm_screenlocker", "systemsettings kcm_lookandfeel", "systemsettings kcm_kscreen", nullptr},
          "kinfocenter"},
         {"KDE",
          "kde5",
@@ -181,6 +192,44 @@ TEST_F(LinuxSystemSettingsTest, ChoosesTheDesktopFromTheSessionElseWhatIsInstall
         settings_.Open(SettingsPage::DisplaySettings);
         expected.push_back(c.display);
         WaitForLines(expected.size());
+    }
+    EXPECT_EQ(Lines(), expected);
+}
+
+// A page comes with a package of its own (Plasma's power page with powerdevil): while the
+// entry it installs is missing the item is greyed and opens nothing, and System
+// Information goes to another desktop's program; the user's own entry counts too.
+TEST_F(LinuxSystemSettingsTest, APageThatIsNotInstalledIsGreyedThoughItsProgramIs) {
+    struct Case {
+        const char* desktop;
+        const char* entry;
+        SettingsPage page;
+    };
+    const Case cases[] = {
+        {"GNOME", "gnome-power-panel.desktop", SettingsPage::PowerOptions},
+        {"KDE", "kcm_powerdevilprofilesconfig.desktop", SettingsPage::PowerOptions},
+        {"GNOME", "gnome-display-panel.desktop", SettingsPage::DisplaySettings},
+        {"GNOME", "gnome-info-overview-panel.desktop", SettingsPage::SystemInformation},
+    };
+    const ScopedEnv path("PATH", QString::fromStdString(Folder("all")));
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const ScopedEnv desktop("XDG_CURRENT_DESKTOP", QString::fromLatin1(c.desktop));
+        const std::string system = File("system/applications", c.entry);
+        std::filesystem::rename(system, system + ".away");
+        EXPECT_FALSE(settings_.CanOpen(c.page));
+        settings_.Open(c.page);
+        EXPECT_TRUE(settings_.CanOpen(SettingsPage::ScreenSaver));
+        if (c.page == SettingsPage::SystemInformation) {
+            EXPECT_EQ(settings_.OpenSystemInformation(), Launch::Started);
+            expected.push_back("kinfocenter");
+            EXPECT_EQ(WaitForLines(expected.size()), expected);
+        }
+        TempFolder::Write(File("user/applications", c.entry), "[Desktop Entry]\nType=Application\n");
+        EXPECT_TRUE(settings_.CanOpen(c.page));
+        std::filesystem::remove(File("user/applications", c.entry));
+        std::filesystem::rename(system + ".away", system);
     }
     EXPECT_EQ(Lines(), expected);
 }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <set>
@@ -67,7 +68,14 @@ protected:
             End(IDCANCEL);
         return true;
     }
-    std::optional<std::string> ChooseSoundFile() override { return browseAnswer; }
+    std::optional<std::string> ChooseSoundFile(const std::string& folder) override {
+        browsedIn.push_back(folder);
+        return browseAnswer;
+    }
+
+public:
+    // The folder each browse opened in.
+    std::vector<std::string> browsedIn;
 };
 
 const std::vector<int> kAfterControls = {IDC_HOURS_LABEL,   IDC_HOURS,   IDC_HOURS_SPIN,
@@ -377,19 +385,34 @@ TEST_F(DialogTest, EditingShowsTheEntryAndGivesItsReplacement) {
     });
 }
 
-TEST_F(DialogTest, PlayPlaysTheStoredSoundNotTheOneJustBrowsed) {
-    settings.SetString(Setting::WavFile, "C:\\sounds\\stored.wav");
+// Play tries the file in the field, chosen a moment ago or stored; browsing opens in the
+// field's folder, or in the user's profile folder while the field names none that is
+// there. Nothing is stored before OK.
+TEST_F(DialogTest, PlayPlaysTheFileInTheFieldAndBrowsingOpensInItsFolderElseTheHome) {
+    char temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
+    std::string sounds = temp;
+    sounds.pop_back();  // its trailing backslash
+    const std::string browsed = sounds + "\\browsed.wav";
+    const char* home = std::getenv("USERPROFILE");
+    ASSERT_NE(home, nullptr);
+    settings.SetString(Setting::WavFile, "C:\\gone\\stored.wav");
     DrivenDialog dialog(Services());
-    dialog.browseAnswer = "C:\\sounds\\browsed.wav";
+    dialog.browseAnswer = browsed;
     dialog.Run([&](DrivenDialog& d) {
-        EXPECT_EQ(d.ItemText(IDC_WAV_FILE), "C:\\sounds\\stored.wav");
+        EXPECT_EQ(d.ItemText(IDC_WAV_FILE), "C:\\gone\\stored.wav");
+        d.Click(IDC_PLAY);
         d.Click(IDC_BROWSE);
-        EXPECT_EQ(d.ItemText(IDC_WAV_FILE), "C:\\sounds\\browsed.wav");
+        EXPECT_EQ(d.ItemText(IDC_WAV_FILE), browsed);
+        d.browseAnswer.reset();
+        d.Click(IDC_BROWSE);
+        EXPECT_EQ(d.ItemText(IDC_WAV_FILE), browsed);
         d.Click(IDC_PLAY);
     });
-    EXPECT_EQ(sound.played, std::vector<std::string>{"C:\\sounds\\stored.wav"});
+    EXPECT_EQ(dialog.browsedIn, (std::vector<std::string>{home, sounds}));
+    EXPECT_EQ(sound.played, (std::vector<std::string>{"C:\\gone\\stored.wav", browsed}));
     // Cancel stores nothing.
-    EXPECT_EQ(settings.GetString(Setting::WavFile), "C:\\sounds\\stored.wav");
+    EXPECT_EQ(settings.GetString(Setting::WavFile), "C:\\gone\\stored.wav");
 }
 
 TEST_F(DialogTest, TheCurrentTimeLineFollowsTheClock) {
