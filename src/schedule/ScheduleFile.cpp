@@ -97,17 +97,22 @@ std::vector<ScheduleFileLine> CScheduleFile::SplitLines(const std::string& bytes
         std::size_t end = at;
         while (end < bytes.size() && !IsLineEnd(bytes[end]))
             ++end;
-        std::string text = bytes.substr(at, end - at);
-        std::size_t first = 0;
-        SkipBlanks(text, first);
-        if (first < text.size()) {
-            std::optional<ScheduleFileRecord> record = ParseLine(text);
-            lines.push_back({std::move(text), std::move(record)});
-        }
         // Any run of CR and LF ends the line: CR CR LF, CR LF, LF and CR alike.
-        while (end < bytes.size() && IsLineEnd(bytes[end]))
-            ++end;
-        at = end;
+        std::size_t next = end;
+        while (next < bytes.size() && IsLineEnd(bytes[next]))
+            ++next;
+        std::size_t first = at;
+        while (first < end && IsBlank(bytes[first]))
+            ++first;
+        if (first < end) {
+            std::string text = bytes.substr(at, end - at);
+            std::optional<ScheduleFileRecord> record = ParseLine(text);
+            lines.push_back({std::move(text), std::move(record), bytes.substr(end, next - end)});
+        } else if (!lines.empty()) {
+            // A blank line belongs to the end of the line before it.
+            lines.back().lineEnd.append(bytes, at, next - at);
+        }
+        at = next;
     }
     return lines;
 }
@@ -166,7 +171,7 @@ ScheduleLoadResult CScheduleFile::LoadSchedule(CScheduleList& list) {
             // Only what could not be read at all is kept; a passed entry is dropped.
             if (!line.record || list.AddStoredEntry(line.record->code, line.record->enabled, line.record->timeText) ==
                                     CScheduleList::StoredEntry::Unreadable)
-                kept_.push_back(std::move(line.text));
+                kept_.push_back(std::move(line.text) + line.lineEnd);
         }
         result.state = ScheduleLoadResult::State::Read;
         result.keptLines = kept_.size();
@@ -187,8 +192,9 @@ bool CScheduleFile::SaveSchedule(const IScheduleRows& rows, std::error_code* why
     } else {
         try {
             std::string bytes = FormatRecords(rows);
+            // As they were read: a hand-edited line keeps its own line end.
             for (const std::string& line : kept_)
-                bytes += line + kLineEnd;
+                bytes += line;
             ec = CFileSaver(files_).Save(path_, bytes);
         } catch (...) {
             ec = std::make_error_code(std::errc::not_enough_memory);
