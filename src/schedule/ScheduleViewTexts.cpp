@@ -59,4 +59,10 @@ ScheduleEditRequest EditRequestFor(const CScheduleList& list, int row, const Mom
     return request;
 }
 
+bool KeepsRow(const ScheduledAction& row, const ScheduleEntryRequest& replacement) {
+    // A delay counts from when it is added, so it never stands for the row's own time.
+    return row.enabled && row.executeAt && replacement.at && replacement.code == row.code &&
+           replacement.at->WholeSeconds() == row.executeAt->WholeSeconds();
+}
+
 }  // namespace quillmere::schedule_view

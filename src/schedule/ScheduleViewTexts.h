@@ -5,6 +5,7 @@
 
 #include "base/Moment.h"
 #include "schedule/ScheduleEntryRequest.h"
+#include "schedule/ScheduledAction.h"
 
 namespace quillmere {
 
@@ -39,6 +40,11 @@ std::string SaveFailureMessage(const std::string& path, const std::error_code& w
 
 // What the edit dialog starts from for a row at `now`.
 ScheduleEditRequest EditRequestFor(const CScheduleList& list, int row, const Moment& now);
+
+// Whether the entry an edit gives back is the edited row's own: the same action due at
+// the same second, as OK with nothing changed gives it. The row then stays as it is, in
+// its place; any other entry takes the row's place at the end of the list.
+bool KeepsRow(const ScheduledAction& row, const ScheduleEntryRequest& replacement);
 
 }  // namespace schedule_view
 }  // namespace quillmere

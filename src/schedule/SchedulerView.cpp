@@ -413,6 +413,12 @@ void CSchedulerView::EditAction() {
         }
         return;
     }
+    // OK with nothing changed: the entry keeps its time and its place.
+    if (edited.isValid() && schedule_view::KeepsRow(list_.ReadRecord(edited.row()), *entry)) {
+        model_->Select(edited.row());
+        ShowRow(edited.row());
+        return;
+    }
     // The new entry goes in first: should it be refused, the old one stays. If the old
     // one fired while the dialog was open, the user's new entry is still made.
     if (AddEntry(list_, *entry) < 0)

@@ -45,7 +45,8 @@ public:
     // OK (a date range may give none); nothing on Cancel.
     using AddDialogFunction =
         std::function<std::optional<std::vector<ScheduleEntryRequest>>(QWidget* parent, const CStringTable& names)>;
-    // Runs it for an existing row: the entry that replaces the row on OK; nothing on Cancel.
+    // Runs it for an existing row: the entry that replaces the row on OK (the row's own
+    // when nothing was changed, and the row then stays as it is); nothing on Cancel.
     using EditDialogFunction = std::function<std::optional<ScheduleEntryRequest>(
         QWidget* parent, const CStringTable& names, const ScheduleEditRequest& entry)>;
 

@@ -372,6 +372,12 @@ void CSchedulerView::EditAction() {
         }
         return;
     }
+    // OK with nothing changed: the entry keeps its time and its place.
+    if (const int now = rows_.RowOf(edited); now >= 0 && schedule_view::KeepsRow(list_.ReadRecord(now), *replacement)) {
+        rows_.Select(now);
+        ShowRow(now);
+        return;
+    }
     // The new entry goes in first: should it be refused, the old one stays. If the old
     // one fired while the dialog was open, the user's new entry is still made.
     if (AddEntry(list_, *replacement) < 0)

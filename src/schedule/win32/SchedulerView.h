@@ -48,7 +48,8 @@ public:
     };
 
     // The add/edit dialog, run modally: for New the entries to add on OK (a date range
-    // may give none), for Edit the entry that replaces the row; nothing on Cancel.
+    // may give none), for Edit the entry that replaces the row (the row's own when nothing
+    // was changed, and the row then stays as it is); nothing on Cancel.
     using AddDialogFunction =
         std::function<std::optional<std::vector<ScheduleEntryRequest>>(HWND owner, const CStringTable& names)>;
     using EditDialogFunction = std::function<std::optional<ScheduleEntryRequest>(HWND owner, const CStringTable& names,

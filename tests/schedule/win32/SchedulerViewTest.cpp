@@ -425,6 +425,74 @@ TEST_F(ViewTest, NewRunsTheAddDialogAndAddsWhatItGives) {
 
 namespace {
 
+// What a user does in the open edit dialog, run from inside its modal loop by a thread
+// timer once it is there.
+std::function<void(HWND)> g_inEditDialog;
+
+void CALLBACK AnswerEditDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND dialog = FindWindowA(nullptr, "Quillmere - Edit Action");
+    if (!dialog)
+        return;
+    KillTimer(nullptr, timer);
+    g_inEditDialog(dialog);
+    SendDlgItemMessageA(dialog, IDOK, BM_CLICK, 0, 0);
+}
+
+}  // namespace
+
+// Through the view's own dialog, open a few seconds as a user leaves it: OK with nothing
+// changed keeps the entry's time and its place (the case met: an After entry with 59 min
+// 26 s left); a real change replaces it at the end of the list.
+TEST_F(ViewTest, EditClosedWithOkUnchangedKeepsTheEntrysTimeAndPlace) {
+    const long long kLeft = 59 * 60 + 26;
+    struct Case {
+        const char* name;
+        int row;
+        const char* minutes;  // typed into the box; none leaves it
+        std::vector<ActionCode> codes;
+        int endsAt;
+        long long dueIn;  // from when the dialog opened
+    };
+    const std::vector<ActionCode> asLoaded = {action::ShutDown, action::StandBy, action::Restart};
+    const Case cases[] = {
+        {"After, unchanged", 1, nullptr, asLoaded, 1, kLeft},
+        {"At, unchanged", 2, nullptr, asLoaded, 2, 3 * 86400},
+        {"After, another delay", 1, "58", {action::ShutDown, action::Restart, action::StandBy}, 2, 4 + 58 * 60 + 26},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clock.Set(kNow);
+        const std::string file = Line(action::ShutDown, TimeIn(7200)) + Line(action::StandBy, TimeIn(kLeft)) +
+                                 Line(action::Restart, TimeIn(3 * 86400));
+        WriteFile(file);
+        // The view's own dialogs, not the test's.
+        view = std::make_unique<win32::CSchedulerView>(
+            win32::CSchedulerView::Services{clock, dateTime, settings, sound, nullptr}, [](ActionCode) {});
+        router = CCommandRouter();
+        ASSERT_TRUE(view->Create(frame));
+        view->RegisterCommands(router);
+        SelectRow(k.row);
+        const Moment opened = clock.Now();
+        g_inEditDialog = [&](HWND dialog) {
+            clock.Advance(4);
+            if (k.minutes)
+                SetDlgItemTextA(dialog, IDC_MINUTES, k.minutes);
+        };
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &AnswerEditDialog);
+        ASSERT_NE(timer, 0u);
+        ASSERT_TRUE(router.Run(cmd::kEditAction));
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(Codes(), k.codes);
+        EXPECT_EQ(Selected(), k.endsAt);
+        EXPECT_EQ(Cell(k.endsAt, schedule_row::kExecuteAt), dateTime.FormatDateTime(opened.AddSeconds(k.dueIn)));
+        // Nothing changed, nothing written; a change is saved at once.
+        EXPECT_EQ(FileBytes() == file, k.codes == asLoaded);
+        view.reset();
+    }
+}
+
+namespace {
+
 // The rows of the report shown now, whole or in part: from the top one to the one below
 // the last whole row.
 struct RowsInView {
@@ -482,11 +550,13 @@ TEST_F(ViewTest, OnlyTheRowsInViewGetTheirTimesRemainingAndRowsComingIntoViewGet
     };
     const Case cases[] = {
         {"a page down on the scroll bar", [this] { SendMessageA(List(), WM_VSCROLL, SB_PAGEDOWN, 0); }},
-        {"the wheel", [this] { SendMessageA(List(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); }},
+        {"the wheel",
+         [this] { SendMessageA(List(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); }},
         {"the End key", [this] { SendMessageA(List(), WM_KEYDOWN, VK_END, 0); }},
         {"scrolled back up by a program", [this] { SendMessageA(List(), LVM_SCROLL, 0, -4000); }},
         {"a taller window", [this] { MoveWindow(view->Handle(), 0, 0, 880, 900, TRUE); }},
-        {"a new row shown at the end", [this] {
+        {"a new row shown at the end",
+         [this] {
              addAnswers.push_back(std::vector<ScheduleEntryRequest>{After(action::StandBy, 1, 0)});
              router.Run(cmd::kNewScheduledAction);
          }},
