@@ -154,6 +154,10 @@ CSchedulerView& CSchedulerApp::CreateView() {
     frame->setCentralWidget(view);
     view->RegisterCommands(*frame);
     QPointer<CSchedulerView> guarded(view);
+    frame->SetUserExitHandler([guarded] {
+        if (guarded)
+            guarded->SaveBeforeExit();
+    });
     frame->SetClosingHandler([guarded] {
         if (guarded)
             guarded->SaveSchedule();
@@ -196,7 +200,8 @@ void CSchedulerApp::OnRunActionRequest(unsigned code) {
 void CSchedulerApp::RegisterStartWithSession() {
     if (!services_->autostart)
         return;
-    autostart_ = std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
+    autostart_ =
+        std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
     frame_->SetCommandHandler(
         cmd::kStartWithSession,
         [this] {

@@ -59,7 +59,7 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     // Without a tray the program runs on; the icon appears once a tray host starts.
     tray_ = new CTrayIcon(this);
     connect(tray_, &CTrayIcon::showRequested, this, [this] { ShowMainWindow(); });
-    connect(tray_, &CTrayIcon::exitRequested, this, [this] { Exit(); });
+    connect(tray_, &CTrayIcon::exitRequested, this, [this] { ExitAtUsersRequest(); });
     tray_->Add();
 
     WriteLog(std::string(kAppTitle) + " Starting...");
@@ -192,7 +192,7 @@ void CMainFrame::UpdateIndicators() {
 
 void CMainFrame::RegisterOwnCommands() {
     CAppSettings& settings = Services().settings;
-    SetCommandHandler(cmd::kExit, [this] { Exit(); });
+    SetCommandHandler(cmd::kExit, [this] { ExitAtUsersRequest(); });
 
     for (const auto& [id, code] : CCommandTable::ActionCommands())
         SetCommandHandler(id, [this, code = code] { RunAction(code); });
@@ -424,6 +424,15 @@ void CMainFrame::Exit() {
     // Nothing new fires while the event loops unwind; the clock itself stops in Close.
     closing_ = true;
     emit exitRequested();
+}
+
+void CMainFrame::ExitAtUsersRequest() {
+    if (closing_)
+        return;
+    // The handler may wait for the user; the program may be told to end meanwhile.
+    if (userExitHandler_)
+        userExitHandler_();
+    Exit();
 }
 
 void CMainFrame::Close() {

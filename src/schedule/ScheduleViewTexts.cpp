@@ -2,6 +2,7 @@
 
 #include "schedule/ScheduleFile.h"
 #include "schedule/ScheduleList.h"
+#include "settings/FileError.h"
 
 namespace quillmere::schedule_view {
 namespace {
@@ -37,6 +38,24 @@ std::string SaveLogLine(const std::error_code& why) { return "Actions.txt could 
 std::string SaveFailureMessage(const std::string& path, const std::error_code& why) {
     return "The scheduled actions could not be saved to\n" + path + "\n" + Reason(why) +
            "\nThey stay in this window, and saving is tried again at the next change and when Quillmere ends.";
+}
+
+std::string UnsavedNotice(const std::error_code& why) {
+    if (why == FileError::NotRead)
+        return "Not saved: Actions.txt could not be read when Quillmere started, so it is not written over. "
+               "The changes in this list are lost when Quillmere ends.";
+    return "Not saved: Actions.txt could not be written (" + why.message() +
+           "). Every change, and the end of Quillmere, tries again.";
+}
+
+std::string ExitSaveFailureMessage(const std::string& path, const std::error_code& why) {
+    return "The scheduled actions could not be saved to\n" + path + "\n" + Reason(why) +
+           "\nQuillmere ends now, and the changes that could not be saved are lost.";
+}
+
+std::string EndSaveErrorLine(const std::string& path, const std::error_code& why) {
+    return "Quillmere: the scheduled actions could not be saved to " + path + " (" + why.message() +
+           "); the changes that could not be saved are lost.\n";
 }
 
 ScheduleEditRequest EditRequestFor(const CScheduleList& list, int row, const Moment& now) {

@@ -102,7 +102,8 @@ bool CSchedulerApp::Startup(int showCommand) {
     view_->RegisterCommands(frame_->Commands());
     CSchedulerView* view = view_.get();
     frame_->SetRefreshHandler([view] { view->RefreshSchedule(); });
-    frame_->SetClosingHandler([view] { view->SaveSchedule(); });
+    frame_->SetUserExitHandler([view] { view->SaveBeforeExit(); });
+    frame_->SetClosingHandler([view] { view->SaveAtEnd(); });
 
     const HWND window = frame_->Handle();
     ShowWindow(window, request_.startHidden ? SW_HIDE : showCommand);
@@ -267,7 +268,8 @@ void CSchedulerApp::RegisterAccessoryCommands() {
 void CSchedulerApp::RegisterStartWithSession() {
     if (!services_->autostart)
         return;
-    autostart_ = std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
+    autostart_ =
+        std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
     frame_->Commands().SetCommandHandler(
         cmd::kStartWithSession,
         [this] {

@@ -205,7 +205,7 @@ bool CMainFrame::OnCreate() {
 
 void CMainFrame::RegisterOwnCommands() {
     CAppSettings& settings = Services().settings;
-    commands_.SetCommandHandler(cmd::kExit, [this] { Exit(); });
+    commands_.SetCommandHandler(cmd::kExit, [this] { ExitAtUsersRequest(); });
     // Refresh runs the schedule's refresh, unless the view installs its own.
     commands_.SetCommandHandler(cmd::kRefresh, [this] {
         if (refresh_)
@@ -416,7 +416,7 @@ void CMainFrame::UpdateToolBar() {
 void CMainFrame::OnCommand(int id) {
     switch (id) {
     case cmd::kTrayShow: ShowMainWindow(); return;
-    case cmd::kTrayExit: Exit(); return;
+    case cmd::kTrayExit: ExitAtUsersRequest(); return;
     default: break;
     }
     commands_.Run(id);
@@ -583,6 +583,15 @@ void CMainFrame::Exit() {
         DestroyWindow(window_);
     else
         Close();
+}
+
+void CMainFrame::ExitAtUsersRequest() {
+    if (closing_)
+        return;
+    // The handler may wait for the user; the session may end meanwhile.
+    if (userExitHandler_)
+        userExitHandler_();
+    Exit();
 }
 
 void CMainFrame::Close() {

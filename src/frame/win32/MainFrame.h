@@ -68,6 +68,9 @@ public:
     void SetSelectFunctionDialog(SelectFunctionDialog dialog) { selectFunctionDialog_ = std::move(dialog); }
     // The last closing step (the schedule saves itself there).
     void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
+    // Runs when the user ends the program (File > Exit, the tray's Exit), before anything
+    // closes, while a box can still be answered; not at the end of the session.
+    void SetUserExitHandler(Handler handler) { userExitHandler_ = std::move(handler); }
 
     // The accelerators of the command table, while the window is active and enabled; true
     // when the message was one of them.
@@ -80,6 +83,8 @@ public:
 
     // Ends the program: the window is destroyed, the closing steps run, the loop ends.
     void Exit();
+    // The same at the user's request: the user's exit handler runs first.
+    void ExitAtUsersRequest();
     bool IsClosing() const { return closing_; }
 
 protected:
@@ -141,6 +146,7 @@ private:
     std::int64_t clockDelay_ = 0;
     bool watched_ = false;
     Handler closingHandler_;
+    Handler userExitHandler_;
     HibernateDialog hibernateDialog_;
     SelectFunctionDialog selectFunctionDialog_;
     bool created_ = false;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/CommandIds.h"
 #include "frame/SecondTicker.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
@@ -74,9 +75,8 @@ Strings Items(HMENU popup) {
 
 // The vocabulary's keys as an accelerator entry gives them, written out once more here.
 const std::map<std::string, std::pair<BYTE, WORD>> kKeys = {
-    {"Ctrl+N", {FCONTROL, 'N'}}, {"Ctrl+R", {FCONTROL, 'R'}}, {"Ctrl+W", {FCONTROL, 'W'}},
-    {"Ctrl+X", {FCONTROL, 'X'}}, {"Alt+F7", {FALT, VK_F7}},   {"Del", {0, VK_DELETE}},
-    {"Enter", {0, VK_RETURN}},   {"F1", {0, VK_F1}},
+    {"Ctrl+N", {FCONTROL, 'N'}}, {"Ctrl+R", {FCONTROL, 'R'}}, {"Ctrl+W", {FCONTROL, 'W'}}, {"Ctrl+X", {FCONTROL, 'X'}},
+    {"Alt+F7", {FALT, VK_F7}},   {"Del", {0, VK_DELETE}},     {"Enter", {0, VK_RETURN}},   {"F1", {0, VK_F1}},
 };
 
 std::string KeyText(const ACCEL& accel) {
@@ -170,9 +170,9 @@ TEST_F(MainFrameTest, ToolbarButtonsTooltipsAndPromptsComeFromTheCommandTable) {
     for (int i = 0; i < count; ++i) {
         TBBUTTON button{};
         SendMessageA(toolBar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
-        buttons.push_back((button.fsStyle & BTNS_SEP) ? std::string("|")
-                                                      : std::to_string(button.idCommand) + "@" +
-                                                            std::to_string(button.iBitmap));
+        buttons.push_back((button.fsStyle & BTNS_SEP)
+                              ? std::string("|")
+                              : std::to_string(button.idCommand) + "@" + std::to_string(button.iBitmap));
     }
     EXPECT_EQ(buttons, (Strings{"32801@0", "32827@1", "|", "32799@2", "|", "32823@3", "|", "32811@4", "32810@5", "|",
                                 "57664@6"}));
@@ -187,9 +187,10 @@ TEST_F(MainFrameTest, ToolbarButtonsTooltipsAndPromptsComeFromTheCommandTable) {
     const HWND tips = reinterpret_cast<HWND>(SendMessageA(toolBar, TB_GETTOOLTIPS, 0, 0));
     ASSERT_NE(tips, nullptr);
     // A button's tip as its tooltip control shows it: asked of the toolbar, which asks the frame.
-    for (const auto& [id, tip] : std::vector<std::pair<int, std::string>>{
-             {32801, "Create New Scheduled Action(Ctrl+N)"}, {32827, "Create Action to be executed Daily"},
-             {57664, "About"}}) {
+    for (const auto& [id, tip] :
+         std::vector<std::pair<int, std::string>>{{32801, "Create New Scheduled Action(Ctrl+N)"},
+                                                  {32827, "Create Action to be executed Daily"},
+                                                  {57664, "About"}}) {
         char text[256] = {};
         TOOLINFOA tool{};
         tool.cbSize = sizeof tool;
@@ -235,6 +236,42 @@ TEST_F(MainFrameTest, ToolbarButtonsTooltipsAndPromptsComeFromTheCommandTable) {
 
 // A shell that starts again has lost every icon and broadcasts "TaskbarCreated": the
 // frame puts its icon back, and a spurious broadcast leaves the icon it still holds.
+// The user's Exit, from the File menu or the tray's menu, gives the user's exit handler
+// its turn while the window is still there, once; the end of the session goes straight
+// to the closing steps.
+TEST_F(MainFrameTest, OnlyTheUsersExitRunsTheUserExitHandlerFirst) {
+    const struct {
+        const char* how;
+        UINT message;
+        WPARAM wParam;
+        Strings steps;
+    } cases[] = {
+        {"File > Exit", WM_COMMAND, cmd::kExit, {"asked, open", "closing steps"}},
+        {"the tray's Exit", WM_COMMAND, cmd::kTrayExit, {"asked, open", "closing steps"}},
+        {"the end of the session", WM_QUERYENDSESSION, 0, {"closing steps"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        win32::CMainFrame ending(services, nullptr);
+        ASSERT_TRUE(ending.Create([](HWND parent) {
+            return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+        }));
+        Strings steps;
+        ending.SetUserExitHandler([&] { steps.push_back(IsWindow(ending.Handle()) ? "asked, open" : "asked, gone"); });
+        ending.SetClosingHandler([&] { steps.push_back("closing steps"); });
+        const HWND window = ending.Handle();
+        SendMessageA(window, c.message, c.wParam, 0);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_TRUE(ending.IsClosing());
+        EXPECT_FALSE(IsWindow(window));
+    }
+    // Each end posted its quit to this thread's loop; later cases run loops of their own.
+    MSG quit;
+    while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
 TEST_F(MainFrameTest, TheTrayIconComesBackWhenTheShellStartsAgain) {
     ASSERT_TRUE(created);
     const auto holds = [this] {
