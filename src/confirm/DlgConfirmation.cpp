@@ -50,9 +50,10 @@ CDlgConfirmation::CDlgConfirmation(CAppSettings& settings, QWidget* parent, int 
 
     secondsNextTime_ = new QLineEdit(this);
     secondsNextTime_->setObjectName(QStringLiteral("secondsNextTime"));
-    // As an edit of digits only, four of them at most, with an up-down beside it.
-    secondsNextTime_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), secondsNextTime_));
+    // An edit of digits only, with an up-down beside it: it takes no length past the top,
+    // and may be emptied, which Do It Now refuses.
+    secondsNextTime_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}|[0-2][0-9]{3}|3[0-5][0-9]{2}|3600")), secondsNextTime_));
     secondsNextTime_->setMaxLength(4);
     secondsNextTime_->setMaximumWidth(secondsNextTime_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     auto* secondsSpin = new CUpDown(*secondsNextTime_, 0, CConfirmationCountdown::kMaxDuration, "secondsSpin", this);

@@ -62,7 +62,6 @@ private:
 
     QLabel* status_;
     QProgressBar* progress_;
-    // Digits only, with its up-down arrows; it may be emptied, which Do It Now refuses.
     QLineEdit* secondsNextTime_;
     QPushButton* doItNow_;
     QPushButton* cancel_;

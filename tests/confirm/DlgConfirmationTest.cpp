@@ -254,6 +254,7 @@ TEST_F(ConfirmationTest, SecondsBoxStepsUpAndStaysInRange) {
 
     // A digit past the top is refused, not stored.
     type(QStringLiteral("9999"));
+    EXPECT_EQ(run.seconds->text(), QStringLiteral("999"));
     EXPECT_EQ(StoredDuration(), 999);
 
     type(QStringLiteral("0"));
