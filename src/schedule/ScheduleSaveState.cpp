@@ -33,8 +33,8 @@ CScheduleSaveState::Notice CScheduleSaveState::Record(const std::error_code& why
     failing_ = true;
     reason_ = why;
     savedForEnd_ = false;
-    // Rows the file holds already lose nothing by a failed save.
-    const bool changed = onDisk_ != revision;
+    // Rows the file holds already lose nothing by a failed save, and the texts say so.
+    const bool lost = onDisk_ != revision;
     Notice notice;
     switch (when) {
     case SaveMoment::Running:
@@ -47,14 +47,13 @@ CScheduleSaveState::Notice CScheduleSaveState::Record(const std::error_code& why
         break;
     case SaveMoment::BeforeExit:
         // The end's own save follows, and logs.
-        if (changed)
-            notice.box = schedule_view::ExitSaveFailureMessage(path_, why);
+        notice.box = schedule_view::ExitSaveFailureMessage(path_, why, lost);
         break;
     case SaveMoment::End:
-        if (changed && !endTold_) {
+        if (!endTold_) {
             endTold_ = true;
             notice.logLine = schedule_view::SaveLogLine(why);
-            notice.standardError = schedule_view::EndSaveErrorLine(path_, why);
+            notice.standardError = schedule_view::EndSaveErrorLine(path_, why, lost);
         }
         break;
     }

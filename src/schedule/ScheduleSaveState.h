@@ -19,12 +19,11 @@ enum class SaveMoment { Running, BeforeExit, End };
 //   - the first failed save of a run of them is logged and shown in a box;
 //   - from then until a save succeeds the window shows plainly that its list holds
 //     unsaved changes, so every later failure is in view too;
-//   - when the user ends the program with changes that could not be saved, a box says they
-//     are lost;
-//   - a failed save as the program ends is logged and written to standard error.
-// A save that fails when the rows are what the file already holds loses nothing, and is
-// told only while the program runs. The rows' revision (IScheduleRows::Revision) says
-// whether they changed.
+//   - when the user ends the program and the save fails, a box says so, and whether
+//     changes are lost;
+//   - a failed save as the program ends is logged and written to standard error, once.
+// A save that fails when the rows are what the file already holds loses nothing, and the
+// texts say that; the rows' revision (IScheduleRows::Revision) says whether they changed.
 class CScheduleSaveState {
 public:
     // What to tell about one save; empty texts tell nothing.

@@ -48,14 +48,16 @@ std::string UnsavedNotice(const std::error_code& why) {
            "). Every change, and the end of Quillmere, tries again.";
 }
 
-std::string ExitSaveFailureMessage(const std::string& path, const std::error_code& why) {
+std::string ExitSaveFailureMessage(const std::string& path, const std::error_code& why, bool lost) {
     return "The scheduled actions could not be saved to\n" + path + "\n" + Reason(why) +
-           "\nQuillmere ends now, and the changes that could not be saved are lost.";
+           (lost ? "\nQuillmere ends now, and the changes that could not be saved are lost."
+                 : "\nQuillmere ends now. No change is lost: the file already holds every entry in the list.");
 }
 
-std::string EndSaveErrorLine(const std::string& path, const std::error_code& why) {
+std::string EndSaveErrorLine(const std::string& path, const std::error_code& why, bool lost) {
     return "Quillmere: the scheduled actions could not be saved to " + path + " (" + why.message() +
-           "); the changes that could not be saved are lost.\n";
+           (lost ? "); the changes that could not be saved are lost.\n"
+                 : "); no change is lost: the file already holds every entry in the list.\n");
 }
 
 ScheduleEditRequest EditRequestFor(const CScheduleList& list, int row, const Moment& now) {

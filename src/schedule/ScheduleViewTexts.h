@@ -40,9 +40,10 @@ std::string SaveFailureMessage(const std::string& path, const std::error_code& w
 // The line the window shows while its list holds changes that could not be saved.
 std::string UnsavedNotice(const std::error_code& why);
 // The box of a save that failed when the user ended the program, and the line on
-// standard error of one that failed as it ended.
-std::string ExitSaveFailureMessage(const std::string& path, const std::error_code& why);
-std::string EndSaveErrorLine(const std::string& path, const std::error_code& why);
+// standard error of one that failed as it ended; lost: the list held changes the file has
+// not.
+std::string ExitSaveFailureMessage(const std::string& path, const std::error_code& why, bool lost);
+std::string EndSaveErrorLine(const std::string& path, const std::error_code& why, bool lost);
 
 // What the edit dialog starts from for a row at `now`.
 ScheduleEditRequest EditRequestFor(const CScheduleList& list, int row, const Moment& now);

@@ -39,9 +39,9 @@ class ISoundPlayer;
 // styles over one model, with the schedule's commands. It loads "Actions.txt" when it is
 // made and writes it after every change of the rows and when it goes away. A file that
 // could not be read, and the first of a run of failed saves, are told in a box; the rows
-// stay, and a line above them says they are not saved until a save succeeds. What could
-// not be saved when the program ends is told in a box at the user's Exit, and in the log
-// and on standard error at every end.
+// stay, and a line above them says they are not saved until a save succeeds. A save that
+// fails as the program ends is told in a box at the user's Exit, and in the log and on
+// standard error at every end.
 class CSchedulerView : public QWidget {
     Q_OBJECT
 public:
@@ -114,8 +114,8 @@ public:
     // then stays, and the rows are saved again at the next change and at the end).
     bool SaveSchedule();
     // The save when the user ends the program, while a box can still be answered: one
-    // that fails with changes unsaved says, and waits until the user has read, that they
-    // are lost. The end's own save follows.
+    // that fails says so, and whether changes are lost, in a box that the program waits
+    // for. The end's own save follows.
     bool SaveBeforeExit();
 
     int DisplayStyle() const { return style_; }

@@ -117,9 +117,8 @@ TEST_F(ViewWorld, AFirstFailureAtTheEndIsLoggedAndPrintedWithoutABox) {
     EXPECT_EQ(Count(LogBytes(), "Actions.txt could not be saved (No space left on device)\r\n"), 1u);
 }
 
-// The user's Exit with changes that could not be saved: a box says they are lost and the
-// program waits for it; the end's save then logs and prints. Rows already on disk lose
-// nothing, and nothing is said of them.
+// The user's Exit when the save fails: a box says so, and whether changes are lost, and
+// the program waits for it; the end's save then logs and prints it.
 TEST_F(ViewWorld, TheUsersExitSaysWhatCouldNotBeSavedIsLost) {
     FakeFileSystem disk;
     files = &disk;
@@ -143,18 +142,20 @@ TEST_F(ViewWorld, TheUsersExitSaysWhatCouldNotBeSavedIsLost) {
         const std::string printed = ::testing::internal::GetCapturedStderr();
 
         const std::vector<MessageBoxRequest> boxesAsked = boxes.Asked();
-        ASSERT_EQ(boxesAsked.size(), asked + (lost ? 1 : 0));
-        EXPECT_EQ(Count(LogBytes(), "Actions.txt could not be saved (No space left on device)\r\n"),
-                  logged + (lost ? 1 : 0));
-        EXPECT_EQ(printed.empty(), !lost) << printed;
-        if (lost) {
-            const MessageBoxRequest& box = boxesAsked.back();
-            EXPECT_EQ(box.text.toStdString(), "The scheduled actions could not be saved to\n" + FilePath() +
-                                                  "\nNo space left on device.\nQuillmere ends now, and the changes "
-                                                  "that could not be saved are lost.");
-            EXPECT_EQ(box.icon, QMessageBox::Warning);
-            EXPECT_EQ(box.title, QStringLiteral("Quillmere"));
-        }
+        ASSERT_EQ(boxesAsked.size(), asked + 1);
+        EXPECT_EQ(Count(LogBytes(), "Actions.txt could not be saved (No space left on device)\r\n"), logged + 1);
+        const MessageBoxRequest& box = boxesAsked.back();
+        EXPECT_EQ(
+            box.text.toStdString(),
+            "The scheduled actions could not be saved to\n" + FilePath() + "\nNo space left on device.\n" +
+                (lost ? "Quillmere ends now, and the changes that could not be saved are lost."
+                      : "Quillmere ends now. No change is lost: the file already holds every entry in the list."));
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_EQ(box.title, QStringLiteral("Quillmere"));
+        EXPECT_EQ(printed, "Quillmere: the scheduled actions could not be saved to " + FilePath() +
+                               " (No space left on device); " +
+                               (lost ? "the changes that could not be saved are lost.\n"
+                                     : "no change is lost: the file already holds every entry in the list.\n"));
         view.reset();
         frame = std::make_unique<CMainFrame>(frameServices, nullptr);
     }

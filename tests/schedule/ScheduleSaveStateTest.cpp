@@ -71,8 +71,8 @@ TEST(ScheduleSaveState, EachRunOfFailuresIsToldOnceAndTheEndAlways) {
     EXPECT_NE(state.UnsavedNotice().find("(No space left on device)"), std::string::npos) << state.UnsavedNotice();
 }
 
-// The user's Exit: changes that could not be saved are told in a box that says they are
-// lost, and the end's own save logs and prints. Rows the file already holds lose nothing.
+// The user's Exit: a failed save is told in a box, and the end's own save logs and prints
+// it; the texts say whether changes are lost, which rows the file already holds are not.
 TEST(ScheduleSaveState, TheUsersExitTellsWhatIsLostAndOnlyThat) {
     CScheduleSaveState lost(kPath);
     lost.Loaded(1, false);
@@ -87,20 +87,27 @@ TEST(ScheduleSaveState, TheUsersExitTellsWhatIsLostAndOnlyThat) {
 
     CScheduleSaveState unchanged(kPath);
     unchanged.Loaded(1, false);
-    Saves(unchanged, {
-                         {kSaved, SaveMoment::Running, 2, "", "", "", false},
-                         {kFull, SaveMoment::BeforeExit, 2, "", "", "", true},
-                         {kFull, SaveMoment::End, 2, "", "", "", true},
-                     });
+    const auto kept = Saves(unchanged, {
+                                           {kSaved, SaveMoment::Running, 2, "", "", "", false},
+                                           {kFull, SaveMoment::BeforeExit, 2, "", kRunningBox, "", true},
+                                           {kFull, SaveMoment::End, 2, kLogLine, "", kErrorLine, true},
+                                       });
+    const std::string noneLost = "No change is lost: the file already holds every entry in the list.";
+    EXPECT_NE(kept[1].box.find(noneLost), std::string::npos) << kept[1].box;
+    EXPECT_NE(kept[2].standardError.find("; no change is lost: the file already holds every entry in the list.\n"),
+              std::string::npos)
+        << kept[2].standardError;
+    EXPECT_EQ(notices[1].box.find(noneLost), std::string::npos);
 }
 
 // A file that could not be read is never written over: the load has told so, the list
-// says its changes are not saved, and they are logged and printed as lost at the end.
+// says its changes are not saved, and the end logs and prints that it was not saved.
 TEST(ScheduleSaveState, AFileNotReadFailsEverySaveAfterItsOwnMessage) {
     const std::error_code notRead = FileError::NotRead;
     CScheduleSaveState untouched(kPath);
     untouched.Loaded(7, true);
-    Saves(untouched, {{notRead, SaveMoment::End, 7, "", "", "", true}});
+    Saves(untouched, {{notRead, SaveMoment::End, 7, "Actions.txt could not be saved (", "",
+                       "Quillmere: the scheduled actions could not be saved to", true}});
 
     CScheduleSaveState changed(kPath);
     changed.Loaded(7, true);
