@@ -204,6 +204,10 @@ CSchedulerView& CSchedulerApp::CreateView() {
     frame->setCentralWidget(view);
     view->RegisterCommands(*frame);
     QPointer<CSchedulerView> guarded(view);
+    frame->SetUserExitHandler([guarded] {
+        if (guarded)
+            guarded->SaveBeforeExit();
+    });
     frame->SetClosingHandler([guarded] {
         if (guarded)
             guarded->SaveSchedule();

@@ -1,7 +1,9 @@
 #include "confirm/ConfirmationCountdown.h"
 
+#include <climits>
 #include <utility>
 
+#include "schedule/ScheduleChoice.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
 
@@ -29,6 +31,11 @@ std::optional<int> CConfirmationCountdown::SecondsNextTimeFromText(const std::st
     if (seconds > kMaxDuration)
         return std::nullopt;
     return seconds;
+}
+
+std::string CConfirmationCountdown::DoItNowRefusal(const std::string& secondsText) {
+    // Any integer that fits passes; what is stored is decided as the box changes.
+    return ReadIntegerField(secondsText, INT_MIN, INT_MAX).value ? std::string() : std::string(kEnterInteger);
 }
 
 std::string CConfirmationCountdown::Caption() { return std::string(kAppTitle) + " - Action Confirmation"; }

@@ -35,6 +35,11 @@ public:
     // that holds no length yet (empty, not digits, past 3600).
     static std::optional<int> SecondsNextTimeFromText(const std::string& text);
 
+    // Do It Now reads the seconds box as an integer field is read: text that is no integer
+    // (an emptied box among them) is refused with this message, and the dialog stays open
+    // without counting. Empty for a box that reads.
+    static std::string DoItNowRefusal(const std::string& secondsText);
+
     // "<title> - Action Confirmation".
     static std::string Caption();
 

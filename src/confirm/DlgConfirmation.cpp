@@ -3,17 +3,22 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShowEvent>
-#include <QSpinBox>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "confirm/ConfirmationCountdown.h"
+#include "frame/MessageBox.h"
 #include "qt/LocalText.h"
+#include "qt/UpDown.h"
 #include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
 
 namespace quillmere {
@@ -43,9 +48,15 @@ CDlgConfirmation::CDlgConfirmation(CAppSettings& settings, QWidget* parent, int 
     progress_->setRange(0, 1);
     progress_->setValue(0);
 
-    secondsNextTime_ = new QSpinBox(this);
+    secondsNextTime_ = new QLineEdit(this);
     secondsNextTime_->setObjectName(QStringLiteral("secondsNextTime"));
-    secondsNextTime_->setRange(0, CConfirmationCountdown::kMaxDuration);
+    // An edit of digits only, with an up-down beside it: it takes no length past the top,
+    // and may be emptied, which Do It Now refuses.
+    secondsNextTime_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}|[0-2][0-9]{3}|3[0-5][0-9]{2}|3600")), secondsNextTime_));
+    secondsNextTime_->setMaxLength(4);
+    secondsNextTime_->setMaximumWidth(secondsNextTime_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    auto* secondsSpin = new CUpDown(*secondsNextTime_, 0, CConfirmationCountdown::kMaxDuration, "secondsSpin", this);
     auto* secondsLabel = new QLabel(QStringLiteral("Seconds Next Time"), this);
     secondsLabel->setBuddy(secondsNextTime_);
 
@@ -56,6 +67,7 @@ CDlgConfirmation::CDlgConfirmation(CAppSettings& settings, QWidget* parent, int 
     auto* seconds = new QHBoxLayout;
     seconds->addWidget(secondsLabel);
     seconds->addWidget(secondsNextTime_);
+    seconds->addWidget(secondsSpin);
     seconds->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -68,9 +80,9 @@ CDlgConfirmation::CDlgConfirmation(CAppSettings& settings, QWidget* parent, int 
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(doItNow_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(doItNow_, &QPushButton::clicked, this, &CDlgConfirmation::OnDoItNow);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(secondsNextTime_, &QSpinBox::valueChanged, this, &CDlgConfirmation::OnSecondsNextTimeChanged);
+    connect(secondsNextTime_, &QLineEdit::textChanged, this, &CDlgConfirmation::OnSecondsNextTimeEdited);
 
     // A coarse timer may fire early and drifts; every tick is re-armed from the clock.
     timer_.setSingleShot(true);
@@ -113,7 +125,7 @@ void CDlgConfirmation::StartCountdown() {
     countdown_ = std::make_unique<CConfirmationCountdown>(actionName_, duration);
 
     initialised_ = false;
-    secondsNextTime_->setValue(duration);
+    secondsNextTime_->setText(QString::number(duration));
     initialised_ = true;
 
     status_->clear();
@@ -151,11 +163,36 @@ void CDlgConfirmation::ShowState() {
     progress_->setValue(countdown_->Progress());
 }
 
-void CDlgConfirmation::OnSecondsNextTimeChanged(int value) {
-    // The running countdown keeps its length; the new one applies next time. A box
-    // emptied while typing sends no change, so nothing is stored for it.
-    if (initialised_)
-        settings_.SetInt(Setting::ConfirmationDuration, value);
+void CDlgConfirmation::OnSecondsNextTimeEdited(const QString& text) {
+    // The running countdown keeps its length; the new one applies next time. A box that
+    // holds no length yet (emptied while typing) stores nothing.
+    if (!initialised_)
+        return;
+    if (const std::optional<int> seconds = CConfirmationCountdown::SecondsNextTimeFromText(ToLocal(text)))
+        settings_.SetInt(Setting::ConfirmationDuration, *seconds);
+}
+
+void CDlgConfirmation::OnDoItNow() {
+    // The count stops first: a refused box leaves the dialog open, waiting for the user.
+    timer_.stop();
+    const std::string refusal = CConfirmationCountdown::DoItNowRefusal(ToLocal(secondsNextTime_->text()));
+    if (refusal.empty()) {
+        accept();
+        return;
+    }
+    ShowMessage(QString::fromLatin1(refusal.c_str()));
+    secondsNextTime_->setFocus(Qt::OtherFocusReason);
+    secondsNextTime_->selectAll();
+}
+
+void CDlgConfirmation::ShowMessage(const QString& text) {
+    MessageBoxRequest box;
+    box.owner = this;
+    box.title = QString::fromLatin1(kAppTitle);
+    box.text = text;
+    box.icon = QMessageBox::Information;
+    box.buttons = QMessageBox::Ok;
+    CMessageBox::Ask(box);
 }
 
 }  // namespace quillmere

@@ -7,9 +7,9 @@
 #include <string>
 
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
 
 namespace quillmere {
 
@@ -46,7 +46,10 @@ private:
     void OnTick();
     void ArmTimer(qint64 elapsedMs);
     void ShowState();
-    void OnSecondsNextTimeChanged(int value);
+    void OnSecondsNextTimeEdited(const QString& text);
+    void OnDoItNow();
+    // A refusal of Do It Now: a box with the application title and the information icon.
+    void ShowMessage(const QString& text);
 
     CAppSettings& settings_;
     const int tickMs_;
@@ -59,7 +62,7 @@ private:
 
     QLabel* status_;
     QProgressBar* progress_;
-    QSpinBox* secondsNextTime_;
+    QLineEdit* secondsNextTime_;
     QPushButton* doItNow_;
     QPushButton* cancel_;
 };

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,10 +12,7 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTimeEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <tuple>
 
 #include "engine/IClock.h"
 #include "frame/MessageBox.h"
@@ -25,6 +21,7 @@
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
+#include "qt/UpDown.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -33,55 +30,6 @@ namespace {
 namespace texts = hibernate::texts;
 
 QString Latin(const char* text) { return QString::fromLatin1(text); }
-
-// An up-down control bound to an edit: its arrows, and the arrow keys in the edit, set
-// the edit's integer one step up or down within low..high.
-class UpDown : public QWidget {
-public:
-    UpDown(QLineEdit& buddy, int low, int high, const char* name, QWidget* parent)
-        : QWidget(parent), buddy_(buddy), low_(low), high_(high) {
-        setObjectName(QLatin1String(name));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        for (const auto& [arrow, step, suffix] :
-             {std::tuple{Qt::UpArrow, 1, "Up"}, std::tuple{Qt::DownArrow, -1, "Down"}}) {
-            auto* button = new QToolButton(this);
-            button->setObjectName(QLatin1String(name) + QLatin1String(suffix));
-            button->setArrowType(arrow);
-            button->setAutoRepeat(true);
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setFixedSize(16, 11);
-            layout->addWidget(button);
-            connect(button, &QToolButton::clicked, this, [this, step = step] { Step(step); });
-        }
-        buddy_.installEventFilter(this);
-    }
-
-    void Step(int step) {
-        bool read = false;
-        const long long value = buddy_.text().trimmed().toInt(&read);
-        const long long next = std::clamp<long long>(read ? value + step : low_, low_, high_);
-        buddy_.setText(QString::number(next));
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &buddy_ && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                Step(key == Qt::Key_Up ? 1 : -1);
-                return true;
-            }
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    QLineEdit& buddy_;
-    const int low_;
-    const int high_;
-};
 
 QDate DateOf(const Moment& m) {
     const CivilTime t = m.ToCivil();
@@ -139,12 +87,12 @@ void CDlgHibernateAndResume::BuildControls() {
     after->setObjectName(QStringLiteral("after"));
     hours_ = new QLineEdit(this);
     hours_->setObjectName(QStringLiteral("hours"));
-    auto* hoursSpin = new UpDown(*hours_, 0, CHibernateResumeChoice::kMaxSpinHours, "hoursSpin", this);
+    auto* hoursSpin = new CUpDown(*hours_, 0, CHibernateResumeChoice::kMaxSpinHours, "hoursSpin", this);
     auto* hoursLabel = new QLabel(Latin(texts::kHours), this);
     hoursLabel->setBuddy(hours_);
     minutes_ = new QLineEdit(this);
     minutes_->setObjectName(QStringLiteral("minutes"));
-    auto* minutesSpin = new UpDown(*minutes_, 0, CHibernateResumeChoice::kMaxMinutes, "minutesSpin", this);
+    auto* minutesSpin = new CUpDown(*minutes_, 0, CHibernateResumeChoice::kMaxMinutes, "minutesSpin", this);
     auto* minutesLabel = new QLabel(Latin(texts::kMinutes), this);
     minutesLabel->setBuddy(minutes_);
     for (QLineEdit* field : {hours_, minutes_})

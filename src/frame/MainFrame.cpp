@@ -69,7 +69,7 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     tray_ = new CTrayIcon(this);
     tray_->SetShowOnActivation(activatesOnce);
     connect(tray_, &CTrayIcon::showRequested, this, [this] { ShowMainWindow(); });
-    connect(tray_, &CTrayIcon::exitRequested, this, [this] { Exit(end_reason::TrayExit()); });
+    connect(tray_, &CTrayIcon::exitRequested, this, [this] { ExitAtUsersRequest(end_reason::TrayExit()); });
     tray_->Add();
     if (trayHost_)
         trayHost_->Watch([this] { OnTrayChanged(); });
@@ -204,7 +204,7 @@ void CMainFrame::UpdateIndicators() {
 
 void CMainFrame::RegisterOwnCommands() {
     CAppSettings& settings = Services().settings;
-    SetCommandHandler(cmd::kExit, [this] { Exit(end_reason::ExitCommand()); });
+    SetCommandHandler(cmd::kExit, [this] { ExitAtUsersRequest(end_reason::ExitCommand()); });
 
     for (const auto& [id, code] : CCommandTable::ActionCommands())
         SetCommandHandler(id, [this, code = code] { RunAction(code); });
@@ -443,6 +443,15 @@ void CMainFrame::Exit(const std::string& why) {
     // Nothing new fires while the event loops unwind; the clock itself stops in Close.
     closing_ = true;
     emit exitRequested();
+}
+
+void CMainFrame::ExitAtUsersRequest(const std::string& why) {
+    if (closing_)
+        return;
+    // The handler may wait for the user; the program may be told to end meanwhile.
+    if (userExitHandler_)
+        userExitHandler_();
+    Exit(why);
 }
 
 void CMainFrame::Close() {

@@ -70,6 +70,10 @@ public:
     void SetSelectFunctionDialog(SelectFunctionDialog dialog) { selectFunctionDialog_ = std::move(dialog); }
     // The last closing step (the schedule saves itself there).
     void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
+    // Runs when the user ends the program (File > Exit, the tray's Exit), before anything
+    // closes, while a box can still be answered; not at the end of the session or on a
+    // termination signal.
+    void SetUserExitHandler(Handler handler) { userExitHandler_ = std::move(handler); }
     // Every tick of the clock runs this (the schedule's refresh).
     void SetRefreshHandler(Handler refresh) { refresh_ = std::move(refresh); }
     // One tick, as the timer runs it: the refresh, at most once per wall-clock second.
@@ -102,6 +106,8 @@ public:
     // line that says who asked (app/EndReason.h), written unless the program is closing
     // already.
     void Exit(const std::string& why = std::string());
+    // The same at the user's request: the user's exit handler runs first.
+    void ExitAtUsersRequest(const std::string& why);
     // The closing steps; safe to call more than once.
     void Close();
     bool IsClosing() const { return closing_; }
@@ -171,6 +177,7 @@ private:
     Handler refresh_;
     WakePlanner wakePlanner_;
     Handler closingHandler_;
+    Handler userExitHandler_;
     HibernateDialog hibernateDialog_;
     SelectFunctionDialog selectFunctionDialog_;
     bool closing_ = false;

@@ -95,13 +95,16 @@ std::vector<ScheduleFileLine> CScheduleFile::SplitLines(const std::string& bytes
     std::string_view line;
     std::string_view end;
     while (reader.Next(line, end)) {
-        std::string text(line);
         std::size_t first = 0;
-        SkipBlanks(text, first);
-        // Blank lines hold nothing to keep.
-        if (first < text.size()) {
+        while (first < line.size() && IsBlank(line[first]))
+            ++first;
+        if (first < line.size()) {
+            std::string text(line);
             std::optional<ScheduleFileRecord> record = ParseLine(text);
-            lines.push_back({std::move(text), std::move(record)});
+            lines.push_back({std::move(text), std::move(record), std::string(end)});
+        } else if (!lines.empty()) {
+            // A blank line belongs to the end of the line before it.
+            lines.back().lineEnd.append(line).append(end);
         }
     }
     return lines;
@@ -161,7 +164,7 @@ ScheduleLoadResult CScheduleFile::LoadSchedule(CScheduleList& list) {
             // Only what could not be read at all is kept; a passed entry is dropped.
             if (!line.record || list.AddStoredEntry(line.record->code, line.record->enabled, line.record->timeText) ==
                                     CScheduleList::StoredEntry::Unreadable)
-                kept_.push_back(std::move(line.text));
+                kept_.push_back(std::move(line.text) + line.lineEnd);
         }
         result.state = ScheduleLoadResult::State::Read;
         result.keptLines = kept_.size();
@@ -182,8 +185,9 @@ bool CScheduleFile::SaveSchedule(const IScheduleRows& rows, std::error_code* why
     } else {
         try {
             std::string bytes = FormatRecords(rows);
+            // As they were read: a hand-edited line keeps its own line end.
             for (const std::string& line : kept_)
-                bytes += line + kLineEnd;
+                bytes += line;
             ec = CFileSaver(files_).Save(path_, bytes);
         } catch (...) {
             ec = std::make_error_code(std::errc::not_enough_memory);

@@ -26,10 +26,13 @@ struct ScheduleFileRecord {
     }
 };
 
-// One line of the file: its text without the line end, and its record when it has one.
+// One line of the file: its text without the line end, its record when it has one, and
+// the bytes that end it (its CR and LF as they are, with any blank lines after it), so
+// that text and lineEnd together give the file's bytes back.
 struct ScheduleFileLine {
     std::string text;
     std::optional<ScheduleFileRecord> record;
+    std::string lineEnd;
 };
 
 // What a load found.
@@ -41,8 +44,9 @@ using ScheduleLoadResult = FileLoadResult;
 // either the old or the new schedule, and a linked file stays linked.
 //
 // Nothing that was there is lost by reading it: lines that do not read here (another
-// locale's date-time texts, hand-edited damage) are written back unchanged after the
-// rows, and a file that exists but could not be read is never written over.
+// locale's date-time texts, hand-edited damage) are written back after the rows byte for
+// byte, their own line ends included, and a file that exists but could not be read is
+// never written over.
 class CScheduleFile {
 public:
     // Longer time texts are dropped on reading and never written.
@@ -65,12 +69,14 @@ public:
     // place: the old file then stays.
     bool SaveSchedule(const IScheduleRows& rows, std::error_code* why = nullptr) const;
 
-    // The lines of the last load that did not read, in file order.
+    // The lines of the last load that did not read, in file order, each as its bytes with
+    // its own line end.
     const std::vector<std::string>& KeptLines() const { return kept_; }
 
     // The non-blank lines of a file's bytes, a UTF-8 byte order mark at the start left
     // out. Lines may end in CR CR LF, CR LF, LF or CR. A line without both numbers, with
-    // a number out of range or without a usable time text has no record.
+    // a number out of range or without a usable time text has no record. The lines'
+    // texts and ends, one after the other, are the bytes from the first line on.
     static std::vector<ScheduleFileLine> SplitLines(const std::string& bytes);
     // The records among them.
     static std::vector<ScheduleFileRecord> ParseRecords(const std::string& bytes);

@@ -3,6 +3,7 @@
 #include "schedule/ScheduleFile.h"
 #include "schedule/ScheduleList.h"
 #include "settings/FileMessages.h"
+#include "settings/FileError.h"
 
 namespace quillmere::schedule_view {
 namespace {
@@ -26,6 +27,26 @@ std::string SaveFailureMessage(const std::string& path, const std::error_code& w
            "\nThey stay in this window, and saving is tried again at the next change and when Quillmere ends.";
 }
 
+std::string UnsavedNotice(const std::error_code& why) {
+    if (why == FileError::NotRead)
+        return "Not saved: Actions.txt could not be read when Quillmere started, so it is not written over. "
+               "The changes in this list are lost when Quillmere ends.";
+    return "Not saved: Actions.txt could not be written (" + why.message() +
+           "). Every change, and the end of Quillmere, tries again.";
+}
+
+std::string ExitSaveFailureMessage(const std::string& path, const std::error_code& why, bool lost) {
+    return "The scheduled actions could not be saved to\n" + path + "\n" + Reason(why) +
+           (lost ? "\nQuillmere ends now, and the changes that could not be saved are lost."
+                 : "\nQuillmere ends now. No change is lost: the file already holds every entry in the list.");
+}
+
+std::string EndSaveErrorLine(const std::string& path, const std::error_code& why, bool lost) {
+    return "Quillmere: the scheduled actions could not be saved to " + path + " (" + why.message() +
+           (lost ? "); the changes that could not be saved are lost.\n"
+                 : "); no change is lost: the file already holds every entry in the list.\n");
+}
+
 ScheduleEditRequest EditRequestFor(const CScheduleList& list, int row, const Moment& now) {
     const ScheduledAction record = list.ReadRecord(row);
     ScheduleEditRequest request;
@@ -44,6 +65,12 @@ ScheduleEditRequest EditRequestFor(const CScheduleList& list, int row, const Mom
     request.seconds = parts.seconds;
     request.timing = parts.days > 0 ? TimingKind::At : TimingKind::After;
     return request;
+}
+
+bool KeepsRow(const ScheduledAction& row, const ScheduleEntryRequest& replacement) {
+    // A delay counts from when it is added, so it never stands for the row's own time.
+    return row.enabled && row.executeAt && replacement.at && replacement.code == row.code &&
+           replacement.at->WholeSeconds() == row.executeAt->WholeSeconds();
 }
 
 }  // namespace quillmere::schedule_view

@@ -5,6 +5,7 @@
 
 #include "base/Moment.h"
 #include "schedule/ScheduleEntryRequest.h"
+#include "schedule/ScheduledAction.h"
 
 namespace quillmere {
 
@@ -36,9 +37,21 @@ std::string LoadLogLine(const FileLoadResult& load);
 std::string LoadFailureMessage(const std::string& path, const std::error_code& why);
 std::string SaveLogLine(const std::error_code& why);
 std::string SaveFailureMessage(const std::string& path, const std::error_code& why);
+// The line the window shows while its list holds changes that could not be saved.
+std::string UnsavedNotice(const std::error_code& why);
+// The box of a save that failed when the user ended the program, and the line on
+// standard error of one that failed as it ended; lost: the list held changes the file has
+// not.
+std::string ExitSaveFailureMessage(const std::string& path, const std::error_code& why, bool lost);
+std::string EndSaveErrorLine(const std::string& path, const std::error_code& why, bool lost);
 
 // What the edit dialog starts from for a row at `now`.
 ScheduleEditRequest EditRequestFor(const CScheduleList& list, int row, const Moment& now);
+
+// Whether the entry an edit gives back is the edited row's own: the same action due at
+// the same second, as OK with nothing changed gives it. The row then stays as it is, in
+// its place; any other entry takes the row's place at the end of the list.
+bool KeepsRow(const ScheduledAction& row, const ScheduleEntryRequest& replacement);
 
 }  // namespace schedule_view
 }  // namespace quillmere

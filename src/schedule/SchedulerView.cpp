@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QListView>
 #include <QPalette>
 #include <QScrollBar>
@@ -41,6 +42,7 @@ CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Servi
       log_([&settings = services.settings] { return settings.GetLogFilePath(); }, services.clock, services.dateTime),
       list_(*model_, services.clock, services.dateTime),
       file_(services.settings.GetScheduleFilePath(), services.files),
+      saveState_(file_.Path()),
       refresher_(std::make_unique<CScheduleRefresher>(*model_, services.clock, services.dateTime, services.settings,
                                                       services.sound, std::move(runAction))),
       dialogs_(std::move(dialogs)) {
@@ -57,7 +59,9 @@ CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Servi
     connect(model_->Selection(), &QItemSelectionModel::selectionChanged, this, &CSchedulerView::UpdateFrameCommands);
     ApplyDisplayStyle(settings_.GetDisplay());
 
-    ReportLoad(file_.LoadSchedule(list_));
+    const ScheduleLoadResult load = file_.LoadSchedule(list_);
+    saveState_.Loaded(model_->Revision(), load.state == ScheduleLoadResult::State::NotRead);
+    ReportLoad(load);
 
     // A fired entry is gone from the file as soon as it is gone from the list.
     refresher_->SetRowRemovedHook([this] { SaveSchedule(); });
@@ -98,6 +102,16 @@ void CSchedulerView::BuildViews() {
         return;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    unsavedNotice_ = new QLabel(this);
+    unsavedNotice_->setObjectName(QStringLiteral("unsavedNotice"));
+    unsavedNotice_->setWordWrap(true);
+    unsavedNotice_->setMargin(4);
+    unsavedNotice_->setAutoFillBackground(true);
+    unsavedNotice_->setBackgroundRole(QPalette::ToolTipBase);
+    unsavedNotice_->setForegroundRole(QPalette::ToolTipText);
+    unsavedNotice_->hide();
+    layout->addWidget(unsavedNotice_);
     stack_ = new QStackedWidget(this);
     layout->addWidget(stack_);
 
@@ -133,6 +147,7 @@ void CSchedulerView::BuildViews() {
     connect(report_->verticalScrollBar(), &QScrollBar::valueChanged, this, &CSchedulerView::RefreshTexts);
 
     ApplyTimeRemainingWidth();
+    UpdateUnsavedNotice();
     // New views open at the top of the list, whichever row the load left selected.
     ShowDisplayStyle(false);
 }
@@ -321,11 +336,9 @@ void CSchedulerView::ReportLoad(const ScheduleLoadResult& load) {
     const std::string line = schedule_view::LoadLogLine(load);
     if (!line.empty())
         log_.WriteLog(line);
-    if (load.state == ScheduleLoadResult::State::NotRead) {
-        // Nothing can be saved over it, so every later save fails: this is their notice.
-        saveFailing_ = true;
+    // Nothing can be saved over it, so every later save fails: this is their first notice.
+    if (load.state == ScheduleLoadResult::State::NotRead)
         PostWarning(FromLocal(schedule_view::LoadFailureMessage(file_.Path(), load.error)));
-    }
 }
 
 bool CSchedulerView::Ending() const { return destroying_ || (frame_ && frame_->IsClosing()); }
@@ -348,20 +361,50 @@ void CSchedulerView::ShowWarning(const QString& text) {
     CMessageBox::Tell(box);
 }
 
-bool CSchedulerView::SaveSchedule() {
-    std::error_code why;
-    if (file_.SaveSchedule(*model_, &why)) {
-        saveFailing_ = false;
+bool CSchedulerView::SaveSchedule() { return Save(Ending() ? SaveMoment::End : SaveMoment::Running); }
+
+bool CSchedulerView::SaveBeforeExit() { return Save(SaveMoment::BeforeExit); }
+
+bool CSchedulerView::Save(SaveMoment when) {
+    const std::uint64_t revision = model_->Revision();
+    if (!saveState_.NeedsSave(when, revision))
         return true;
+    std::error_code why;
+    const bool saved = file_.SaveSchedule(*model_, &why);
+    Tell(saveState_.Record(why, when, revision), when);
+    UpdateUnsavedNotice();
+    return saved;
+}
+
+void CSchedulerView::Tell(const CScheduleSaveState::Notice& notice, SaveMoment when) {
+    WriteSaveNotice(notice, log_);
+    if (notice.box.empty())
+        return;
+    if (when != SaveMoment::BeforeExit) {
+        // At the end there is nobody left to answer a box; the log keeps the failure.
+        if (!Ending())
+            PostWarning(FromLocal(notice.box));
+        return;
     }
-    if (saveFailing_)
-        return false;
-    saveFailing_ = true;
-    log_.WriteLog(schedule_view::SaveLogLine(why));
-    // At the end there is nobody left to answer a box; the log keeps the failure.
-    if (!Ending())
-        PostWarning(FromLocal(schedule_view::SaveFailureMessage(file_.Path(), why)));
-    return false;
+    // The program ends once this is answered. Hidden in the tray, the box stands on its
+    // own, above the other windows.
+    MessageBoxRequest box;
+    box.owner = isVisible() ? this : nullptr;
+    box.stayOnTop = !isVisible();
+    box.title = QString::fromLatin1(kAppTitle);
+    box.text = FromLocal(notice.box);
+    box.icon = QMessageBox::Warning;
+    box.buttons = QMessageBox::Ok;
+    box.objectName = QStringLiteral("scheduleExitWarning");
+    CMessageBox::Ask(box);
+}
+
+void CSchedulerView::UpdateUnsavedNotice() {
+    if (!unsavedNotice_ || destroying_)
+        return;
+    const std::string text = saveState_.UnsavedNotice();
+    unsavedNotice_->setText(FromLocal(text));
+    unsavedNotice_->setVisible(!text.empty());
 }
 
 void CSchedulerView::ShowRow(int row) {
@@ -411,6 +454,12 @@ void CSchedulerView::EditAction() {
             model_->Select(edited.row());
             ShowRow(edited.row());
         }
+        return;
+    }
+    // OK with nothing changed: the entry keeps its time and its place.
+    if (edited.isValid() && schedule_view::KeepsRow(list_.ReadRecord(edited.row()), *entry)) {
+        model_->Select(edited.row());
+        ShowRow(edited.row());
         return;
     }
     // The new entry goes in first: should it be refused, the old one stays. If the old

@@ -13,10 +13,12 @@
 #include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduleFile.h"
 #include "schedule/ScheduleList.h"
+#include "schedule/ScheduleSaveState.h"
 #include "schedule/ScheduleViewTexts.h"
 
 class QAbstractItemView;
 class QActionGroup;
+class QLabel;
 class QListView;
 class QStackedWidget;
 class QTimer;
@@ -36,7 +38,10 @@ class ISoundPlayer;
 // The main window's client: the list of scheduled actions in one of three display
 // styles over one model, with the schedule's commands. It loads "Actions.txt" when it is
 // made and writes it after every change of the rows and when it goes away. A file that
-// could not be read, and a save that fails, are told to the user once; the rows stay.
+// could not be read, and the first of a run of failed saves, are told in a box; the rows
+// stay, and a line above them says they are not saved until a save succeeds. A save that
+// fails as the program ends is told in a box at the user's Exit, and in the log and on
+// standard error at every end.
 class CSchedulerView : public QWidget {
     Q_OBJECT
 public:
@@ -45,7 +50,8 @@ public:
     // OK (a date range may give none); nothing on Cancel.
     using AddDialogFunction =
         std::function<std::optional<std::vector<ScheduleEntryRequest>>(QWidget* parent, const CStringTable& names)>;
-    // Runs it for an existing row: the entry that replaces the row on OK; nothing on Cancel.
+    // Runs it for an existing row: the entry that replaces the row on OK (the row's own
+    // when nothing was changed, and the row then stays as it is); nothing on Cancel.
     using EditDialogFunction = std::function<std::optional<ScheduleEntryRequest>(
         QWidget* parent, const CStringTable& names, const ScheduleEditRequest& entry)>;
 
@@ -105,9 +111,12 @@ public:
     void ToggleTimeRemaining();
 
     // Replaces the file with the rows; false when it could not be written (the old file
-    // then stays, and the rows are saved again at the next change). The first failure
-    // after a success is logged and, unless the program is ending, shown.
+    // then stays, and the rows are saved again at the next change and at the end).
     bool SaveSchedule();
+    // The save when the user ends the program, while a box can still be answered: one
+    // that fails says so, and whether changes are lost, in a box that the program waits
+    // for. The end's own save follows.
+    bool SaveBeforeExit();
 
     int DisplayStyle() const { return style_; }
     bool HasSelection() const;
@@ -151,6 +160,10 @@ private:
     void OnHoverTimeout();
     void UpdateFrameCommands();
     void ReportLoad(const ScheduleLoadResult& load);
+    bool Save(SaveMoment when);
+    void Tell(const CScheduleSaveState::Notice& notice, SaveMoment when);
+    // The line above the rows while they are not saved; made with the item views.
+    void UpdateUnsavedNotice();
     // Shown once the message loop runs, never from inside a refresh or a command.
     void PostWarning(const QString& text);
     bool Ending() const;
@@ -161,10 +174,12 @@ private:
     CActionLog log_;
     CScheduleList list_;
     CScheduleFile file_;
+    CScheduleSaveState saveState_;
     std::unique_ptr<CScheduleRefresher> refresher_;
     Dialogs dialogs_;
 
     QStackedWidget* stack_ = nullptr;
+    QLabel* unsavedNotice_ = nullptr;
     QTreeView* report_ = nullptr;
     QListView* icons_ = nullptr;
     QActionGroup* styleGroup_ = nullptr;
@@ -172,8 +187,6 @@ private:
     QPersistentModelIndex hovered_;
     QPointer<CMainFrame> frame_;
     int style_ = kReportStyle;
-    // The user has been told that the file is not being saved.
-    bool saveFailing_ = false;
     bool destroying_ = false;
 };
 

@@ -80,17 +80,30 @@ TEST(ConfirmationCountdown, HandEditedDurationsOutOfRangeReadAsTheDefault) {
     }
 }
 
-// What both dialogs store while the box is typed in: a length, or nothing yet.
-TEST(ConfirmationCountdown, SecondsBoxTextToStore) {
+// What both dialogs store while the box is typed in (a length, or nothing yet), and
+// whether Do It Now takes the box as it stands.
+TEST(ConfirmationCountdown, SecondsBoxTextToStoreAndToDoItNow) {
+    constexpr bool kRefused = true;
     const struct {
         const char* text;
         std::optional<int> stored;
-    } cases[] = {{"0", 0},          {"30", 30},           {"0030", 30},         {"3600", 3600},
-                 {"3601", std::nullopt}, {"9999", std::nullopt}, {"", std::nullopt},   {"-1", std::nullopt},
-                 {"1,000", std::nullopt}, {" 5", std::nullopt},  {"5x", std::nullopt}, {"99999999999999999999", std::nullopt}};
+        bool refused;
+    } cases[] = {{"0", 0, false},
+                 {"30", 30, false},
+                 {"0030", 30, false},
+                 {"3600", 3600, false},
+                 {"3601", std::nullopt, false},
+                 {"9999", std::nullopt, false},
+                 {"", std::nullopt, kRefused},
+                 {"-1", std::nullopt, false},
+                 {"1,000", std::nullopt, kRefused},
+                 {" 5", std::nullopt, false},
+                 {"5x", std::nullopt, kRefused},
+                 {"99999999999999999999", std::nullopt, kRefused}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(CConfirmationCountdown::SecondsNextTimeFromText(c.text), c.stored);
+        EXPECT_EQ(CConfirmationCountdown::DoItNowRefusal(c.text), c.refused ? "Enter an integer." : "");
     }
 }
 

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -18,9 +18,10 @@
 #include "confirm/ConfirmationCountdown.h"
 #include "confirm/DlgConfirmation.h"
 #include "fakes/Fakes.h"
-#include "shared/ConfirmationCases.h"
+#include "fakes/ScriptedMessageBoxes.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
+#include "shared/ConfirmationCases.h"
 
 // Readable failures for texts.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -69,7 +70,7 @@ struct DialogRun {
         cancel = dialog.findChild<QPushButton*>(QStringLiteral("cancel"));
         status = dialog.findChild<QLabel*>(QStringLiteral("status"));
         progress = dialog.findChild<QProgressBar*>(QStringLiteral("progress"));
-        seconds = dialog.findChild<QSpinBox*>(QStringLiteral("secondsNextTime"));
+        seconds = dialog.findChild<QLineEdit*>(QStringLiteral("secondsNextTime"));
         QObject::connect(&dialog, &CDlgConfirmation::countdownAdvanced, &dialog, [this] {
             states.push_back({clock.elapsed(), status->text(), progress->value(), progress->maximum(),
                               dialog.Countdown()->Finished()});
@@ -97,7 +98,7 @@ struct DialogRun {
     QPushButton* cancel;
     QLabel* status;
     QProgressBar* progress;
-    QSpinBox* seconds;
+    QLineEdit* seconds;
     QElapsedTimer clock;
     std::vector<State> states;
     std::optional<int> result;
@@ -117,7 +118,7 @@ TEST_F(ConfirmationTest, CountsDownAgainstTheClockAndAcceptsOneTickAfterTheLastC
         run.Open();
         EXPECT_EQ(run.status->text(), "");
         EXPECT_EQ(run.progress->value(), 0);
-        EXPECT_EQ(run.seconds->value(), n);
+        EXPECT_EQ(run.seconds->text(), QString::number(n));
 
         ASSERT_TRUE(run.WaitFinished());
         EXPECT_EQ(*run.result, QDialog::Accepted);
@@ -142,7 +143,7 @@ TEST_F(ConfirmationTest, CountsDownAgainstTheClockAndAcceptsOneTickAfterTheLastC
         EXPECT_EQ(last.progress, n);
         EXPECT_EQ(last.status, n == 0 ? QString() : Text(1));
         // The seconds box still shows what was stored, and nothing was written.
-        EXPECT_EQ(run.seconds->value(), n);
+        EXPECT_EQ(run.seconds->text(), QString::number(n));
         EXPECT_EQ(StoredDuration(), n);
     }
 }
@@ -158,7 +159,7 @@ TEST_F(ConfirmationTest, OpeningReadsTheStoredDurationAndStoresNothing) {
         run.Open();
         ASSERT_NE(run.dialog.Countdown(), nullptr);
         EXPECT_EQ(run.dialog.Countdown()->Duration(), c.used);
-        EXPECT_EQ(run.seconds->value(), c.used);
+        EXPECT_EQ(run.seconds->text(), QString::number(c.used));
         EXPECT_EQ(run.progress->maximum(), std::max(1, c.used));
         EXPECT_EQ(StoredDuration(), c.stored);
         run.dialog.reject();
@@ -219,12 +220,12 @@ TEST_F(ConfirmationTest, TypedDurationIsStoredAtOnceButTheRunningCountKeepsItsLe
         EXPECT_EQ(run.states.back().progress, 3);
         EXPECT_EQ(run.states.back().maximum, 3);
         EXPECT_EQ(run.states.back().status, Text(1));
-        EXPECT_EQ(run.seconds->value(), 30);
+        EXPECT_EQ(run.seconds->text(), QString::number(30));
     }
     DialogRun next(settings, kNoTick);
     next.Open();
     EXPECT_EQ(next.dialog.Countdown()->Duration(), 30);
-    EXPECT_EQ(next.seconds->value(), 30);
+    EXPECT_EQ(next.seconds->text(), QString::number(30));
     next.dialog.reject();
 }
 
@@ -239,7 +240,7 @@ TEST_F(ConfirmationTest, SecondsBoxStepsUpAndStaysInRange) {
     };
 
     QTest::keyClick(run.seconds, Qt::Key_Up);
-    EXPECT_EQ(run.seconds->value(), 6);
+    EXPECT_EQ(run.seconds->text(), QString::number(6));
     EXPECT_EQ(StoredDuration(), 6);
     QTest::keyClick(run.seconds, Qt::Key_Down);
     QTest::keyClick(run.seconds, Qt::Key_Down);
@@ -248,11 +249,12 @@ TEST_F(ConfirmationTest, SecondsBoxStepsUpAndStaysInRange) {
     type(QStringLiteral("3599"));
     QTest::keyClick(run.seconds, Qt::Key_Up);
     QTest::keyClick(run.seconds, Qt::Key_Up);
-    EXPECT_EQ(run.seconds->value(), 3600);
+    EXPECT_EQ(run.seconds->text(), QString::number(3600));
     EXPECT_EQ(StoredDuration(), 3600);
 
     // A digit past the top is refused, not stored.
     type(QStringLiteral("9999"));
+    EXPECT_EQ(run.seconds->text(), QStringLiteral("999"));
     EXPECT_EQ(StoredDuration(), 999);
 
     type(QStringLiteral("0"));
@@ -265,20 +267,44 @@ TEST_F(ConfirmationTest, SecondsBoxStepsUpAndStaysInRange) {
     run.dialog.reject();
 }
 
-TEST_F(ConfirmationTest, EmptiedSecondsBoxStoresNothingAndDoItNowStillWorks) {
-    StoreDuration(20);
-    DialogRun run(settings, kNoTick);
-    ASSERT_TRUE(run.WidgetsFound());
-    run.Open();
-    run.seconds->selectAll();
-    QTest::keyClick(run.seconds, Qt::Key_Backspace);
-    EXPECT_EQ(run.seconds->text(), "");
-    EXPECT_EQ(StoredDuration(), 20);
+// An emptied box stores nothing; Do It Now then refuses it as no integer and leaves the
+// dialog open without counting, the way Enter does, until the box holds a number again.
+TEST_F(ConfirmationTest, EmptiedSecondsBoxStoresNothingAndDoItNowRefusesIt) {
+    for (const bool byEnter : {false, true}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "Do It Now");
+        StoreDuration(2);
+        ScriptedMessageBoxes boxes;
+        DialogRun run(settings, kTick);
+        ASSERT_TRUE(run.WidgetsFound());
+        run.Open();
+        run.seconds->setFocus();
+        run.seconds->selectAll();
+        QTest::keyClick(run.seconds, Qt::Key_Backspace);
+        EXPECT_EQ(run.seconds->text(), "");
+        EXPECT_EQ(StoredDuration(), 2);
 
-    QTest::mouseClick(run.doItNow, Qt::LeftButton);
-    ASSERT_TRUE(run.result.has_value());
-    EXPECT_EQ(*run.result, QDialog::Accepted);
-    EXPECT_EQ(StoredDuration(), 20);
+        if (byEnter)
+            QTest::keyClick(run.seconds, Qt::Key_Return);
+        else
+            QTest::mouseClick(run.doItNow, Qt::LeftButton);
+        EXPECT_EQ(boxes.AskedTexts(), std::vector<QString>{QStringLiteral("Enter an integer.")});
+        ASSERT_EQ(boxes.Asked().size(), 1u);
+        EXPECT_EQ(boxes.Asked()[0].owner, &run.dialog);
+        EXPECT_EQ(boxes.Asked()[0].title, QStringLiteral("Quillmere"));
+        EXPECT_EQ(boxes.Asked()[0].icon, QMessageBox::Information);
+        EXPECT_EQ(run.dialog.focusWidget(), run.seconds);
+        // Past the whole countdown: still open, nothing run.
+        QTest::qWait(4 * kTick);
+        EXPECT_FALSE(run.result.has_value());
+        EXPECT_TRUE(run.dialog.isVisible());
+
+        QTest::keyClicks(run.seconds, QStringLiteral("9"));
+        EXPECT_EQ(StoredDuration(), 9);
+        QTest::mouseClick(run.doItNow, Qt::LeftButton);
+        ASSERT_TRUE(run.result.has_value());
+        EXPECT_EQ(*run.result, QDialog::Accepted);
+        EXPECT_EQ(boxes.Asked().size(), 1u);
+    }
 }
 
 // A loop blocked by other work must not leave the count behind the clock, nor keep an
@@ -326,8 +352,7 @@ TEST_F(ConfirmationTest, WindowIsAnOnTopToolWindowThatTakesTheForeground) {
         EXPECT_EQ(run.doItNow->text(), "Do It Now");
         EXPECT_TRUE(run.doItNow->isDefault());
         EXPECT_EQ(run.cancel->text(), "Cancel");
-        EXPECT_EQ(run.seconds->minimum(), 0);
-        EXPECT_EQ(run.seconds->maximum(), 3600);
+        EXPECT_EQ(run.seconds->maxLength(), 4);
         bool labelled = false;
         for (QLabel* label : run.dialog.findChildren<QLabel*>())
             labelled = labelled || (label->text() == "Seconds Next Time" && label->buddy() == run.seconds);

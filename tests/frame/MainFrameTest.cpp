@@ -18,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/MessageBoxTypes.h"
@@ -353,6 +354,35 @@ TEST_F(MainFrameFixture, ClosingLogsSavesThePlacementAndStopsTheClock) {
     EXPECT_NE(log.find(" Quillmere Starting...\r\n"), std::string::npos);
     EXPECT_EQ(log.rfind(" Quillmere Closing...\r\n"), log.size() - std::string(" Quillmere Closing...\r\n").size());
     EXPECT_EQ(log.find("Closing"), log.rfind("Closing"));  // logged once
+}
+
+// The user's Exit, from the File menu or the tray, gives the user's exit handler its turn
+// while nothing has closed yet, once; an end the user did not ask for here (the session,
+// a signal) goes straight to the closing steps.
+TEST_F(MainFrameFixture, OnlyTheUsersExitRunsTheUserExitHandlerFirst) {
+    const struct {
+        const char* how;
+        std::function<void(ScriptedFrame&)> exit;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"File > Exit", [](ScriptedFrame& f) { f.RunCommand(cmd::kExit); }, {"asked, open", "exit requested"}},
+        {"the tray's Exit",
+         [](ScriptedFrame& f) { emit f.TrayIcon()->exitRequested(); },
+         {"asked, open", "exit requested"}},
+        {"an end from elsewhere", [](ScriptedFrame& f) { f.Exit(); }, {"exit requested"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        frame = std::make_unique<ScriptedFrame>(services, nullptr);
+        std::vector<std::string> steps;
+        ScriptedFrame* f = frame.get();
+        frame->SetUserExitHandler([&steps, f] { steps.push_back(f->IsClosing() ? "asked, closing" : "asked, open"); });
+        QObject::connect(f, &CMainFrame::exitRequested, f, [&steps] { steps.push_back("exit requested"); });
+        c.exit(*frame);
+        c.exit(*frame);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_TRUE(frame->IsClosing());
+    }
 }
 
 TEST_F(MainFrameFixture, TheCloseBoxHides) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <csignal>
+#include <filesystem>
 
 #include "ProgramUnderTest.h"
 
@@ -57,4 +61,85 @@ TEST(Schedule, AScheduledShutDownRunsAtItsSecondAndIsGoneFromTheFile) {
         return saved.open(QIODevice::ReadOnly) && saved.readAll() == ScheduleLine(10, due.addSecs(3600));
     }));
     EXPECT_TRUE(copy.IsRunning());
+}
+
+// A data folder that takes no new files: the schedule cannot be saved when a fired entry
+// leaves it, nor when the program ends. The log says so both times and standard error
+// says at the end what is lost; the user's Exit says it in a box first. Root writes
+// anywhere, so as root the program runs without the capabilities that let it.
+TEST(Schedule, ChangesThatCannotBeSavedAreToldInTheLogOnStandardErrorAndAtTheUsersExit) {
+    for (const bool byUser : {false, true}) {
+        SCOPED_TRACE(byUser ? "File > Exit" : "a termination signal");
+        TestEnvironment env;
+        ProgramUnderTest program(env);
+        program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 0);
+        MockPeer logind = env.StartLogind();
+        const QDateTime now = QDateTime::currentDateTime();
+        const QByteArray stored = ScheduleLine(10, now.addSecs(3)) + ScheduleLine(5, now.addSecs(3600));
+        const QString folder = program.DataFolder();
+        QDir().mkpath(folder);
+        for (const auto& [name, bytes] : {std::pair{QStringLiteral("/Actions.txt"), stored},
+                                          std::pair{QStringLiteral("/Quillmere.txt"), QByteArray()}}) {
+            QFile file(folder + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        namespace fs = std::filesystem;
+        fs::permissions(folder.toStdString(), fs::perms::owner_read | fs::perms::owner_exec);
+        struct Writable {
+            std::string folder;
+            ~Writable() { fs::permissions(folder, fs::perms::owner_all); }
+        } restore{folder.toStdString()};
+
+        QStringList argv{QStringLiteral(QUILLMERE_BINARY)};
+        if (!byUser)
+            argv << QStringLiteral(":silent");
+        if (::geteuid() == 0)
+            argv = QStringList{QStringLiteral("setpriv"),
+                               QStringLiteral("--bounding-set=-dac_override,-dac_read_search"), QStringLiteral("--")} +
+                   argv;
+        ChildProcess& copy = env.StartProcess(argv);
+        QStringList mainWindow;
+        if (byUser) {
+            ASSERT_TRUE(ProgramUnderTest::WaitFor(
+                [&] { return (mainWindow = program.FindWindows(QStringLiteral("Quillmere"))).size() == 1; }));
+        }
+        const std::string refused = "Actions.txt could not be saved (Permission denied)";
+        ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.CountLogLines(refused) == 1; }, 20000))
+            << program.Log() << copy.LogText().toStdString();
+        EXPECT_EQ(logind.CallStrings("Suspend"), std::vector<std::string>{"Suspend(true)"});
+
+        if (byUser) {
+            // A box titled as the window, besides the window itself.
+            const auto box = [&] {
+                QStringList boxes = program.FindWindows(QStringLiteral("Quillmere"));
+                boxes.removeAll(mainWindow.front());
+                return boxes;
+            };
+            QStringList open;
+            ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return (open = box()).size() == 1; }));
+            program.SendKey(open.front(), QStringLiteral("Return"));
+            ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return box().isEmpty(); }));
+            program.SendKey(mainWindow.front(), QStringLiteral("alt+f"));
+            ProgramUnderTest::Run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("x")});
+            // The program waits on the box that says what is lost.
+            ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return (open = box()).size() == 1; }))
+                << copy.LogText().toStdString();
+            EXPECT_TRUE(copy.IsRunning());
+            program.SendKey(open.front(), QStringLiteral("Return"));
+        } else {
+            ::kill(copy.Pid(), SIGTERM);
+        }
+        ASSERT_EQ(copy.WaitForExit(10000), 0) << copy.LogText().toStdString();
+        EXPECT_EQ(program.CountLogLines(refused), 2) << program.Log();
+        EXPECT_EQ(program.CountLogLines("Quillmere Closing..."), 1);
+        EXPECT_TRUE(copy.LogText().contains(
+            QStringLiteral("Quillmere: the scheduled actions could not be saved to %1/Actions.txt (Permission denied); "
+                           "the changes that could not be saved are lost.\n")
+                .arg(folder)))
+            << copy.LogText().toStdString();
+        QFile file(folder + QStringLiteral("/Actions.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), stored);
+    }
 }

@@ -222,7 +222,7 @@ TEST_F(ScheduleFileTest, CellTextsTheReaderCouldNotGiveBackAreNotWritten) {
 }
 
 // A schedule written under en_US and read under de_DE (and back): each locale reads its
-// own lines, and every line it cannot read goes back to the file unchanged, after the rows.
+// own lines, and every line it cannot read goes back to the file as it was, after the rows.
 TEST_F(ScheduleFileTest, LinesOfAnotherLocaleAreKeptAndWrittenBackAfterTheRows) {
     TempFolder::Write(file.Path(),
                       "5 1 12/18/2010 1:00:00 AM\r\r\n"   // en_US
@@ -248,15 +248,15 @@ TEST_F(ScheduleFileTest, LinesOfAnotherLocaleAreKeptAndWrittenBackAfterTheRows) 
               "5 1 12/18/2010 1:00:00 AM\r\r\n"
               "10 0 12/19/2010 2:00:00 PM\r\r\n"
               "not a record\r\r\n"
-              "12 1 1/2/2011 9:00:00 AM\r\r\n");
+              "12 1 1/2/2011 9:00:00 AM\r\n");
 
     // Back under en_US nothing of either locale is missing.
     CScheduleFile again(file.Path());
     const ScheduleLoadResult underEnglish = again.LoadSchedule(list);
     EXPECT_EQ(underEnglish.keptLines, 3u);
     EXPECT_EQ(Codes(), (std::vector<ActionCode>{action::Restart, action::StandBy, action::HangUpModem}));
-    EXPECT_EQ(again.KeptLines(),
-              (std::vector<std::string>{"11 1 18.12.2010 03:00:00", "11 1 17.12.2010 23:01:02", "not a record"}));
+    EXPECT_EQ(again.KeptLines(), (std::vector<std::string>{"11 1 18.12.2010 03:00:00\r\r\n",
+                                                           "11 1 17.12.2010 23:01:02\r\r\n", "not a record\r\r\n"}));
     ASSERT_TRUE(again.SaveSchedule(rows));
     EXPECT_EQ(Bytes(),
               "5 1 12/18/2010 1:00:00 AM\r\r\n"
@@ -284,6 +284,33 @@ TEST_F(ScheduleFileTest, AByteOrderMarkDoesNotCostTheFirstLine) {
     EXPECT_EQ(CScheduleFile::ParseRecords("5 1 t\n\xEF\xBB\xBF"
                                           "6 1 t"),
               (std::vector<ScheduleFileRecord>{{5, true, "t"}}));
+}
+
+// A line that does not read goes back with the bytes it had, whatever ended it, and the
+// blank lines after it; only the rows are written in the program's own form.
+TEST_P(SavedFileTest, LinesThatDoNotReadKeepTheirOwnLineEnds) {
+    const std::string kept =
+        "not a record\n"
+        "11 1 18.12.2010 03:00:00\r"
+        "x 1 12/18/2010 1:00:00 AM\r\n"
+        "5 1 31.12.2010 01:00:00\r\r\n"
+        "7\r\r\r\n \t\n\n"
+        "  damaged";
+    for (const bool withRow : {false, true}) {
+        SCOPED_TRACE(withRow);
+        const std::string row = withRow ? "5 1 12/18/2010 1:00:00 AM\n" : "";
+        const std::string written = withRow ? "5 1 12/18/2010 1:00:00 AM\r\r\n" : "";
+        TempFolder::Write(path, "\r\n" + row + kept);
+        CPlainScheduleRows loaded;
+        CScheduleList loadedList(loaded, clock, dateTime);
+        EXPECT_EQ(file.LoadSchedule(loadedList).keptLines, 6u);
+        ASSERT_TRUE(file.SaveSchedule(loaded));
+        EXPECT_EQ(TempFolder::Read(path), written + kept);
+        // And again, with an entry of today's.
+        loadedList.AddScheduledAction(action::Hibernate, 0, 1, 0, 0, true);
+        ASSERT_TRUE(file.SaveSchedule(loaded));
+        EXPECT_EQ(TempFolder::Read(path), written + "11 1 12/17/2010 11:01:02 PM\r\r\n" + kept);
+    }
 }
 
 // A file that is there but cannot be read stays as it is: not at the next change, not at

@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 #include <ostream>
 
 #include "ViewWorld.h"
@@ -330,6 +334,64 @@ TEST_F(ViewWorld, EditStartsFromTheRowAndMovesItToTheEnd) {
     EXPECT_EQ(FileBytes(), Line(action::Restart, TimeIn(3723)) + Line(action::MonitorOff, TimeIn(300)));
 }
 
+// Through the program's own dialog, open a few seconds as a user leaves it: OK with
+// nothing changed keeps the entry's time and its place (the case met: an After entry with
+// 59 min 26 s left); a real change replaces it at the end of the list.
+TEST_F(ViewWorld, EditClosedWithOkUnchangedKeepsTheEntrysTimeAndPlace) {
+    realDialogs = true;
+    const long long kLeft = 59 * 60 + 26;
+    struct Case {
+        const char* name;
+        int row;
+        std::function<void(QDialog&)> change;
+        std::vector<ActionCode> codes;
+        int endsAt;
+        long long dueIn;  // from when the dialog opened
+    };
+    const auto none = [](QDialog&) {};
+    const std::vector<ActionCode> asLoaded = {action::ShutDown, action::StandBy, action::Restart};
+    const Case cases[] = {
+        {"After, unchanged", 1, none, asLoaded, 1, kLeft},
+        {"At, unchanged", 2, none, asLoaded, 2, 3 * 86400},
+        {"After, another action",
+         1,
+         [](QDialog& d) { d.findChild<QListWidget*>(QStringLiteral("actionList"))->setCurrentRow(0); },
+         {action::ShutDown, action::Restart, action::Hibernate},
+         2,
+         kLeft},
+        {"After, another delay",
+         1,
+         [](QDialog& d) { d.findChild<QLineEdit*>(QStringLiteral("minutes"))->setText(QStringLiteral("58")); },
+         {action::ShutDown, action::Restart, action::StandBy},
+         2,
+         4 + 58 * 60 + 26},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clock.Set(schedule_cases::kNow);
+        const std::string file = Line(action::ShutDown, TimeIn(7200)) + Line(action::StandBy, TimeIn(kLeft)) +
+                                 Line(action::Restart, TimeIn(3 * 86400));
+        WriteFile(file);
+        MakeView();
+        view->Model().Select(k.row);
+        const Moment opened = clock.Now();
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            clock.Advance(4);
+            k.change(*dialog);
+            dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        });
+        ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
+        EXPECT_EQ(Codes(), k.codes);
+        EXPECT_EQ(Selected(), k.endsAt);
+        EXPECT_EQ(Cell(k.endsAt, kExecuteAt), dateTime.FormatDateTime(opened.AddSeconds(k.dueIn)));
+        // Nothing changed, nothing written; a change is saved at once.
+        EXPECT_EQ(FileBytes() == file, k.codes == asLoaded);
+        view.reset();
+    }
+}
+
 TEST_F(ViewWorld, EditFollowsItsRowWhenAnotherFiresMeanwhile) {
     WriteFile(Line(action::ShutDown, TimeIn(5)) + Line(action::Restart, TimeIn(3600)) +
               Line(action::StandBy, TimeIn(7200)));
@@ -551,9 +613,8 @@ TEST_F(ViewWorld, HiddenTheClockSleepsUntilSomethingIsDueAndASetClockWakesItAtOn
     // 22:01:02: an entry at 22:01:32, another at 22:11:02.
     WriteFile(Line(action::StandBy, TimeIn(30)) + Line(action::Restart, TimeIn(600)));
     MakeView();
-    frame->SetWakePlanner([this](std::int64_t now, bool watched) {
-        return PlanNextTick(now, watched, view->NextDue(), nullptr);
-    });
+    frame->SetWakePlanner(
+        [this](std::int64_t now, bool watched) { return PlanNextTick(now, watched, view->NextDue(), nullptr); });
     const auto* timer = frame->findChild<QTimer*>(QStringLiteral("clock"));
     ASSERT_NE(timer, nullptr);
     const auto setBoth = [this](long long seconds) {

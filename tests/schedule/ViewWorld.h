@@ -4,7 +4,8 @@
 // faked: a fixed clock (the frame's own, so that its one-second timer refreshes only
 // when a test moves it), an en_US-like date-time text, settings in memory, the data folder
 // in a temporary folder, a recording sound player and action runner, and the add/edit
-// dialog and the message boxes answered from a script.
+// dialog (or, when a test asks, the program's own) and the message boxes answered from a
+// script.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "fakes/ScriptedMessageBoxes.h"
 #include "frame/MainFrame.h"
 #include "schedule/ISoundPlayer.h"
+#include "schedule/ScheduleDialogs.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/SchedulerView.h"
 #include "settings/AppSettings.h"
@@ -71,6 +73,8 @@ struct ViewWorld : ::testing::Test, FakeServices {
             }
             return answer;
         };
+        if (realDialogs)
+            dialogs = MakeScheduleDialogs(settings, clock, dateTime, sound);
         view = std::make_unique<CSchedulerView>(
             nullptr, CSchedulerView::Services{clock, viewDateTime ? *viewDateTime : dateTime, settings, sound, files},
             [this](ActionCode code) {
@@ -152,6 +156,8 @@ struct ViewWorld : ::testing::Test, FakeServices {
     // en_US text.
     const IFileSystem* files = nullptr;
     const IDateTimeText* viewDateTime = nullptr;
+    // The program's own add/edit dialog instead of the scripted answers.
+    bool realDialogs = false;
 
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CSchedulerView> view;

@@ -112,7 +112,8 @@ bool CSchedulerApp::Startup(int showCommand) {
     view_->RegisterCommands(frame_->Commands());
     CSchedulerView* view = view_.get();
     frame_->SetRefreshHandler([view] { view->RefreshSchedule(); });
-    frame_->SetClosingHandler([view] { view->SaveSchedule(); });
+    frame_->SetUserExitHandler([view] { view->SaveBeforeExit(); });
+    frame_->SetClosingHandler([view] { view->SaveAtEnd(); });
 
     const HWND window = frame_->Handle();
     // A start in the notification area goes there, or minimized where the shell has none.

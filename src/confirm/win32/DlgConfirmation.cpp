@@ -8,7 +8,9 @@
 
 #include "confirm/ConfirmationCountdown.h"
 #include "confirm/win32/ConfirmResources.h"
+#include "frame/win32/MessageBox.h"
 #include "settings/AppSettings.h"
+#include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
 
 namespace quillmere::win32 {
@@ -53,8 +55,12 @@ bool CDlgConfirmation::OnInitDialog() {
 }
 
 void CDlgConfirmation::OnCommand(int id, int notifyCode) {
-    if (id == IDOK || id == IDCANCEL) {
-        Finish(id);
+    if (id == IDOK) {
+        OnDoItNow();
+        return;
+    }
+    if (id == IDCANCEL) {
+        Finish(IDCANCEL);
         return;
     }
     // The running countdown keeps its length; the new one applies next time. A box
@@ -88,6 +94,25 @@ void CDlgConfirmation::ArmTimer(long long elapsedMs) {
     // the count keeps to the clock.
     const long long delay = CConfirmationCountdown::DelayToNextTick(elapsedMs, tickMs_);
     SetTimer(Handle(), kTimerId, static_cast<UINT>(std::min<long long>(delay, tickMs_)), nullptr);
+}
+
+void CDlgConfirmation::OnDoItNow() {
+    // The count stops first: a refused box leaves the dialog open, waiting for the user.
+    KillTimer(Handle(), kTimerId);
+    const std::string refusal = CConfirmationCountdown::DoItNowRefusal(ItemText(IDC_CONFIRM_SECONDS));
+    if (refusal.empty()) {
+        Finish(IDOK);
+        return;
+    }
+    MessageBoxRequest box;
+    box.owner = Handle();
+    box.title = kAppTitle;
+    box.text = refusal;
+    box.style = MB_OK | MB_ICONINFORMATION;
+    CMessageBox::Ask(box);
+    const HWND seconds = Item(IDC_CONFIRM_SECONDS);
+    SetFocus(seconds);
+    SendMessageA(seconds, EM_SETSEL, 0, -1);
 }
 
 void CDlgConfirmation::ShowState() {

@@ -31,6 +31,8 @@ protected:
 
 private:
     void ArmTimer(long long elapsedMs);
+    // Do It Now and Enter: ends with IDOK unless the seconds box holds no integer.
+    void OnDoItNow();
     void ShowState();
     void Finish(INT_PTR result);
 

@@ -210,7 +210,7 @@ bool CMainFrame::OnCreate() {
 
 void CMainFrame::RegisterOwnCommands() {
     CAppSettings& settings = Services().settings;
-    commands_.SetCommandHandler(cmd::kExit, [this] { Exit(end_reason::ExitCommand()); });
+    commands_.SetCommandHandler(cmd::kExit, [this] { ExitAtUsersRequest(end_reason::ExitCommand()); });
     // Refresh runs the schedule's refresh, unless the view installs its own.
     commands_.SetCommandHandler(cmd::kRefresh, [this] {
         if (refresh_)
@@ -421,7 +421,7 @@ void CMainFrame::UpdateToolBar() {
 void CMainFrame::OnCommand(int id) {
     switch (id) {
     case cmd::kTrayShow: ShowMainWindow(); return;
-    case cmd::kTrayExit: Exit(end_reason::TrayExit()); return;
+    case cmd::kTrayExit: ExitAtUsersRequest(end_reason::TrayExit()); return;
     default: break;
     }
     commands_.Run(id);
@@ -609,6 +609,15 @@ void CMainFrame::Exit(const std::string& why) {
         DestroyWindow(window_);
     else
         Close();
+}
+
+void CMainFrame::ExitAtUsersRequest(const std::string& why) {
+    if (closing_)
+        return;
+    // The handler may wait for the user; the session may end meanwhile.
+    if (userExitHandler_)
+        userExitHandler_();
+    Exit(why);
 }
 
 void CMainFrame::Close() {

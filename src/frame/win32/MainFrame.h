@@ -72,6 +72,9 @@ public:
     void SetSelectFunctionDialog(SelectFunctionDialog dialog) { selectFunctionDialog_ = std::move(dialog); }
     // The last closing step (the schedule saves itself there).
     void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
+    // Runs when the user ends the program (File > Exit, the tray's Exit), before anything
+    // closes, while a box can still be answered; not at the end of the session.
+    void SetUserExitHandler(Handler handler) { userExitHandler_ = std::move(handler); }
 
     // The accelerators of the command table, while the window is active and enabled; true
     // when the message was one of them.
@@ -89,6 +92,8 @@ public:
     // why: the log's line that says who asked (app/EndReason.h), written unless the
     // program is closing already.
     void Exit(const std::string& why = std::string());
+    // The same at the user's request: the user's exit handler runs first.
+    void ExitAtUsersRequest(const std::string& why);
     bool IsClosing() const { return closing_; }
 
 protected:
@@ -154,6 +159,7 @@ private:
     std::int64_t clockDelay_ = 0;
     bool watched_ = false;
     Handler closingHandler_;
+    Handler userExitHandler_;
     HibernateDialog hibernateDialog_;
     SelectFunctionDialog selectFunctionDialog_;
     bool created_ = false;

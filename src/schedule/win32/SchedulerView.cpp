@@ -62,6 +62,7 @@ CSchedulerView::CSchedulerView(const Services& services, RunActionFunction runAc
       log_([&settings = services.settings] { return settings.GetLogFilePath(); }, services.clock, services.dateTime),
       list_(rows_, services.clock, services.dateTime),
       file_(services.settings.GetScheduleFilePath(), services.files),
+      saveState_(file_.Path()),
       refresher_(std::make_unique<CScheduleRefresher>(rows_, services.clock, services.dateTime, services.settings,
                                                       services.sound, runAction_)),
       dialogs_(RealDialogs(services)) {
@@ -103,8 +104,14 @@ bool CSchedulerView::Create(HWND parent) {
                               module, this);
     if (!window_ || !CreateList())
         return false;
+    unsavedNotice_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, window_,
+                                     reinterpret_cast<HMENU>(IDC_SCHEDULE_UNSAVED), module, nullptr);
+    if (unsavedNotice_)
+        SendMessageA(unsavedNotice_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 
-    ReportLoad(file_.LoadSchedule(list_));
+    const ScheduleLoadResult load = file_.LoadSchedule(list_);
+    saveState_.Loaded(rows_.Revision(), load.state == ScheduleLoadResult::State::NotRead);
+    ReportLoad(load);
     loaded_ = true;
     ApplyTimeRemainingWidth();
     return true;
@@ -190,10 +197,16 @@ LRESULT CALLBACK CSchedulerView::WindowProc(HWND window, UINT message, WPARAM wP
 
 LRESULT CSchedulerView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SIZE:
-        if (rows_.Handle())
-            MoveWindow(rows_.Handle(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-        return 0;
+    case WM_SIZE: Layout(); return 0;
+    case WM_CTLCOLORSTATIC:
+        // The notice in the colours of a tip, apart from the rows.
+        if (reinterpret_cast<HWND>(lParam) == unsavedNotice_ && unsavedNotice_) {
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_INFOBK));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
+        }
+        break;
     case WM_SETFOCUS:
         if (rows_.Handle())
             SetFocus(rows_.Handle());
@@ -288,11 +301,9 @@ void CSchedulerView::ReportLoad(const ScheduleLoadResult& load) {
     const std::string line = schedule_view::LoadLogLine(load);
     if (!line.empty())
         log_.WriteLog(line);
-    if (load.state == ScheduleLoadResult::State::NotRead) {
-        // Nothing can be saved over it, so every later save fails: this is their notice.
-        saveFailing_ = true;
+    // Nothing can be saved over it, so every later save fails: this is their first notice.
+    if (load.state == ScheduleLoadResult::State::NotRead)
         PostWarning(schedule_view::LoadFailureMessage(file_.Path(), load.error));
-    }
 }
 
 void CSchedulerView::PostWarning(const std::string& text) {
@@ -316,25 +327,82 @@ void CSchedulerView::ShowPendingWarnings() {
     }
 }
 
-bool CSchedulerView::SaveSchedule() {
+bool CSchedulerView::SaveSchedule() { return Save(destroying_ ? SaveMoment::End : SaveMoment::Running); }
+
+bool CSchedulerView::SaveBeforeExit() { return Save(SaveMoment::BeforeExit); }
+
+bool CSchedulerView::SaveAtEnd() { return Save(SaveMoment::End); }
+
+bool CSchedulerView::Save(SaveMoment when) {
     // Before the load or after the list has gone there are no rows to stand for the
     // schedule: the file keeps what it has.
     if (!loaded_ || !rows_.Handle())
         return lastSaveOk_;
+    const std::uint64_t revision = rows_.Revision();
+    if (!saveState_.NeedsSave(when, revision))
+        return true;
     std::error_code why;
     lastSaveOk_ = file_.SaveSchedule(rows_, &why);
-    if (lastSaveOk_) {
-        saveFailing_ = false;
-        return true;
+    const bool saved = lastSaveOk_;
+    Tell(saveState_.Record(why, when, revision), when);
+    UpdateUnsavedNotice();
+    return saved;
+}
+
+void CSchedulerView::Tell(const CScheduleSaveState::Notice& notice, SaveMoment when) {
+    WriteSaveNotice(notice, log_);
+    if (notice.box.empty())
+        return;
+    if (when != SaveMoment::BeforeExit) {
+        // At the end there is nobody left to answer a box; the log keeps the failure.
+        if (!destroying_)
+            PostWarning(notice.box);
+        return;
     }
-    if (saveFailing_)
-        return false;
-    saveFailing_ = true;
-    log_.WriteLog(schedule_view::SaveLogLine(why));
-    // At the end there is nobody left to answer a box; the log keeps the failure.
-    if (!destroying_)
-        PostWarning(schedule_view::SaveFailureMessage(file_.Path(), why));
-    return false;
+    // The program ends once this is answered.
+    MessageBoxRequest box;
+    box.owner = window_;
+    box.title = kAppTitle;
+    box.text = notice.box;
+    box.style = MB_OK | MB_ICONWARNING;
+    CMessageBox::Ask(box);
+}
+
+void CSchedulerView::UpdateUnsavedNotice() {
+    if (!unsavedNotice_ || destroying_)
+        return;
+    const std::string text = saveState_.UnsavedNotice();
+    SetWindowTextA(unsavedNotice_, text.c_str());
+    if (NoticeShown() != !text.empty()) {
+        ShowWindow(unsavedNotice_, text.empty() ? SW_HIDE : SW_SHOW);
+        Layout();
+    }
+}
+
+bool CSchedulerView::NoticeShown() const {
+    // Its own state: a window hidden in the tray hides its children from IsWindowVisible.
+    return unsavedNotice_ && (GetWindowLongPtrA(unsavedNotice_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void CSchedulerView::Layout() {
+    if (!window_ || !rows_.Handle())
+        return;
+    RECT area{};
+    GetClientRect(window_, &area);
+    int top = 0;
+    if (NoticeShown()) {
+        // Two lines of its font.
+        TEXTMETRICA metrics{};
+        if (const HDC dc = GetDC(unsavedNotice_)) {
+            const HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+            GetTextMetricsA(dc, &metrics);
+            SelectObject(dc, old);
+            ReleaseDC(unsavedNotice_, dc);
+        }
+        top = 2 * metrics.tmHeight + 4;
+        MoveWindow(unsavedNotice_, 0, 0, area.right, top, TRUE);
+    }
+    MoveWindow(rows_.Handle(), 0, top, area.right, std::max<LONG>(0, area.bottom - top), TRUE);
 }
 
 void CSchedulerView::ShowRow(int row) {
@@ -377,6 +445,12 @@ void CSchedulerView::EditAction() {
             rows_.Select(now);
             ShowRow(now);
         }
+        return;
+    }
+    // OK with nothing changed: the entry keeps its time and its place.
+    if (const int now = rows_.RowOf(edited); now >= 0 && schedule_view::KeepsRow(list_.ReadRecord(now), *replacement)) {
+        rows_.Select(now);
+        ShowRow(now);
         return;
     }
     // The new entry goes in first: should it be refused, the old one stays. If the old

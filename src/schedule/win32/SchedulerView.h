@@ -16,6 +16,7 @@
 #include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduleFile.h"
 #include "schedule/ScheduleList.h"
+#include "schedule/ScheduleSaveState.h"
 #include "schedule/ScheduledAction.h"
 #include "schedule/win32/ListViewRows.h"
 
@@ -33,7 +34,9 @@ namespace quillmere::win32 {
 
 // The main window's client on Windows: the list of scheduled actions in a report list
 // view, with the schedule's commands. It loads "Actions.txt" when it is created and
-// writes it after every change of the rows and when the program ends.
+// writes it after every change of the rows and when the program ends. While the rows
+// are not saved (a save failed and none has succeeded since) a line above them says so;
+// what the user is told besides is CScheduleSaveState's.
 class CSchedulerView {
 public:
     using RunActionFunction = std::function<void(ActionCode)>;
@@ -48,7 +51,8 @@ public:
     };
 
     // The add/edit dialog, run modally: for New the entries to add on OK (a date range
-    // may give none), for Edit the entry that replaces the row; nothing on Cancel.
+    // may give none), for Edit the entry that replaces the row (the row's own when nothing
+    // was changed, and the row then stays as it is); nothing on Cancel.
     using AddDialogFunction =
         std::function<std::optional<std::vector<ScheduleEntryRequest>>(HWND owner, const CStringTable& names)>;
     using EditDialogFunction = std::function<std::optional<ScheduleEntryRequest>(HWND owner, const CStringTable& names,
@@ -80,10 +84,16 @@ public:
     std::optional<Moment> NextDue();
     // Replaces the file with the rows; false when it could not be written.
     bool SaveSchedule();
+    // The save when the user ends the program, while a box can still be answered, and the
+    // save as the program ends (the frame's last closing step).
+    bool SaveBeforeExit();
+    bool SaveAtEnd();
 
     // The list control inside the view's window, and the rows it shows.
     HWND ListHandle() const { return rows_.Handle(); }
     const IScheduleRows& Rows() const { return rows_; }
+    // The line above the list that says its rows are not saved; hidden while they are.
+    HWND UnsavedNoticeHandle() const { return unsavedNotice_; }
     // CDlgScheduleAction unless replaced.
     void SetDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
 
@@ -113,6 +123,12 @@ private:
     void ShowRow(int row);
     bool AskYesNo(const char* question);
     void ReportLoad(const ScheduleLoadResult& load);
+    bool Save(SaveMoment when);
+    void Tell(const CScheduleSaveState::Notice& notice, SaveMoment when);
+    void UpdateUnsavedNotice();
+    bool NoticeShown() const;
+    // The notice, when shown, across the top; the list below it.
+    void Layout();
     // Shown once the message loop runs, never from inside a refresh or a command.
     void PostWarning(const std::string& text);
     void ShowPendingWarnings();
@@ -125,9 +141,11 @@ private:
     CActionLog log_;
     CScheduleList list_;
     CScheduleFile file_;
+    CScheduleSaveState saveState_;
     std::unique_ptr<CScheduleRefresher> refresher_;
     Dialogs dialogs_;
     HWND window_ = nullptr;
+    HWND unsavedNotice_ = nullptr;
     HIMAGELIST largeImages_ = nullptr;
     HIMAGELIST smallImages_ = nullptr;
     int style_ = 0;
@@ -135,8 +153,6 @@ private:
     IScheduleRows::RowSpan rowsInView_;
     bool loaded_ = false;
     bool lastSaveOk_ = true;
-    // The user has been told that the file is not being saved.
-    bool saveFailing_ = false;
     bool destroying_ = false;
     std::deque<std::string> warnings_;
     // Expires with the view; the router's handlers may outlive it.

@@ -28,6 +28,7 @@
 #include "app/win32/SchedulerApp.h"
 #include "daily/win32/DailyResources.h"
 #include "engine/ActionCode.h"
+#include "frame/CommandIds.h"
 #include "frame/SecondTicker.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
@@ -551,4 +552,55 @@ TEST_F(SchedulerAppTest, TheDailyListsChangesArmAndDisarmTheWakeTimersAtOnce) {
     SendMessageA(main, WM_COMMAND, kDailyActions, 0);
     EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(EndApp(), 0);
+}
+
+// Changes of the schedule that could not be saved: the user's Exit from the tray says in
+// a box that they are lost before the window goes, and the end logs and prints it; the
+// end of the session has nobody to answer a box, and logs and prints it.
+TEST_F(SchedulerAppTest, ChangesThatCouldNotBeSavedAreToldAtTheUsersExitAndAtEveryEnd) {
+    const std::string reason = std::make_error_code(std::errc::no_space_on_device).message();
+    for (const bool byUser : {true, false}) {
+        SCOPED_TRACE(byUser ? "the tray's Exit" : "the end of the session");
+        NewFakes();
+        store->ints[{"Tip", "StartUp"}] = 1;
+        ownedClock = std::make_unique<FakeClock>();
+        const std::string stored =
+            "5 1 " + FakeDateTimeText().FormatDateTime(ownedClock->Now().AddSeconds(3600)) + "\r\r\n";
+        TempFolder::Write(folder.File("Actions.txt"), stored);
+        TempFolder::Write(folder.File("Quillmere.txt"), "");
+        auto files = std::make_unique<FakeFileSystem>();
+        files->writeError = std::make_error_code(std::errc::no_space_on_device);
+        ownedFiles = std::move(files);
+        boxes.seen.clear();
+        ASSERT_TRUE(Start(":silent"));
+        const HWND main = MainWindow();
+
+        boxes.answers = {IDYES};
+        SendMessageA(main, WM_COMMAND, cmd::kDeleteAll, 0);
+        ::testing::internal::CaptureStderr();
+        SendMessageA(main, byUser ? WM_COMMAND : WM_QUERYENDSESSION, byUser ? cmd::kTrayExit : 0, 0);
+        const UINT_PTR guard = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(99); });
+        EXPECT_EQ(app->Run(), 0);
+        KillTimer(nullptr, guard);
+        app.reset();
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+
+        std::size_t exitBoxes = 0;
+        for (const win32::MessageBoxRequest& box : boxes.seen)
+            exitBoxes += box.text.find("Quillmere ends now, and the changes that could not be saved are lost.") !=
+                                 std::string::npos
+                             ? 1
+                             : 0;
+        EXPECT_EQ(exitBoxes, byUser ? 1u : 0u);
+        EXPECT_EQ(printed, "Quillmere: the scheduled actions could not be saved to " + folder.Path() + "\\Actions.txt" +
+                               " (" + reason + "); the changes that could not be saved are lost.\n");
+        const std::string log = Log();
+        const std::string line = "Actions.txt could not be saved (" + reason + ")\r\n";
+        std::size_t lines = 0;
+        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++lines;
+        // The failed change, and the end.
+        EXPECT_EQ(lines, 2u) << log;
+        EXPECT_EQ(TempFolder::Read(folder.File("Actions.txt")), stored);
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "confirm/win32/ConfirmResources.h"
 #include "confirm/win32/DlgConfirmation.h"
 #include "fakes/Fakes.h"
+#include "schedule/win32/Win32Script.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
 #include "shared/ConfirmationCases.h"
@@ -60,7 +62,9 @@ public:
         return result;
     }
 
-    int Progress() const { return static_cast<int>(SendDlgItemMessageA(Handle(), IDC_CONFIRM_PROGRESS, PBM_GETPOS, 0, 0)); }
+    int Progress() const {
+        return static_cast<int>(SendDlgItemMessageA(Handle(), IDC_CONFIRM_PROGRESS, PBM_GETPOS, 0, 0));
+    }
     int Maximum() const {
         return static_cast<int>(SendDlgItemMessageA(Handle(), IDC_CONFIRM_PROGRESS, PBM_GETRANGE, FALSE, 0));
     }
@@ -265,15 +269,41 @@ TEST_F(ConfirmationWin32Test, SecondsBoxStepsUpAndStaysInRange) {
     EXPECT_EQ(dialog.maximumAtOpening, 5);
 }
 
-TEST_F(ConfirmationWin32Test, EmptiedSecondsBoxStoresNothingAndDoItNowStillWorks) {
-    StoreDuration(20);
-    ProbedDialog dialog(settings, kNoTick);
-    dialog.onOpen = [](ProbedDialog& d) {
+// An emptied box stores nothing; Do It Now then refuses it as no integer and leaves the
+// dialog open without counting, until the box holds a number again.
+TEST_F(ConfirmationWin32Test, EmptiedSecondsBoxStoresNothingAndDoItNowRefusesIt) {
+    StoreDuration(2);
+    ScriptedBoxes boxes;
+    ProbedDialog dialog(settings, kTick);
+    bool countedAfterRefusal = true;
+    HWND focusAfterRefusal = nullptr;
+    HWND secondsBox = nullptr;
+    dialog.onOpen = [&](ProbedDialog& d) {
+        secondsBox = d.Item(IDC_CONFIRM_SECONDS);
         d.SetSeconds("");
+        EXPECT_EQ(StoredDuration(), 2);
+        SendMessageA(d.Item(IDOK), BM_CLICK, 0, 0);
+        focusAfterRefusal = GetFocus();
+        // Past the whole countdown, with the loop's messages served: no tick comes.
+        Sleep(4 * kTick);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        countedAfterRefusal = !d.states.empty();
+        d.SetSeconds("9");
         SendMessageA(d.Item(IDOK), BM_CLICK, 0, 0);
     };
     EXPECT_EQ(dialog.Run(), IDOK);
-    EXPECT_EQ(StoredDuration(), 20);
+    EXPECT_FALSE(countedAfterRefusal);
+    EXPECT_EQ(focusAfterRefusal, secondsBox);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, "Enter an integer.");
+    EXPECT_EQ(boxes.seen[0].title, "Quillmere");
+    EXPECT_EQ(boxes.seen[0].style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    EXPECT_NE(boxes.seen[0].owner, nullptr);
+    EXPECT_EQ(StoredDuration(), 9);
 }
 
 // A loop blocked by other work must not leave the count behind the clock, nor keep an

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/CommandIds.h"
 #include "frame/SecondTicker.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
@@ -235,6 +236,42 @@ TEST_F(MainFrameTest, ToolbarButtonsTooltipsAndPromptsComeFromTheCommandTable) {
 
 // A shell that starts again has lost every icon and broadcasts "TaskbarCreated": the
 // frame puts its icon back, and a spurious broadcast leaves the icon it still holds.
+// The user's Exit, from the File menu or the tray's menu, gives the user's exit handler
+// its turn while the window is still there, once; the end of the session goes straight
+// to the closing steps.
+TEST_F(MainFrameTest, OnlyTheUsersExitRunsTheUserExitHandlerFirst) {
+    const struct {
+        const char* how;
+        UINT message;
+        WPARAM wParam;
+        Strings steps;
+    } cases[] = {
+        {"File > Exit", WM_COMMAND, cmd::kExit, {"asked, open", "closing steps"}},
+        {"the tray's Exit", WM_COMMAND, cmd::kTrayExit, {"asked, open", "closing steps"}},
+        {"the end of the session", WM_QUERYENDSESSION, 0, {"closing steps"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        win32::CMainFrame ending(services, nullptr);
+        ASSERT_TRUE(ending.Create([](HWND parent) {
+            return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+        }));
+        Strings steps;
+        ending.SetUserExitHandler([&] { steps.push_back(IsWindow(ending.Handle()) ? "asked, open" : "asked, gone"); });
+        ending.SetClosingHandler([&] { steps.push_back("closing steps"); });
+        const HWND window = ending.Handle();
+        SendMessageA(window, c.message, c.wParam, 0);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_TRUE(ending.IsClosing());
+        EXPECT_FALSE(IsWindow(window));
+    }
+    // Each end posted its quit to this thread's loop; later cases run loops of their own.
+    MSG quit;
+    while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
 TEST_F(MainFrameTest, TheTrayIconComesBackWhenTheShellStartsAgain) {
     ASSERT_TRUE(created);
     const auto holds = [this] {

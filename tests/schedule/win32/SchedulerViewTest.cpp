@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Win32Script.h"
+#include "fakes/FakeFileSystem.h"
 #include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
 #include "frame/CommandIds.h"
@@ -50,7 +51,7 @@ struct ViewTest : ::testing::Test {
 
     void MakeView() {
         view = std::make_unique<win32::CSchedulerView>(
-            win32::CSchedulerView::Services{clock, dateTime, settings, sound, nullptr},
+            win32::CSchedulerView::Services{clock, dateTime, settings, sound, files},
             [this](ActionCode code) { fired.push_back(code); });
         win32::CSchedulerView::Dialogs dialogs;
         dialogs.add = [this](HWND owner, const CStringTable& names) {
@@ -124,6 +125,8 @@ struct ViewTest : ::testing::Test {
 
     TempFolder folder;
     FakePaths paths;
+    // The view's file operations; none gives the standard ones.
+    const IFileSystem* files = nullptr;
     FakeClock clock{kNow};
     FakeDateTimeText dateTime;
     MemorySettingsStore store;
@@ -445,6 +448,95 @@ TEST_F(ViewTest, AFileThatCannotBeReadIsToldOnceTheLoopRunsAndLeftAlone) {
 
 namespace {
 
+void ServeMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+}
+
+int ListTop(HWND list) {
+    RECT area{};
+    GetWindowRect(list, &area);
+    POINT corner{area.left, area.top};
+    ScreenToClient(GetParent(list), &corner);
+    return corner.y;
+}
+
+}  // namespace
+
+// A full disk: the first failure of a run is told in a box, and until a save succeeds a
+// line above the list says it is not saved. The user's Exit says what is lost, and the
+// end's save logs and prints it.
+TEST_F(ViewTest, AFailedSaveIsToldAndTheListSaysItIsNotSavedUntilASaveSucceeds) {
+    FakeFileSystem disk;
+    disk.writeError = std::make_error_code(std::errc::no_space_on_device);
+    files = &disk;
+    MakeView();
+    const auto notice = [this] {
+        const HWND line = view->UnsavedNoticeHandle();
+        return line && (GetWindowLongPtrA(line, GWL_STYLE) & WS_VISIBLE) ? WindowText(line) : std::string();
+    };
+    EXPECT_EQ(notice(), "");
+    EXPECT_EQ(ListTop(List()), 0);
+    addAnswers = {std::vector{After(action::Restart, 1, 0)}, std::vector{After(action::StandBy, 2, 0)},
+                  std::vector{After(action::Hibernate, 3, 0)}};
+
+    ASSERT_TRUE(router.Run(cmd::kNewScheduledAction));
+    ServeMessages();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text.rfind("The scheduled actions could not be saved to\n" + FilePath() + "\n", 0), 0u)
+        << boxes.seen[0].text;
+    EXPECT_EQ(boxes.seen[0].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(notice(), "Not saved: Actions.txt could not be written (" +
+                            std::make_error_code(std::errc::no_space_on_device).message() +
+                            "). Every change, and the end of Quillmere, tries again.");
+    EXPECT_GT(ListTop(List()), 0);
+    ASSERT_TRUE(router.Run(cmd::kNewScheduledAction));
+    ServeMessages();
+    EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(notice(), "");
+
+    // Room again: the next change saves everything, and the line goes.
+    disk.writeError.clear();
+    boxes.answers = {IDYES};
+    ASSERT_TRUE(router.Run(cmd::kDeleteAction));
+    EXPECT_EQ(FileBytes(), Line(action::Restart, TimeIn(3600)));
+    EXPECT_EQ(notice(), "");
+    EXPECT_EQ(ListTop(List()), 0);
+
+    // Full again at the user's Exit: a box says the new entry is lost; the end's save
+    // logs and prints it.
+    disk.writeError = std::make_error_code(std::errc::no_space_on_device);
+    ASSERT_TRUE(router.Run(cmd::kNewScheduledAction));
+    ServeMessages();
+    boxes.seen.clear();
+    EXPECT_FALSE(view->SaveBeforeExit());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, "The scheduled actions could not be saved to\n" + FilePath() + "\n" +
+                                      std::make_error_code(std::errc::no_space_on_device).message() +
+                                      ".\nQuillmere ends now, and the changes that could not be saved are lost.");
+    EXPECT_EQ(boxes.seen[0].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(view->SaveAtEnd());
+    view.reset();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Quillmere: the scheduled actions could not be saved to " + FilePath() + " (" +
+                  std::make_error_code(std::errc::no_space_on_device).message() +
+                  "); the changes that could not be saved are lost.\n");
+    const std::string log = TempFolder::Read(settings.GetLogFilePath());
+    const std::string line =
+        "Actions.txt could not be saved (" + std::make_error_code(std::errc::no_space_on_device).message() + ")\r\n";
+    std::size_t lines = 0;
+    for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 3u);  // the two runs, and the end
+    EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(FileBytes(), Line(action::Restart, TimeIn(3600)));
+    files = nullptr;
+}
+
+namespace {
+
 // Drives the real add dialog from inside its modal loop: a thread timer finds it by its
 // caption, chooses Restart after 0:05 and presses OK.
 void CALLBACK AnswerAddDialog(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -476,6 +568,74 @@ TEST_F(ViewTest, NewRunsTheAddDialogAndAddsWhatItGives) {
     EXPECT_EQ(Cell(0, schedule_row::kExecuteAt), TimeIn(300));
     EXPECT_EQ(FileBytes(), Line(schedule_cases::kChosenCode, TimeIn(300)));
     EXPECT_EQ(StoredInt(keys::kSelectedActionType), 0);
+}
+
+namespace {
+
+// What a user does in the open edit dialog, run from inside its modal loop by a thread
+// timer once it is there.
+std::function<void(HWND)> g_inEditDialog;
+
+void CALLBACK AnswerEditDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND dialog = FindWindowA(nullptr, "Quillmere - Edit Action");
+    if (!dialog)
+        return;
+    KillTimer(nullptr, timer);
+    g_inEditDialog(dialog);
+    SendDlgItemMessageA(dialog, IDOK, BM_CLICK, 0, 0);
+}
+
+}  // namespace
+
+// Through the view's own dialog, open a few seconds as a user leaves it: OK with nothing
+// changed keeps the entry's time and its place (the case met: an After entry with 59 min
+// 26 s left); a real change replaces it at the end of the list.
+TEST_F(ViewTest, EditClosedWithOkUnchangedKeepsTheEntrysTimeAndPlace) {
+    const long long kLeft = 59 * 60 + 26;
+    struct Case {
+        const char* name;
+        int row;
+        const char* minutes;  // typed into the box; none leaves it
+        std::vector<ActionCode> codes;
+        int endsAt;
+        long long dueIn;  // from when the dialog opened
+    };
+    const std::vector<ActionCode> asLoaded = {action::ShutDown, action::StandBy, action::Restart};
+    const Case cases[] = {
+        {"After, unchanged", 1, nullptr, asLoaded, 1, kLeft},
+        {"At, unchanged", 2, nullptr, asLoaded, 2, 3 * 86400},
+        {"After, another delay", 1, "58", {action::ShutDown, action::Restart, action::StandBy}, 2, 4 + 58 * 60 + 26},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clock.Set(kNow);
+        const std::string file = Line(action::ShutDown, TimeIn(7200)) + Line(action::StandBy, TimeIn(kLeft)) +
+                                 Line(action::Restart, TimeIn(3 * 86400));
+        WriteFile(file);
+        // The view's own dialogs, not the test's.
+        view = std::make_unique<win32::CSchedulerView>(
+            win32::CSchedulerView::Services{clock, dateTime, settings, sound, nullptr}, [](ActionCode) {});
+        router = CCommandRouter();
+        ASSERT_TRUE(view->Create(frame));
+        view->RegisterCommands(router);
+        SelectRow(k.row);
+        const Moment opened = clock.Now();
+        g_inEditDialog = [&](HWND dialog) {
+            clock.Advance(4);
+            if (k.minutes)
+                SetDlgItemTextA(dialog, IDC_MINUTES, k.minutes);
+        };
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, &AnswerEditDialog);
+        ASSERT_NE(timer, 0u);
+        ASSERT_TRUE(router.Run(cmd::kEditAction));
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(Codes(), k.codes);
+        EXPECT_EQ(Selected(), k.endsAt);
+        EXPECT_EQ(Cell(k.endsAt, schedule_row::kExecuteAt), dateTime.FormatDateTime(opened.AddSeconds(k.dueIn)));
+        // Nothing changed, nothing written; a change is saved at once.
+        EXPECT_EQ(FileBytes() == file, k.codes == asLoaded);
+        view.reset();
+    }
 }
 
 namespace {
