@@ -43,6 +43,19 @@ private:
     CAppEngine& engine_;
 };
 
+class CAppEngine::ConfirmationScope {
+public:
+    ConfirmationScope(CAppEngine& engine, Confirmation confirmation) : engine_(engine) {
+        engine_.confirmations_.push_back(confirmation);
+    }
+    ~ConfirmationScope() { engine_.confirmations_.pop_back(); }
+    ConfirmationScope(const ConfirmationScope&) = delete;
+    ConfirmationScope& operator=(const ConfirmationScope&) = delete;
+
+private:
+    CAppEngine& engine_;
+};
+
 CAppEngine::CAppEngine(const EngineServices& services)
     : services_(services),
       log_([&settings = services.settings] { return settings.GetLogFilePath(); }, services.clock, services.dateTime) {}
@@ -50,6 +63,16 @@ CAppEngine::CAppEngine(const EngineServices& services)
 CAppEngine::~CAppEngine() = default;
 
 void CAppEngine::RunAction(ActionCode code) {
+    const ConfirmationScope scope(*this, Confirmation::AsSwitch);
+    Dispatch(code);
+}
+
+void CAppEngine::RunWithoutConfirmation(ActionCode code) {
+    const ConfirmationScope scope(*this, Confirmation::Without);
+    Dispatch(code);
+}
+
+void CAppEngine::Dispatch(ActionCode code) {
     if (code >= action::WithoutConfirmation)
         code -= action::WithoutConfirmation;
     switch (code) {
@@ -62,7 +85,7 @@ void CAppEngine::RunAction(ActionCode code) {
     case action::RestartBrute: PowerAction(PowerKind::Restart, true); return;
     case action::StandBy: StandByComputer(); return;
     case action::Hibernate: HibernateComputer(); return;
-    case action::HibernateAndResume: HibernateAndResume(); return;
+    case action::HibernateAndResume: HibernateAndResumeSteps(); return;
     case action::CloseIEWindows: CloseAllIEWindows(); return;
     case action::ToggleProxy: ToggleUseProxy(); return;
     case action::MonitorOff: PowerMonitorOff(); return;
@@ -76,20 +99,26 @@ void CAppEngine::RunAction(ActionCode code) {
 }
 
 void CAppEngine::HandleRunActionRequest(std::uint32_t code) {
-    confirmationSwitch_ = code >= static_cast<std::uint32_t>(action::WithoutConfirmation) ? 0 : 1;
-    // RunAction removes the 1000 itself, once, as for the first start's code: 2001 only
+    // The dispatch removes the 1000 itself, once, as for the first start's code: 2001 only
     // shows the window. A code that reads negative (a second start's -1) names no action.
     const auto value = static_cast<std::int32_t>(code);
-    if (value < 0)
+    if (value < 0) {
         ShowMainWindow();
-    else
-        RunAction(value);
+        return;
+    }
+    RunCommandLineCode(value);
 }
 
 void CAppEngine::RunCommandLineCode(int code) {
     if (code == action::None)
         return;
-    confirmationSwitch_ = code >= action::WithoutConfirmation ? 0 : 1;
+    // Without confirmation is this action's alone: the switch keeps its value, so the
+    // schedule's and the daily actions' later runs still count down as the user set it.
+    if (code >= action::WithoutConfirmation) {
+        RunWithoutConfirmation(code);
+        return;
+    }
+    confirmationSwitch_ = 1;
     RunAction(code);
 }
 
@@ -101,6 +130,8 @@ void CAppEngine::HandleHotKey(int hotKeyId) {
 }
 
 bool CAppEngine::ConfirmAction(const std::string& name) {
+    if (!confirmations_.empty() && confirmations_.back() == Confirmation::Without)
+        return true;
     if (confirmationSwitch_ == 0)
         return true;
     return RunConfirmationDialog(name);
@@ -236,6 +267,11 @@ int CAppEngine::TestWakeTimer(WakeFrom from) {
 }
 
 void CAppEngine::HibernateAndResume() {
+    const ConfirmationScope scope(*this, Confirmation::AsSwitch);
+    HibernateAndResumeSteps();
+}
+
+void CAppEngine::HibernateAndResumeSteps() {
     if (!TestWakeTimer(WakeFrom::Hibernation))
         ShowMessageBox(
             "Test For the Action Says this function might not work.Please Make sure MotherBoard Supports ACPI S4 "
@@ -278,6 +314,7 @@ void CAppEngine::PowerMonitorOff() { MonitorPower(action::MonitorOff, false); }
 void CAppEngine::PowerMonitorOn() { MonitorPower(action::MonitorOn, true); }
 
 void CAppEngine::LaunchInternetExplorer() {
+    const ConfirmationScope scope(*this, Confirmation::AsSwitch);
     if (ConfirmAction("Launch Internet Explorer"))
         services_.desktop.LaunchWebBrowser();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Moment.h"
 #include "daily/IWakeTimers.h"
@@ -51,12 +52,14 @@ public:
     CAppEngine& operator=(const CAppEngine&) = delete;
 
     // Runs the routine of a code: 1000 and more lose 1000 once, -1 does nothing, 1 to 17
-    // run their routine, anything else shows the main window. Never touches the switch.
+    // run their routine, anything else shows the main window. Never touches the switch,
+    // and confirms as the switch says.
     void RunAction(ActionCode code);
 
     // A run-action request from a second start: the code taken as an unsigned 32-bit
     // number and run as the first start runs its own; one that reads negative shows the
-    // window.
+    // window. Below 1000 the switch is turned on; from 1000 up the action runs without its
+    // countdown and the switch stays as it was, so only this one action goes unconfirmed.
     void HandleRunActionRequest(std::uint32_t code);
     // The start-up command line's code: -1 does nothing, otherwise as a request.
     void RunCommandLineCode(int code);
@@ -94,8 +97,8 @@ public:
     // Whether a timer that wakes the computer from that state can be armed: one is armed
     // for a minute from now and cancelled at once.
     int TestWakeTimer(WakeFrom from);
-    // The "Hibernate and Resume" command and action 13: the wake-up test, the dialog, and
-    // on OK hibernation with the chosen wake time.
+    // The "Hibernate and Resume" command: the wake-up test, the dialog, and on OK
+    // hibernation with the chosen wake time, confirmed as the switch says.
     void HibernateAndResume();
 
     // The browser windows: closing asks each to close and does not wait for it.
@@ -103,6 +106,8 @@ public:
     void CloseBrowsers();
     void PowerMonitorOff();
     void PowerMonitorOn();
+    // Confirmed as the switch says, also when chosen while an action without confirmation
+    // waits.
     void LaunchInternetExplorer();
     void StartDefaultScreenSaver();
     void StopScreenSaver();
@@ -145,6 +150,15 @@ protected:
 
 private:
     class WaitCursorScope;
+    // How the confirmations of one action run ask: as the switch says, or not at all.
+    enum class Confirmation { AsSwitch, Without };
+    class ConfirmationScope;
+
+    // RunAction's dispatch, under the confirmation of the caller's scope.
+    void Dispatch(ActionCode code);
+    void RunWithoutConfirmation(ActionCode code);
+    // Action 13's steps; RunAction and the command each give them their confirmation.
+    void HibernateAndResumeSteps();
 
     void CloseBrowserWindows(ActionCode code, bool firefoxToo);
     void MonitorPower(ActionCode code, bool on);
@@ -164,6 +178,9 @@ private:
     EngineServices services_;
     CActionLog log_;
     int confirmationSwitch_ = 1;
+    // One for each action under way, the innermost last: an action run while another one
+    // waits (in a nested event loop) confirms as its own road says, not as the outer one's.
+    std::vector<Confirmation> confirmations_;
 };
 
 }  // namespace quillmere

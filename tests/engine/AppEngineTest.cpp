@@ -57,10 +57,12 @@ TEST_F(EngineFixture, TheSwitchFollowsEachRoadIntoAnAction) {
     };
     const Case cases[] = {
         {"menu 1001 keeps the switch", 1, 1001, 1, true},
-        {"request 1010", 1, 1010, 0, false},
         {"request 3", 0, 3, 1, true},
-        {"request 1003", 1, 1003, 0, false},
-        {"request -1 counts as 1000 or more", 1, 0xFFFFFFFFu, 0, false},
+        // Without confirmation is the request's own: the switch stays as it was.
+        {"request 1010", 1, 1010, 1, false},
+        {"request 1003", 1, 1003, 1, false},
+        {"request 1003 with the switch off", 0, 1003, 0, false},
+        {"request -1 counts as 1000 or more", 1, 0xFFFFFFFFu, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
@@ -80,7 +82,7 @@ TEST_F(EngineFixture, TheSwitchFollowsEachRoadIntoAnAction) {
     EXPECT_EQ(engine.events, std::vector<std::string>{"show"});
 }
 
-TEST_F(EngineFixture, CommandLineCodeSetsTheSwitchUnlessItIsNone) {
+TEST_F(EngineFixture, CommandLineCodeSetsTheSwitchOnlyBelowAThousand) {
     engine.SetConfirmationSwitch(0);
     engine.RunCommandLineCode(-1);
     EXPECT_EQ(engine.ConfirmationSwitch(), 0);
@@ -89,7 +91,49 @@ TEST_F(EngineFixture, CommandLineCodeSetsTheSwitchUnlessItIsNone) {
     EXPECT_EQ(engine.ConfirmationSwitch(), 1);
     EXPECT_EQ(engine.events, std::vector<std::string>{"confirm Restart Computer"});
     engine.RunCommandLineCode(1005);
-    EXPECT_EQ(engine.ConfirmationSwitch(), 0);
+    EXPECT_EQ(engine.ConfirmationSwitch(), 1);
+    EXPECT_EQ(engine.events.size(), 1u);
+}
+
+// A start with 1010 once must not leave the next scheduled shut down without its warning,
+// neither after it nor while it waits for the system (a nested event loop, in which the
+// schedule, the daily actions, hot keys and menu commands go on).
+TEST_F(EngineFixture, WithoutConfirmationIsTheRequestsOwnActionAlone) {
+    struct Case {
+        const char* road;
+        std::function<void()> run;
+        std::string dialog;
+    };
+    const Case cases[] = {
+        {"a due entry", [this] { engine.RunAction(action::ShutDown); }, "confirm ShutDown Computer"},
+        {"a hot key", [this] { engine.HandleHotKey(1015); }, "confirm ShutDown Computer"},
+        {"the browser command", [this] { engine.LaunchInternetExplorer(); }, "confirm Launch Internet Explorer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        engine.events.clear();
+        power.calls.clear();
+        engine.SetConfirmationSwitch(1);
+        power.duringRequest = [&](PowerKind kind) {
+            if (kind == PowerKind::StandBy)
+                c.run();
+        };
+        engine.HandleRunActionRequest(1010);
+        EXPECT_EQ(engine.events, std::vector<std::string>{c.dialog});
+        // And afterwards, as the switch says.
+        power.duringRequest = nullptr;
+        engine.RunAction(action::Hibernate);
+        EXPECT_EQ(engine.events.back(), "confirm Hibernate Computer");
+    }
+    // The same through the hibernate-and-resume dialog of a 1013, which waits for the user.
+    engine.events.clear();
+    engine.hibernateDialogAnswer = clock.Now().AddSeconds(3600);
+    power.duringRequest = nullptr;
+    engine.RunCommandLineCode(1013);
+    EXPECT_EQ(engine.events, std::vector<std::string>{"hibernate dialog"});
+    EXPECT_EQ(power.calls.back().kind, PowerKind::Hibernate);
+    engine.RunAction(action::HibernateAndResume);
+    EXPECT_EQ(engine.events.back(), "confirm Hibernate Computer");
 }
 
 TEST_F(EngineFixture, ASecondStartsCodeRunsAsTheFirstStartsCode) {
@@ -111,13 +155,13 @@ TEST_F(EngineFixture, ASecondStartsCodeRunsAsTheFirstStartsCode) {
         std::vector<std::string> expected;
     } cases[] = {
         {1, {"confirm ShutDown Computer", "power 0", "switch 1"}},
-        {1001, {"power 0", "switch 0"}},
+        {1001, {"power 0", "switch 1"}},
         // Only the first 1000 means "without the countdown": 2001 to 2017 show the window.
-        {2001, {"show", "switch 0"}},
-        {2010, {"show", "switch 0"}},
-        {2017, {"show", "switch 0"}},
-        {3010, {"show", "switch 0"}},
-        {1000, {"show", "switch 0"}},
+        {2001, {"show", "switch 1"}},
+        {2010, {"show", "switch 1"}},
+        {2017, {"show", "switch 1"}},
+        {3010, {"show", "switch 1"}},
+        {1000, {"show", "switch 1"}},
         {0, {"show", "switch 1"}},
         {18, {"show", "switch 1"}},
     };

@@ -37,6 +37,10 @@ public:
     // The X windows whose title is exactly this; empty when none.
     QStringList FindWindows(const QString& title) const;
     void SendKey(const QString& windowId, const QString& key) const;
+    // Opens the main window's Action menu and closes it again, as a user who looks at it:
+    // its update sets the confirmation switch from "Display Confirmation DialogBox". The
+    // window must be shown; false when the menu did not open.
+    bool OpenAndCloseActionMenu(ChildProcess& program) const;
 
     // Runs a helper program (xdotool, xwininfo) to its end; its standard output.
     static QString Run(const QStringList& argv);

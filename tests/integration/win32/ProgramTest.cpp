@@ -117,6 +117,19 @@ size_t Count(const std::string& text, const std::string& part) {
 
 HWND MainWindow() { return FindWindowA(nullptr, kTitle); }
 
+// What the running copy's Action menu does as it opens, without showing it: its update
+// sets the confirmation switch from "Display Confirmation DialogBox".
+void OpenActionMenu(HWND window) {
+    const HMENU bar = GetMenu(window);
+    const int count = GetMenuItemCount(bar);
+    for (int i = 0; i < count; ++i) {
+        char text[64] = {};
+        GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text) == "&Action")
+            SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(bar, i)), MAKELPARAM(i, FALSE));
+    }
+}
+
 // Asks the shell to change the program's icon: it answers yes only for an icon it holds.
 // Wine's shell may come up after the program; the program then adds its icon again when
 // the shell says it has started, so callers wait for it.
@@ -609,10 +622,11 @@ TEST_F(RecordedProgramTest, DueScheduleEntryStandsByAtItsSecondAndLeavesTheFile)
     const std::string laterLine = "10 1 " + texts.FormatDateTime(due.AddSeconds(3600)) + "\r\r\n";
     ASSERT_TRUE(WriteFileText(DataPath("Actions.txt"), "10 1 " + texts.FormatDateTime(due) + "\r\r\n" + laterLine));
 
-    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
+    WriteIntSetting("Settings", "Display Confirmation DialogBox", 0);
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
     ASSERT_LT(clock.Now().WholeSeconds(), due.WholeSeconds()) << "the start took longer than the entry's lead";
-    // A code of 1000 or more turns the confirmation off.
-    EXPECT_EQ(WaitForExit(Start("1000")), 0);
+    OpenActionMenu(window);
 
     ASSERT_TRUE(WaitFor([] { return ReadCalls().size() >= kStandByCalls.size(); }, kLeadSeconds + 60)) << ReadLog();
     EXPECT_EQ(CallTexts(), kStandByCalls);
@@ -629,9 +643,10 @@ TEST_F(RecordedProgramTest, ADailyActionFromTheFileRunsAtItsTimeOfDay) {
     const quillmere::CWindowsClock clock;
     const quillmere::Moment due = clock.Now().AddSeconds(kLeadSeconds);
     ASSERT_TRUE(WriteFileText(DailyActionsPath(), texts.FormatTime(due) + "\r\nStandby Computer\tnap\r\n"));
-    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
-    // A code of 1000 or more turns the confirmation off.
-    EXPECT_EQ(WaitForExit(Start("1000")), 0);
+    WriteIntSetting("Settings", "Display Confirmation DialogBox", 0);
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    OpenActionMenu(window);
 
     ASSERT_TRUE(WaitFor([] { return ReadCalls().size() >= kStandByCalls.size(); }, kLeadSeconds + 60)) << ReadLog();
     EXPECT_EQ(CallTexts(), kStandByCalls);
