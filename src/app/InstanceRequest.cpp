@@ -1,6 +1,7 @@
 #include "app/InstanceRequest.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace quillmere {
 
@@ -22,6 +23,87 @@ std::optional<InstanceRequest> ParseInstanceRequest(const std::string& line) {
     if (value > 0xFFFFFFFFull)
         return std::nullopt;
     return InstanceRequest{InstanceRequest::Kind::Run, static_cast<unsigned>(value)};
+}
+
+namespace {
+
+constexpr const char* kRefusedPrefix = "refused ";
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string FormatRunAnswer(const ActionResult& result) {
+    switch (result.outcome) {
+    case ActionResult::Outcome::Done: return "done\n";
+    case ActionResult::Outcome::Cancelled: return "cancelled\n";
+    case ActionResult::Outcome::Refused: break;
+    }
+    std::string line = kRefusedPrefix;
+    for (const char c : result.reason) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte <= 0x7e && c != '%') {
+            line += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            line += escaped;
+        }
+    }
+    return line + "\n";
+}
+
+std::optional<RunAnswer> ParseRunAnswer(const std::string& line) {
+    if (line == "wait\n")
+        return RunAnswer{RunAnswer::Kind::Wait, {}};
+    if (line == "done\n")
+        return RunAnswer{RunAnswer::Kind::Final, {}};
+    if (line == "cancelled\n")
+        return RunAnswer{RunAnswer::Kind::Final, ActionResult::Cancelled()};
+    const std::string prefix = kRefusedPrefix;
+    if (line.size() < prefix.size() + 1 || line.compare(0, prefix.size(), prefix) != 0 || line.back() != '\n')
+        return std::nullopt;
+    const std::string text = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+    std::string reason;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < 0x20 || c > 0x7e)
+            return std::nullopt;
+        if (c != '%') {
+            reason += c;
+            continue;
+        }
+        const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        reason += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return RunAnswer{RunAnswer::Kind::Final, ActionResult::Refused(reason)};
+}
+
+unsigned RunAnswerCode(const ActionResult& result) {
+    switch (result.outcome) {
+    case ActionResult::Outcome::Done: return 1;
+    case ActionResult::Outcome::Cancelled: return 2;
+    case ActionResult::Outcome::Refused: return 3;
+    }
+    return 1;
+}
+
+ActionResult ActionResultFromCode(unsigned code) {
+    switch (code) {
+    case 2: return ActionResult::Cancelled();
+    case 3: return ActionResult::Refused({});
+    default: return {};
+    }
 }
 
 }  // namespace quillmere

@@ -57,10 +57,10 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);
     setWindowIcon(CTrayIcon::ProgramIcon());
     settings_.SetPaths(services_->paths.get());
-    engineServices_ = std::make_unique<EngineServices>(
-        EngineServices{*services_->clock, *services_->dateTime, *services_->power, *services_->desktop,
-                       *services_->errors, settings_, *services_->wakeTimers, *services_->windows,
-                       *services_->screenSaver, *services_->proxy, *services_->dialUp, *services_->launchers});
+    engineServices_ = std::make_unique<EngineServices>(EngineServices{
+        *services_->clock, *services_->dateTime, *services_->power, *services_->desktop, *services_->errors, settings_,
+        *services_->wakeTimers, *services_->windows, *services_->screenSaver, *services_->proxy, *services_->dialUp,
+        *services_->launchers, services_->notifier.get()});
 }
 
 CSchedulerApp::~CSchedulerApp() {
@@ -173,9 +173,11 @@ int CSchedulerApp::Run() {
 bool CSchedulerApp::HandleCommandLine() {
     const std::string arguments = ReduceCommandLine(commandLine_, services_->paths->ExecutablePath());
     request_ = ReadCommandLine(arguments);
-    const HandOff handOff = DeliverToRunningCopy(request_, *services_->instance);
-    handOffStatus_ = handOff == HandOff::Failed ? 1 : 0;
-    return handOff != HandOff::NoRunningCopy;
+    const HandOffResult result = DeliverToRunningCopy(request_, *services_->instance);
+    if (const std::string line = HandOffErrorLine(result); !line.empty())
+        std::fprintf(stderr, "%s\n", line.c_str());
+    handOffStatus_ = HandOffExitStatus(result.handOff);
+    return result.handOff != HandOff::NoRunningCopy;
 }
 
 void CSchedulerApp::OnShowRequest() {
@@ -188,15 +190,15 @@ void CSchedulerApp::OnDailyActionsRequest() {
         daily_->OpenDailyActions();
 }
 
-void CSchedulerApp::OnRunActionRequest(unsigned code) {
-    if (frame_)
-        frame_->HandleRunActionRequest(code);
+ActionResult CSchedulerApp::OnRunActionRequest(unsigned code) {
+    return frame_ ? frame_->HandleRunActionRequest(code) : ActionResult{};
 }
 
 void CSchedulerApp::RegisterStartWithSession() {
     if (!services_->autostart)
         return;
-    autostart_ = std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
+    autostart_ =
+        std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
     frame_->SetCommandHandler(
         cmd::kStartWithSession,
         [this] {

@@ -474,6 +474,17 @@ int CMainFrame::ShowMessageBox(const std::string& body, const std::string& capti
     return mb::kIdOk;
 }
 
+void CMainFrame::ShowNotice(const std::string& text) {
+    if (closing_)
+        return;
+    MessageBoxRequest box;
+    box.title = Text(kAppTitle);
+    box.text = FromLocal(text);
+    box.icon = QMessageBox::Warning;
+    box.stayOnTop = true;
+    CMessageBox::Tell(box);
+}
+
 void CMainFrame::ShowMainWindow() {
     // A minimized window counts as shown: show() alone would leave it minimized.
     setWindowState(windowState() & ~Qt::WindowMinimized);

@@ -12,6 +12,7 @@
 #include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
 #include "engine/INetworkSettings.h"
+#include "engine/INotifier.h"
 #include "engine/IPowerSession.h"
 #include "engine/ISystemErrors.h"
 #include "engine/IWindowSystem.h"
@@ -47,6 +48,8 @@ struct PlatformServices {
     std::unique_ptr<IProxySettings> proxy;
     std::unique_ptr<IDialUpConnections> dialUp;
     std::unique_ptr<IDesktopLaunchers> launchers;
+    // Where the user learns of refused actions; the frames show a box where it cannot.
+    std::unique_ptr<INotifier> notifier;
     std::unique_ptr<IHotKeys> hotKeys;
     std::unique_ptr<IInstalledSoftware> installedSoftware;
     std::unique_ptr<ISystemSettings> systemSettings;

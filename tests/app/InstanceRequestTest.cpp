@@ -2,6 +2,8 @@
 
 #include "app/InstanceRequest.h"
 
+#include <algorithm>
+
 namespace quillmere {
 namespace {
 
@@ -42,6 +44,38 @@ TEST(InstanceRequestTest, ReadsTheThreeRequestsAndRefusesEverythingElse) {
             EXPECT_EQ(request->code, c.code);
         }
     }
+}
+
+// The running copy's answers: each one reads back as it was written, the system's words of
+// a refusal byte for byte whatever bytes they hold.
+TEST(InstanceRequestTest, AnswersCarryTheOutcomeAndTheWordsOfARefusal) {
+    const ActionResult results[] = {
+        {},
+        ActionResult::Cancelled(),
+        ActionResult::Refused(""),
+        ActionResult::Refused("Operation inhibited by \"gnome-shell\" (PID 7), reason is \"100% done\"."),
+        ActionResult::Refused("Gesperrt von \xC2\xBBSicherung\xC2\xAB\nzweite Zeile\t%41"),
+    };
+    for (const ActionResult& result : results) {
+        SCOPED_TRACE(result.reason);
+        const std::string line = FormatRunAnswer(result);
+        ASSERT_EQ(line.find('\n'), line.size() - 1);
+        EXPECT_TRUE(std::all_of(line.begin(), line.end() - 1, [](char c) { return c >= 0x20 && c <= 0x7e; }));
+        const std::optional<RunAnswer> answer = ParseRunAnswer(line);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->kind, RunAnswer::Kind::Final);
+        EXPECT_EQ(answer->result.outcome, result.outcome);
+        EXPECT_EQ(answer->result.reason, result.reason);
+        // The number a sent message carries keeps the outcome.
+        EXPECT_EQ(ActionResultFromCode(RunAnswerCode(result)).outcome, result.outcome);
+    }
+    EXPECT_EQ(FormatRunAnswer({}), "done\n");
+    EXPECT_EQ(ParseRunAnswer("wait\n")->kind, RunAnswer::Kind::Wait);
+    // A copy that tells nothing (0) carried it out.
+    EXPECT_EQ(ActionResultFromCode(0).outcome, ActionResult::Outcome::Done);
+    for (const char* bad : {"Done\n", "done", "refused\n", "refused %4\n", "refused %zz\n", "refused a\x01\n",
+                            "cancelled \n", "wait\r\n", "\n"})
+        EXPECT_FALSE(ParseRunAnswer(bad)) << bad;
 }
 
 }  // namespace

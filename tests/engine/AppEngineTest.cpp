@@ -274,6 +274,121 @@ TEST_F(EngineFixture, RefusedSuspendLogsTheFailureLineAndNeverCompleted) {
                                                        "Last Action 11\tCould not be Initiated\tLast Error 1460"}));
 }
 
+// The system's own words go to the log after the fixed line, and to the user, who may not
+// be watching the log; without a notification service a box says it, and does not wait.
+TEST_F(EngineFixture, ARefusalIsLoggedWithTheSystemsWordsAndTheUserIsTold) {
+    const std::string inhibited = "Operation inhibited by \"backup\" (PID 42 \"root\"), reason is \"Copying\".";
+    struct Case {
+        const char* name;
+        int code;
+        unsigned error;
+        std::string words;
+        bool notifications;
+        std::vector<std::string> log;
+        std::string told;
+        std::vector<std::string> screen;
+    };
+    const Case cases[] = {
+        {"a suspend blocked by an inhibitor",
+         1010,
+         1115,
+         inhibited,
+         true,
+         {"Action\tStand By Computer\tInitiated", "Last Action 10\tCould not be Initiated\tLast Error 1115",
+          "Last Action 10\tSystem Message\t" + inhibited},
+         "Stand By Computer could not be initiated: " + inhibited,
+         {}},
+        {"words over several lines are one line",
+         1005,
+         5,
+         "Access\r\ndenied.\n",
+         true,
+         {"Action\tRestart Computer\tInitiated", "Action\tRestart Computer\tContinuing",
+          "Last Action 2\tCould not be Initiated\tLast Error 5", "Last Action 2\tSystem Message\tAccess  denied."},
+         "Restart Computer could not be initiated: Access  denied.",
+         {}},
+        {"no words: the number",
+         1011,
+         1722,
+         "",
+         true,
+         {"Action\tHibernate Computer\tInitiated", "Last Action 11\tCould not be Initiated\tLast Error 1722"},
+         "Hibernate Computer could not be initiated: error 1722",
+         {}},
+        {"nowhere to notify: a box that does not wait",
+         1010,
+         5,
+         "Denied.",
+         false,
+         {"Action\tStand By Computer\tInitiated", "Last Action 10\tCould not be Initiated\tLast Error 5",
+          "Last Action 10\tSystem Message\tDenied.",
+          "Message Displayed\tStand By Computer could not be initiated: Denied."},
+         "Stand By Computer could not be initiated: Denied.",
+         {"notice Stand By Computer could not be initiated: Denied."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.ClearLog();
+        engine.events.clear();
+        notifier = FakeNotifier();
+        notifier.available = c.notifications;
+        power.error = c.error;
+        power.refusalMessage = c.words;
+        const ActionResult result = engine.HandleRunActionRequest(static_cast<std::uint32_t>(c.code));
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused);
+        EXPECT_EQ(result.reason, c.told);
+        EXPECT_EQ(LogMessages(), c.log);
+        EXPECT_EQ(notifier.Bodies(), std::vector<std::string>{c.told});
+        EXPECT_EQ(engine.events, c.screen);
+    }
+}
+
+// What a second start learns of the action it handed on.
+TEST_F(EngineFixture, EachActionSaysWhatBecameOfIt) {
+    using Outcome = ActionResult::Outcome;
+    struct Case {
+        const char* name;
+        std::uint32_t code;
+        std::function<void()> arrange;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"taken by the system", 1010, [] {}, Outcome::Done},
+        {"cancelled in the countdown", 10, [this] { engine.confirmations = {false}; }, Outcome::Cancelled},
+        {"refused by the system", 1001, [this] { power.error = 5; }, Outcome::Refused},
+        {"shows the window", 0, [] {}, Outcome::Done},
+        {"the proxy unreadable", 1008, [this] { actions.proxy.readFails = true; }, Outcome::Refused},
+        {"the proxy not written", 1008, [this] { actions.proxy.writeFails = true; }, Outcome::Refused},
+        {"a connection that will not go", 1012,
+         [this] {
+             actions.dialUp.connections = {41};
+             actions.dialUp.goesAway = false;
+         },
+         Outcome::Refused},
+        {"no dial-up connection to hang up", 1012, [] {}, Outcome::Done},
+        {"the screen saver's state unknown", 17, [this] { actions.screenSaver.error = "Unable to create snapshot!"; },
+         Outcome::Refused},
+        {"the hibernate dialog cancelled", 1013, [this] { engine.hibernateDialogAnswer.reset(); }, Outcome::Cancelled},
+        {"no wake-up can be armed", 1013,
+         [this] {
+             engine.hibernateDialogAnswer = clock.Now().AddSeconds(600);
+             wakeTimers.wakesFromHibernation = false;
+         },
+         Outcome::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        power.error = 0;
+        actions = FakeDesktopActions();
+        wakeTimers = FakeWakeTimers();
+        engine.confirmations.clear();
+        c.arrange();
+        EXPECT_EQ(engine.HandleRunActionRequest(c.code).outcome, c.outcome);
+    }
+    // The hang-up's failure has no box of its own: the user is told.
+    EXPECT_EQ(notifier.Bodies().back(), "Hang Up Modem did not succeed: the connection is still up after 30 seconds.");
+}
+
 TEST_F(EngineFixture, AnUnansweredRequestIsLoggedNeitherWay) {
     // The program began to end while the system had not answered yet.
     engine.SetConfirmationSwitch(0);

@@ -67,6 +67,44 @@ TEST_F(StartUp, ASecondStartHandsItsCodeToTheRunningCopyAndWaitsForIt) {
     EXPECT_TRUE(first.IsRunning());
 }
 
+// A script that hands an action on learns what became of it from the exit status; the
+// user who does not watch the log learns of a refusal from the desktop's notifications.
+TEST_F(StartUp, ASecondStartEndsWithTheActionsOutcome) {
+    MockPeer logind = env.StartLogind();
+    MockPeer notifications =
+        env.StartTemplate(TestEnvironment::Bus::Session, "notification_daemon", "org.freedesktop.Notifications",
+                          "/org/freedesktop/Notifications", "org.freedesktop.Notifications");
+    logind.AddMethod(QString(), "Suspend", "b", "",
+                     "raise dbus.exceptions.DBusException('Operation inhibited by \"backup\" (PID 7 \"root\"), "
+                     "reason is \"Copying\".', name='org.freedesktop.login1.BlockedByInhibitorLock')");
+    program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 600);
+    ChildProcess& first = program.StartAndWait({QStringLiteral(":silent")});
+
+    ChildProcess& refused = program.Start({QStringLiteral("1010")});
+    const auto refusedExit = refused.WaitForExit(20000);
+    ASSERT_TRUE(refusedExit.has_value()) << first.LogText().toStdString();
+    EXPECT_EQ(*refusedExit, 2);
+    const std::string words = "Operation inhibited by \"backup\" (PID 7 \"root\"), reason is \"Copying\".";
+    EXPECT_TRUE(refused.LogText().contains(QString::fromStdString(
+        "Quillmere: the action was refused: Stand By Computer could not be initiated: " + words)))
+        << refused.LogText().toStdString();
+    EXPECT_EQ(program.CountLogLines("Last Action 10\tCould not be Initiated\tLast Error 5"), 1) << program.Log();
+    EXPECT_EQ(program.CountLogLines("Last Action 10\tSystem Message\t" + words), 1) << program.Log();
+    EXPECT_EQ(notifications.CallStrings("Notify").size(), 1u);
+
+    ChildProcess& cancelled = program.Start({QStringLiteral("10")});
+    QStringList dialogs;
+    ASSERT_TRUE(ProgramUnderTest::WaitFor(
+        [&] { return !(dialogs = program.FindWindows(QStringLiteral("Quillmere - Action Confirmation"))).isEmpty(); }));
+    program.SendKey(dialogs.first(), QStringLiteral("Escape"));
+    const auto cancelledExit = cancelled.WaitForExit(20000);
+    ASSERT_TRUE(cancelledExit.has_value());
+    EXPECT_EQ(*cancelledExit, 3);
+    EXPECT_TRUE(cancelled.LogText().contains(QStringLiteral("the action was cancelled")))
+        << cancelled.LogText().toStdString();
+    EXPECT_TRUE(first.IsRunning());
+}
+
 TEST_F(StartUp, TheCountdownCanBeStoppedOrRunOut) {
     MockPeer logind = env.StartLogind();
     program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 2);

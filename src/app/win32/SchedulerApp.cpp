@@ -24,12 +24,27 @@
 #include "hotkeys/win32/DlgSelectFunction.h"
 #include "hotkeys/win32/DlgSystemWideKeys.h"
 #include "platform/PlatformServices.h"
+#include "platform/windows/TrayBalloonNotifier.h"
 #include "platform/windows/Win32HotKeys.h"
 #include "platform/windows/Win32WindowSystem.h"
 #include "schedule/win32/SchedulerView.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere::win32 {
+namespace {
+
+// A line on the standard error the program was started with, when it has one (a program
+// of the window subsystem started from a console or a script with its output taken).
+void WriteErrorLine(const std::string& line) {
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (line.empty() || !error || error == INVALID_HANDLE_VALUE)
+        return;
+    const std::string text = line + "\r\n";
+    DWORD written = 0;
+    WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+}  // namespace
 
 CSchedulerApp::CSchedulerApp(std::string commandLine)
     : CSchedulerApp(std::move(commandLine), CreatePlatformServices()) {}
@@ -37,10 +52,10 @@ CSchedulerApp::CSchedulerApp(std::string commandLine)
 CSchedulerApp::CSchedulerApp(std::string commandLine, std::unique_ptr<PlatformServices> services)
     : commandLine_(std::move(commandLine)), services_(std::move(services)) {
     settings_.SetPaths(services_->paths.get());
-    engineServices_ = std::make_unique<EngineServices>(
-        EngineServices{*services_->clock, *services_->dateTime, *services_->power, *services_->desktop,
-                       *services_->errors, settings_, *services_->wakeTimers, *services_->windows,
-                       *services_->screenSaver, *services_->proxy, *services_->dialUp, *services_->launchers});
+    engineServices_ = std::make_unique<EngineServices>(EngineServices{
+        *services_->clock, *services_->dateTime, *services_->power, *services_->desktop, *services_->errors, settings_,
+        *services_->wakeTimers, *services_->windows, *services_->screenSaver, *services_->proxy, *services_->dialUp,
+        *services_->launchers, services_->notifier.get()});
 }
 
 CSchedulerApp::~CSchedulerApp() {
@@ -94,6 +109,9 @@ bool CSchedulerApp::Startup(int showCommand) {
     // The monitor requests go to the main window, whose default handling passes them on.
     if (auto* windows = dynamic_cast<CWin32WindowSystem*>(services_->windows.get()))
         windows->SetMainWindow(frame_->Handle());
+    // The refusals' balloons come from the main window's tray icon.
+    if (auto* balloon = dynamic_cast<CTrayBalloonNotifier*>(services_->notifier.get()))
+        balloon->SetTrayIcon(frame_->Handle(), kTrayIconId);
     // The hot keys are held by the main window, and each one pressed runs its action.
     if (auto* hotKeys = dynamic_cast<CWin32HotKeys*>(services_->hotKeys.get()))
         hotKeys->SetMainWindow(frame_->Handle());
@@ -172,9 +190,10 @@ bool CSchedulerApp::HandleCommandLine() {
     request_ = ReadCommandLine(arguments);
     if (!services_->instance)
         return false;
-    const HandOff handOff = DeliverToRunningCopy(request_, *services_->instance);
-    handOffStatus_ = handOff == HandOff::Failed ? 1 : 0;
-    return handOff != HandOff::NoRunningCopy;
+    const HandOffResult result = DeliverToRunningCopy(request_, *services_->instance);
+    WriteErrorLine(HandOffErrorLine(result));
+    handOffStatus_ = HandOffExitStatus(result.handOff);
+    return result.handOff != HandOff::NoRunningCopy;
 }
 
 void CSchedulerApp::OnShowRequest() {
@@ -188,9 +207,8 @@ void CSchedulerApp::OnDailyActionsRequest() {
         PostMessageA(frame_->Handle(), WM_COMMAND, cmd::kDailyActions, 0);
 }
 
-void CSchedulerApp::OnRunActionRequest(unsigned code) {
-    if (frame_)
-        frame_->HandleRunActionRequest(code);
+ActionResult CSchedulerApp::OnRunActionRequest(unsigned code) {
+    return frame_ ? frame_->HandleRunActionRequest(code) : ActionResult{};
 }
 
 void CSchedulerApp::OpenDailyActions() {
@@ -267,7 +285,8 @@ void CSchedulerApp::RegisterAccessoryCommands() {
 void CSchedulerApp::RegisterStartWithSession() {
     if (!services_->autostart)
         return;
-    autostart_ = std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
+    autostart_ =
+        std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
     frame_->Commands().SetCommandHandler(
         cmd::kStartWithSession,
         [this] {

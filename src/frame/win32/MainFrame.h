@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -92,6 +93,7 @@ protected:
         return selectFunctionDialog_ ? selectFunctionDialog_() : std::nullopt;
     }
     void SetWaitCursor(bool on) override;
+    void ShowNotice(const std::string& text) override;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -146,6 +148,8 @@ private:
     bool created_ = false;
     bool closing_ = false;
     bool closed_ = false;
+    // The notices to show once the message that asked for them is done.
+    std::deque<std::string> notices_;
     // Nested busy routines; the cursor before the first.
     int waitCursors_ = 0;
     HCURSOR cursorBeforeWait_ = nullptr;

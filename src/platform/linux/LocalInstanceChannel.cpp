@@ -30,8 +30,10 @@ namespace quillmere {
 
 namespace {
 
-// A request line is a handful of bytes; anything longer is not ours.
+// A request line is a handful of bytes; anything longer is not ours. An answer may carry
+// the system's words on a refusal.
 constexpr size_t kMaxRequestBytes = 256;
+constexpr size_t kMaxAnswerBytes = 4096;
 constexpr int kWriteTimeoutMs = 5000;
 // A connection that says nothing is closed after a while so it cannot pile up.
 constexpr int kSilentClientMs = 30000;
@@ -39,7 +41,6 @@ constexpr int kSilentClientMs = 30000;
 constexpr int kBacklog = 50;
 constexpr int kRetryPauseMs = 100;
 
-constexpr std::string_view kReplyDone = "done\n";
 constexpr std::string_view kReplyWait = "wait\n";
 
 // True when the process at the other end of a connected local socket is this user.
@@ -383,29 +384,34 @@ void CLocalInstanceChannel::PostRequest(const char* line) {
     client_.Reset();
 }
 
-bool CLocalInstanceChannel::SendRunAction(int code) {
+std::optional<ActionResult> CLocalInstanceChannel::SendRunAction(int code) {
     if (!client_.IsOpen())
-        return false;
+        return std::nullopt;
     // A request that could not leave shows below: the copy is gone, or says nothing.
     SendAll(client_.Get(), "run " + std::to_string(static_cast<quint32>(code)) + '\n', kWriteTimeoutMs);
     // The handler may run a long countdown; the copy says "wait" meanwhile. Silence for
     // longer than that means it stopped (or hangs), and waiting on would be for ever.
     enum class Outcome { Done, Gone, Silent, Garbled };
     std::optional<Outcome> outcome;
+    ActionResult result;
     std::string received;
     bool open = true;
     QDeadlineTimer silence(timing_.answerSilence);
     for (;;) {
         for (size_t end; !outcome && (end = received.find('\n')) != std::string::npos;) {
-            const std::string_view line(received.data(), end + 1);
-            if (line == kReplyWait)
+            const std::optional<RunAnswer> answer = ParseRunAnswer(received.substr(0, end + 1));
+            if (!answer) {
+                outcome = Outcome::Garbled;
+            } else if (answer->kind == RunAnswer::Kind::Wait) {
                 silence.setRemainingTime(timing_.answerSilence);
-            else
-                outcome = line == kReplyDone ? Outcome::Done : Outcome::Garbled;
+            } else {
+                outcome = Outcome::Done;
+                result = answer->result;
+            }
             received.erase(0, end + 1);
         }
         // A line still this long without its end is no answer of ours.
-        if (!outcome && received.size() >= kMaxRequestBytes)
+        if (!outcome && received.size() >= kMaxAnswerBytes)
             outcome = Outcome::Garbled;
         if (!outcome && !open)
             outcome = Outcome::Gone;
@@ -425,7 +431,9 @@ bool CLocalInstanceChannel::SendRunAction(int code) {
     case Outcome::Garbled: qWarning("Quillmere: the running copy gave an answer that is not ours"); break;
     }
     client_.Reset();
-    return outcome == Outcome::Done;
+    if (outcome != Outcome::Done)
+        return std::nullopt;
+    return result;
 }
 
 void CLocalInstanceChannel::Serve(IInstanceRequests* target) {
@@ -542,14 +550,15 @@ void CLocalInstanceChannel::DeliverPending() {
         switch (request.kind) {
         case Request::Kind::Show: target_->OnShowRequest(); break;
         case Request::Kind::Daily: target_->OnDailyActionsRequest(); break;
-        case Request::Kind::Run:
-            target_->OnRunActionRequest(request.code);
+        case Request::Kind::Run: {
+            const ActionResult result = target_->OnRunActionRequest(request.code);
             if (request.replyTo && request.replyTo->IsOpen()) {
                 delete request.replyTo->findChild<QTimer*>(QStringLiteral("keep-alive"), Qt::FindDirectChildrenOnly);
-                request.replyTo->Write(kReplyDone);
+                request.replyTo->Write(FormatRunAnswer(result));
                 request.replyTo->CloseAfterWriting();
             }
             break;
+        }
         }
     }
 }

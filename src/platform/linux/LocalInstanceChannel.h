@@ -29,8 +29,9 @@ class CLocalConnection;
 // Protocol. One request per connection, one line of printable ASCII each: "show\n",
 // "daily\n" or "run <code>\n" with the code as a decimal unsigned 32-bit number. For a run
 // request the running copy sends "wait\n" every few seconds while its handler works (a
-// countdown may take an hour), then "done\n" once the handler has returned. A second start
-// that hears nothing for a while takes the copy as stopped. Both ends check that the other
+// countdown may take an hour), then, once the handler has returned, "done\n", "cancelled\n"
+// or "refused <reason>\n" (see app/InstanceRequest.h). A second start that hears nothing for
+// a while takes the copy as stopped. Both ends check that the other
 // is the same user (SO_PEERCRED).
 class CLocalInstanceChannel : public QObject, public IInstanceServer {
     Q_OBJECT
@@ -59,7 +60,7 @@ public:
     RunningCopy FindRunningCopy() override;
     void ShowRunningCopy() override;
     void PostDailyActions() override;
-    bool SendRunAction(int code) override;
+    std::optional<ActionResult> SendRunAction(int code) override;
 
     void Serve(IInstanceRequests* target) override;
 

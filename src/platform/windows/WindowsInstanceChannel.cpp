@@ -1,5 +1,7 @@
 #include "platform/windows/WindowsInstanceChannel.h"
 
+#include "app/InstanceRequest.h"
+
 namespace quillmere {
 
 CWindowsInstanceChannel::CWindowsInstanceChannel(const char* title) : title_(title) {}
@@ -32,16 +34,19 @@ void CWindowsInstanceChannel::PostDailyActions() {
         PostMessageA(window, WM_COMMAND, kDailyActionsCommand, 0);
 }
 
-bool CWindowsInstanceChannel::SendRunAction(int code) {
+std::optional<ActionResult> CWindowsInstanceChannel::SendRunAction(int code) {
     const HWND window = Window();
     if (!window)
-        return false;
+        return std::nullopt;
     // The handler runs the whole countdown, so there is no time limit; the sent message
-    // fails (0) only when the window is gone or its thread ended before answering.
+    // fails (0) only when the window is gone or its thread ended before answering. The
+    // handler's result says what became of the action (app/InstanceRequest.h).
     const auto value = static_cast<WPARAM>(static_cast<unsigned>(code));
     DWORD_PTR result = 0;
-    return SendMessageTimeoutA(window, kRunActionMessage, value, static_cast<LPARAM>(value), SMTO_NORMAL, 0xFFFFFFFFu,
-                               &result) != 0;
+    if (!SendMessageTimeoutA(window, kRunActionMessage, value, static_cast<LPARAM>(value), SMTO_NORMAL, 0xFFFFFFFFu,
+                             &result))
+        return std::nullopt;
+    return ActionResultFromCode(static_cast<unsigned>(result));
 }
 
 bool CWindowsInstanceChannel::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM) const {

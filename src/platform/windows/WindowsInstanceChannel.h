@@ -26,8 +26,8 @@ public:
     // Shows the window (restoring it when minimized) and brings it to the front.
     void ShowRunningCopy() override;
     void PostDailyActions() override;
-    // False when the window went away before its handler returned.
-    bool SendRunAction(int code) override;
+    // Nothing when the window went away before its handler returned.
+    std::optional<ActionResult> SendRunAction(int code) override;
 
     void Serve(IInstanceRequests* target) override { target_ = target; }
     IInstanceRequests* Target() const { return target_; }

@@ -267,7 +267,8 @@ TEST_F(ProgramTest, RunActionMessageAnswersAfterItsHandlerAndShowsWindowForCodeO
     const HWND window = StartFirstCopy(":silent");
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(IsWindowVisible(window));
-    EXPECT_EQ(SendMessageA(window, kRunAction, 0, 0), 0);
+    // The answer says what became of the action: 1, done.
+    EXPECT_EQ(SendMessageA(window, kRunAction, 0, 0), 1);
     EXPECT_TRUE(IsWindowVisible(window));
 }
 
@@ -550,14 +551,24 @@ TEST_F(RecordedProgramTest, SecondStartHandsStandByToRunningCopyAndEndsAfterItRa
 
 TEST_F(RecordedProgramTest, RefusedStandByTriesTheFallbackAndLogsCouldNotBeInitiatedNeverCompleted) {
     SetEnvironmentVariableA("QUILLMERE_TEST_CALL_ERROR", "5");
-    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
-    EXPECT_EQ(WaitForExit(Start("1010"), 60), 0);
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([window] { return TrayHoldsIcon(window); }));
+    // The second start learns of the refusal from its exit status.
+    EXPECT_EQ(WaitForExit(Start("1010"), 60), 2);
     EXPECT_EQ(CallTexts(),
               (std::vector<std::string>{"AdjustTokenPrivileges(FALSE, 0x2)", "SetSuspendState(FALSE, FALSE, FALSE)",
                                         "SetSystemPowerState(TRUE, TRUE)"}));
     const std::string log = ReadLog();
     EXPECT_EQ(Count(log, LogLine("Last Action 10\tCould not be Initiated\tLast Error 5")), 1u) << log;
+    // The system's text for the code, on the line after it.
+    const size_t refused = log.find(LogLine("Last Action 10\tCould not be Initiated\tLast Error 5"));
+    const size_t words = log.find(" Last Action 10\tSystem Message\t");
+    ASSERT_NE(words, std::string::npos) << log;
+    EXPECT_LT(refused, words);
     EXPECT_EQ(Count(log, "Completed"), 0u) << log;
+    // Told in the tray icon's balloon, not in a box.
+    EXPECT_EQ(Count(log, "Message Displayed"), 0u) << log;
 }
 
 TEST_F(RecordedProgramTest, ConfirmationCountsDownThenStandsBy) {
@@ -604,7 +615,8 @@ TEST_F(RecordedProgramTest, CancelAndEscapeEndTheCountdownWithoutAction) {
         const HWND dialog = WaitForConfirmation();
         ASSERT_NE(dialog, nullptr) << ReadLog();
         answer(dialog);
-        EXPECT_EQ(WaitForExit(second, 60), 0);
+        // Cancelled by the user: the second start's own status.
+        EXPECT_EQ(WaitForExit(second, 60), 3);
         EXPECT_TRUE(WaitFor([dialog] { return !IsWindow(dialog); }));
         EXPECT_EQ(Count(ReadLog(), LogLine("Action\tStand By Computer\tCancelled")), ++cancelled) << ReadLog();
     }

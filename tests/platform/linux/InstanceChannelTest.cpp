@@ -62,15 +62,18 @@ class CRecordingRequests : public IInstanceRequests {
 public:
     void OnShowRequest() override { log.push_back("show"); }
     void OnDailyActionsRequest() override { log.push_back("daily"); }
-    void OnRunActionRequest(unsigned code) override {
+    ActionResult OnRunActionRequest(unsigned code) override {
         log.push_back("run " + std::to_string(code));
         if (whileRunning)
             whileRunning(code);
         log.push_back("returned " + std::to_string(code));
+        return result;
     }
 
     Lines log;
     std::function<void(unsigned)> whileRunning;
+    // What the handler answers.
+    ActionResult result;
 };
 
 // Another start of the program, in its own process.
@@ -227,6 +230,27 @@ TEST_F(InstanceChannelTest, RunWaitsForTheHandlerWhileOtherRequestsGetThrough) {
     ASSERT_TRUE(showPeer && showPeer->WaitForExit());
     Spin(50);
     EXPECT_EQ(requests_.log, (Lines{"run 1010", "show", "returned 1010"}));
+}
+
+// What became of the action reaches the start that waits for it, the system's words too.
+TEST_F(InstanceChannelTest, TheStartLearnsWhetherTheActionWasRefusedOrCancelled) {
+    const auto channel = StartServing();
+    const std::string words = "Stand By Computer could not be initiated: inhibited by \"backup\" (100%)";
+    const struct {
+        ActionResult result;
+        std::string line;
+    } cases[] = {
+        {ActionResult::Refused(words), "result refused " + words},
+        {ActionResult::Cancelled(), "result cancelled"},
+        {ActionResult{}, "result 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        requests_.result = c.result;
+        auto peer = CPeer::Start("run:1010");
+        ASSERT_TRUE(peer->WaitForExit());
+        EXPECT_EQ(peer->Output(), (Lines{"found", c.line}));
+    }
 }
 
 TEST_F(InstanceChannelTest, RequestsBeforeServeWaitAndArriveInOrder) {
@@ -421,7 +445,7 @@ TEST_F(InstanceChannelTest, ASecondStartReadsTheAnswerInWhateverPiecesItComes) {
     } cases[] = {
         {"cut anywhere", {"wa", "it\nwait\nd", "one\n"}, "result 1", nullptr},
         {"a line not ours", {"wait\n", "nope\n"}, "result 0", "an answer that is not ours"},
-        {"a line longer than any answer", {QString(300, QLatin1Char('w'))}, "result 0", "an answer that is not ours"},
+        {"a line longer than any answer", {QString(5000, QLatin1Char('w'))}, "result 0", "an answer that is not ours"},
         {"gone within the line", {"wait\n", "do"}, "result 0", "ended before it had carried out the request"},
     };
     for (const auto& c : cases) {

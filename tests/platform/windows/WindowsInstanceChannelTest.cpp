@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/InstanceRequest.h"
 #include "platform/windows/WindowsInstanceChannel.h"
 
 using namespace quillmere;
@@ -48,6 +49,8 @@ public:
         return Seen();
     }
     bool Destroyed() const { return destroyed_; }
+    // What the window answers a run request (0, as a copy that tells nothing).
+    std::atomic<LRESULT> answer{0};
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -56,7 +59,7 @@ private:
             // Long enough that a sender that does not wait would be seen returning first.
             Sleep(200);
             self->Add("run " + std::to_string(wParam) + " " + std::to_string(lParam));
-            return 0;
+            return self->answer;
         }
         if (self && message == WM_COMMAND) {
             self->Add("command " + std::to_string(wParam) + " " + std::to_string(lParam));
@@ -112,7 +115,10 @@ private:
 struct Requests : IInstanceRequests {
     void OnShowRequest() override { seen.push_back("show"); }
     void OnDailyActionsRequest() override { seen.push_back("daily"); }
-    void OnRunActionRequest(unsigned code) override { seen.push_back("run " + std::to_string(code)); }
+    ActionResult OnRunActionRequest(unsigned code) override {
+        seen.push_back("run " + std::to_string(code));
+        return {};
+    }
     Strings seen;
 };
 
@@ -144,6 +150,28 @@ TEST(WindowsInstanceChannel, ARunActionIsSentWithTheCodeTwiceAndWaitsForTheHandl
     // -1 travels as its 32 bits, which the running copy reads back as -1.
     ASSERT_TRUE(channel.SendRunAction(-1));
     EXPECT_EQ(copy.Seen(), (Strings{"run 1010 1010", "run 4294967295 4294967295"}));
+}
+
+TEST(WindowsInstanceChannel, TheHandlersResultSaysWhatBecameOfTheAction) {
+    RunningCopyWindow copy;
+    ASSERT_TRUE(copy.Window());
+    CWindowsInstanceChannel channel(kTitle);
+    ASSERT_EQ(channel.FindRunningCopy(), RunningCopy::Found);
+    const struct {
+        LRESULT answer;
+        ActionResult::Outcome outcome;
+    } cases[] = {
+        {0, ActionResult::Outcome::Done},
+        {static_cast<LRESULT>(RunAnswerCode({})), ActionResult::Outcome::Done},
+        {static_cast<LRESULT>(RunAnswerCode(ActionResult::Cancelled())), ActionResult::Outcome::Cancelled},
+        {static_cast<LRESULT>(RunAnswerCode(ActionResult::Refused("no"))), ActionResult::Outcome::Refused},
+    };
+    for (const auto& c : cases) {
+        copy.answer = c.answer;
+        const std::optional<ActionResult> result = channel.SendRunAction(10);
+        ASSERT_TRUE(result) << c.answer;
+        EXPECT_EQ(result->outcome, c.outcome) << c.answer;
+    }
 }
 
 TEST(WindowsInstanceChannel, DailyActionsArePostedAsTheMenuCommand) {
