@@ -41,6 +41,8 @@ public:
     // Returns once the action's routine has returned, with what became of it; the second
     // start waits for that.
     virtual ActionResult OnRunActionRequest(unsigned code) = 0;
+    // A run request that came after its sender had given up waiting: it is not run.
+    virtual void OnRunActionDropped(unsigned /*code*/) {}
 };
 
 }  // namespace quillmere

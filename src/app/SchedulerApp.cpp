@@ -2,6 +2,7 @@
 
 #include "accessories/AccessoriesHost.h"
 #include "app/AboutDlg.h"
+#include "app/InstanceRequest.h"
 
 #include "daily/DailyActionsHost.h"
 
@@ -192,6 +193,11 @@ void CSchedulerApp::OnDailyActionsRequest() {
 
 ActionResult CSchedulerApp::OnRunActionRequest(unsigned code) {
     return frame_ ? frame_->HandleRunActionRequest(code) : ActionResult{};
+}
+
+void CSchedulerApp::OnRunActionDropped(unsigned code) {
+    if (frame_)
+        frame_->WriteLog(DroppedRequestLogLine(code));
 }
 
 void CSchedulerApp::RegisterStartWithSession() {

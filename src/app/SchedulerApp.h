@@ -46,6 +46,7 @@ public:
     void OnShowRequest() override;
     void OnDailyActionsRequest() override;
     ActionResult OnRunActionRequest(unsigned code) override;
+    void OnRunActionDropped(unsigned code) override;
 
     CMainFrame* MainFrame() const { return frame_.get(); }
 

@@ -34,6 +34,15 @@ TEST(InstanceRequestTest, ReadsTheThreeRequestsAndRefusesEverythingElse) {
         {"daily\r\n", std::nullopt, 0},
         {"", std::nullopt, 0},
         {"\n", std::nullopt, 0},
+        // With the moment its sender gives up.
+        {"run 1010 123456789\n", Kind::Run, 1010},
+        {"run 1010 18446744073709551615\n", Kind::Run, 1010},
+        {"run 1010 18446744073709551616\n", std::nullopt, 0},
+        {"run 1010 \n", std::nullopt, 0},
+        {"run 1010  5\n", std::nullopt, 0},
+        {"run 1010 5 6\n", std::nullopt, 0},
+        {"run 1010 -5\n", std::nullopt, 0},
+        {"show 5\n", std::nullopt, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -44,6 +53,22 @@ TEST(InstanceRequestTest, ReadsTheThreeRequestsAndRefusesEverythingElse) {
             EXPECT_EQ(request->code, c.code);
         }
     }
+}
+
+// A request read at or after its sender's moment, or too close to it for the first answer
+// to reach the sender, is too late; one without a moment never is.
+TEST(InstanceRequestTest, ARunRequestComesTooLateNearItsSendersMoment) {
+    const std::optional<InstanceRequest> request = ParseInstanceRequest(FormatRunRequest(1010, 10000));
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->giveUpAt, std::optional<std::uint64_t>(10000));
+    EXPECT_FALSE(ComesTooLate(*request, 10000 - kGiveUpMarginMs - 1));
+    EXPECT_TRUE(ComesTooLate(*request, 10000 - kGiveUpMarginMs));
+    EXPECT_TRUE(ComesTooLate(*request, 20000));
+    const std::optional<InstanceRequest> old = ParseInstanceRequest(FormatRunRequest(1010, std::nullopt));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(FormatRunRequest(1010, std::nullopt), "run 1010\n");
+    EXPECT_FALSE(ComesTooLate(*old, UINT64_MAX - kGiveUpMarginMs));
+    EXPECT_EQ(ParseRunAnswer(kDroppedAnswer)->kind, RunAnswer::Kind::Dropped);
 }
 
 // The running copy's answers: each one reads back as it was written, the system's words of

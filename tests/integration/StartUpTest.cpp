@@ -201,6 +201,32 @@ TEST_F(StartUp, ASecondStartWaitsOutALongCountdownButNotAStoppedCopy) {
         << second.LogText().toStdString();
 }
 
+// The copy stopped for longer than a second start waits: the start gives up and says the
+// action may not have been carried out; the copy, going again, drops the request and logs
+// it, so a user who tried again does not get two stand-bys.
+TEST_F(StartUp, ARequestGivenUpOnIsNotCarriedOutLater) {
+    MockPeer logind = env.StartLogind();
+    ChildProcess& first = program.StartAndWait({QStringLiteral(":silent")});
+    ::kill(first.Pid(), SIGSTOP);
+    ChildProcess& second = program.Start({QStringLiteral("1010")});
+    const auto exit = second.WaitForExit(30000);
+    ::kill(first.Pid(), SIGCONT);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(*exit, 1);
+    EXPECT_TRUE(second.LogText().contains(QStringLiteral("the request may not have been carried out")))
+        << second.LogText().toStdString();
+
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        return program.CountLogLines(
+                   "Request To Run 1010\tDropped\tThe start that asked for it had given up waiting") == 1;
+    })) << program.Log();
+    // Long enough for a stand by that came late to have been asked for.
+    ProgramUnderTest::WaitFor([] { return false; }, 1500);
+    EXPECT_TRUE(logind.CallStrings("Suspend").empty());
+    EXPECT_EQ(program.CountLogLines("Action\tStand By Computer\tInitiated"), 0) << program.Log();
+    EXPECT_TRUE(first.IsRunning());
+}
+
 TEST_F(StartUp, AStalledCopyStaysTheOnlyCopyWhileManyStartsArrive) {
     MockPeer logind = env.StartLogind();
     ChildProcess& first = program.StartAndWait({QStringLiteral(":silent")});

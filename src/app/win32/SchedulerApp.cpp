@@ -6,6 +6,7 @@
 #include "accessories/SystemLaunchers.h"
 #include "accessories/win32/DlgInstalledSoftwares.h"
 #include "accessories/win32/TipDlg.h"
+#include "app/InstanceRequest.h"
 #include "app/win32/AboutDlg.h"
 #include "daily/DailyActionsFile.h"
 #include "daily/DailyCheck.h"
@@ -27,6 +28,7 @@
 #include "platform/windows/TrayBalloonNotifier.h"
 #include "platform/windows/Win32HotKeys.h"
 #include "platform/windows/Win32WindowSystem.h"
+#include "platform/windows/WindowsInstanceChannel.h"
 #include "schedule/win32/SchedulerView.h"
 #include "settings/AppTitle.h"
 
@@ -125,8 +127,14 @@ bool CSchedulerApp::Startup(int showCommand) {
     const HWND window = frame_->Handle();
     ShowWindow(window, request_.startHidden ? SW_HIDE : showCommand);
     UpdateWindow(window);
-    if (services_->instance)
+    if (services_->instance) {
         services_->instance->Serve(this);
+        // A run request goes through the channel, which drops one that came too late.
+        if (auto* channel = dynamic_cast<CWindowsInstanceChannel*>(services_->instance.get()))
+            frame_->SetRunRequestRoute([channel](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+                return channel->HandleWindowMessage(message, wParam, lParam, result);
+            });
+    }
     // A start without a code offers the tip of the day, now that the window is shown and
     // before anything the command line asked for.
     if (request_.code == -1)
@@ -209,6 +217,11 @@ void CSchedulerApp::OnDailyActionsRequest() {
 
 ActionResult CSchedulerApp::OnRunActionRequest(unsigned code) {
     return frame_ ? frame_->HandleRunActionRequest(code) : ActionResult{};
+}
+
+void CSchedulerApp::OnRunActionDropped(unsigned code) {
+    if (frame_)
+        frame_->WriteLog(DroppedRequestLogLine(code));
 }
 
 void CSchedulerApp::OpenDailyActions() {

@@ -55,6 +55,7 @@ public:
     void OnShowRequest() override;
     void OnDailyActionsRequest() override;
     ActionResult OnRunActionRequest(unsigned code) override;
+    void OnRunActionDropped(unsigned code) override;
 
 private:
     bool HandleCommandLine();

@@ -154,10 +154,14 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_TRAY_NOTIFY: OnTrayNotify(LOWORD(lParam)); return 1;
-    case WM_RUN_ACTION:
+    case WM_RUN_ACTION: {
+        LRESULT result = 0;
+        if (runRequestRoute_ && runRequestRoute_(message, wParam, lParam, result))
+            return result;
         // The code as an unsigned 32-bit number; the engine takes away 1000 and sets the
         // switch. The result tells the waiting start what became of the action.
         return static_cast<LRESULT>(RunAnswerCode(HandleRunActionRequest(static_cast<std::uint32_t>(wParam))));
+    }
     case WM_RUN_COMMAND_LINE: RunCommandLineCode(static_cast<int>(wParam)); return 0;
     case WM_SHOW_NOTICE:
         if (!notices_.empty()) {

@@ -69,6 +69,11 @@ public:
     void SetSelectFunctionDialog(SelectFunctionDialog dialog) { selectFunctionDialog_ = std::move(dialog); }
     // The last closing step (the schedule saves itself there).
     void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
+    // Where a second start's run request goes first (the single-instance channel, which
+    // drops one that came too late): true when it took the message, with its result.
+    // Without one, or when it does not take it, the frame runs the code itself.
+    using RunRequestRoute = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
+    void SetRunRequestRoute(RunRequestRoute route) { runRequestRoute_ = std::move(route); }
 
     // The accelerators of the command table, while the window is active and enabled; true
     // when the message was one of them.
@@ -143,6 +148,7 @@ private:
     std::int64_t clockDelay_ = 0;
     bool watched_ = false;
     Handler closingHandler_;
+    RunRequestRoute runRequestRoute_;
     HibernateDialog hibernateDialog_;
     SelectFunctionDialog selectFunctionDialog_;
     bool created_ = false;

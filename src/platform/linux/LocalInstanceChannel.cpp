@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
@@ -109,6 +110,13 @@ bool ReceiveSome(int fd, std::string& received) {
         if (errno != EINTR)
             return errno == EAGAIN || errno == EWOULDBLOCK;
     }
+}
+
+// The machine's monotonic clock, which QDeadlineTimer's waits run on as well.
+std::uint64_t MonotonicMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
 
 // A folder that nobody but this user can put anything into.
@@ -387,11 +395,13 @@ void CLocalInstanceChannel::PostRequest(const char* line) {
 std::optional<ActionResult> CLocalInstanceChannel::SendRunAction(int code) {
     if (!client_.IsOpen())
         return std::nullopt;
-    // A request that could not leave shows below: the copy is gone, or says nothing.
-    SendAll(client_.Get(), "run " + std::to_string(static_cast<quint32>(code)) + '\n', kWriteTimeoutMs);
+    // A request that could not leave shows below: the copy is gone, or says nothing. It
+    // says when this start will give up, so that a copy that reads it later leaves it be.
+    SendAll(client_.Get(), FormatRunRequest(static_cast<quint32>(code), MonotonicMs() + timing_.answerSilence),
+            kWriteTimeoutMs);
     // The handler may run a long countdown; the copy says "wait" meanwhile. Silence for
     // longer than that means it stopped (or hangs), and waiting on would be for ever.
-    enum class Outcome { Done, Gone, Silent, Garbled };
+    enum class Outcome { Done, Gone, Silent, Garbled, Dropped };
     std::optional<Outcome> outcome;
     ActionResult result;
     std::string received;
@@ -404,6 +414,8 @@ std::optional<ActionResult> CLocalInstanceChannel::SendRunAction(int code) {
                 outcome = Outcome::Garbled;
             } else if (answer->kind == RunAnswer::Kind::Wait) {
                 silence.setRemainingTime(timing_.answerSilence);
+            } else if (answer->kind == RunAnswer::Kind::Dropped) {
+                outcome = Outcome::Dropped;
             } else {
                 outcome = Outcome::Done;
                 result = answer->result;
@@ -429,6 +441,11 @@ std::optional<ActionResult> CLocalInstanceChannel::SendRunAction(int code) {
         qWarning("Quillmere: the running copy stopped answering; the request may not have been carried out");
         break;
     case Outcome::Garbled: qWarning("Quillmere: the running copy gave an answer that is not ours"); break;
+    case Outcome::Dropped:
+        qWarning(
+            "Quillmere: the running copy read the request too late, after this start would have given up, "
+            "and did not carry it out");
+        break;
     }
     client_.Reset();
     if (outcome != Outcome::Done)
@@ -490,8 +507,15 @@ void CLocalInstanceChannel::ReadRequest(CLocalConnection* connection) {
     }
     received.clear();
     delete silence;
-    if (request.kind == Request::Kind::Run) {
+    if (request.kind == Request::Kind::Dropped) {
+        qWarning("Quillmere: a request to run %u came after its start had given up waiting; not carried out",
+                 request.code);
+        connection->Write(kDroppedAnswer);
+        connection->CloseAfterWriting();
+    } else if (request.kind == Request::Kind::Run) {
         request.replyTo = connection;
+        // At once: the start learns that its request was taken before it could give up.
+        connection->Write(kReplyWait);
         // Tells the waiting start that this copy still works on it, from now until "done";
         // a start that reads nothing meanwhile gets no pile of them.
         auto* keepAlive = new QTimer(connection);
@@ -515,7 +539,10 @@ bool CLocalInstanceChannel::ParseRequest(const std::string& line, Request& reque
     switch (parsed->kind) {
     case InstanceRequest::Kind::Show: request.kind = Request::Kind::Show; break;
     case InstanceRequest::Kind::Daily: request.kind = Request::Kind::Daily; break;
-    case InstanceRequest::Kind::Run: request.kind = Request::Kind::Run; break;
+    case InstanceRequest::Kind::Run:
+        // Read now: its moment is measured against this one.
+        request.kind = ComesTooLate(*parsed, MonotonicMs()) ? Request::Kind::Dropped : Request::Kind::Run;
+        break;
     }
     request.code = parsed->code;
     return true;
@@ -550,6 +577,7 @@ void CLocalInstanceChannel::DeliverPending() {
         switch (request.kind) {
         case Request::Kind::Show: target_->OnShowRequest(); break;
         case Request::Kind::Daily: target_->OnDailyActionsRequest(); break;
+        case Request::Kind::Dropped: target_->OnRunActionDropped(request.code); break;
         case Request::Kind::Run: {
             const ActionResult result = target_->OnRunActionRequest(request.code);
             if (request.replyTo && request.replyTo->IsOpen()) {

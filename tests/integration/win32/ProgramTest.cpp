@@ -571,6 +571,25 @@ TEST_F(RecordedProgramTest, RefusedStandByTriesTheFallbackAndLogsCouldNotBeIniti
     EXPECT_EQ(Count(log, "Message Displayed"), 0u) << log;
 }
 
+// A request whose start gave up before the running copy got to it is dropped and logged,
+// never run late; one that gives no moment runs whenever it comes.
+TEST_F(RecordedProgramTest, ARunRequestReadAfterItsStartGaveUpIsDroppedAndLogged) {
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    ULONGLONG units = 0;
+    QueryUnbiasedInterruptTime(&units);
+    const auto past = static_cast<LPARAM>(units / 10000 - 1);
+    EXPECT_EQ(SendMessageA(window, kRunAction, 1010, past), 4);
+    EXPECT_TRUE(CallTexts().empty());
+    std::string log = ReadLog();
+    EXPECT_EQ(Count(log, LogLine("Request To Run 1010\tDropped\tThe start that asked for it had given up waiting")), 1u)
+        << log;
+    EXPECT_EQ(Count(log, "Stand By Computer"), 0u) << log;
+
+    EXPECT_EQ(SendMessageA(window, kRunAction, 1010, 1010), 1);
+    EXPECT_EQ(CallTexts(), kStandByCalls);
+}
+
 TEST_F(RecordedProgramTest, ConfirmationCountsDownThenStandsBy) {
     WriteIntSetting("Settings", "CDlgConfirmationDuration", 2);
     ASSERT_NE(StartFirstCopy(":silent"), nullptr);

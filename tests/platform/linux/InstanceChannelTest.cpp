@@ -456,7 +456,9 @@ TEST_F(InstanceChannelTest, ASecondStartReadsTheAnswerInWhateverPiecesItComes) {
         ASSERT_TRUE(copy.WaitForLine("ready"));
         auto start = CPeer::Start("run:8");
         ASSERT_TRUE(start->WaitForExit());
-        EXPECT_TRUE(copy.Has("got run 8"));
+        // The request says when its start gives up.
+        EXPECT_TRUE(std::any_of(copy.Output().begin(), copy.Output().end(),
+                                [](const std::string& line) { return line.rfind("got run 8 ", 0) == 0; }));
         EXPECT_EQ(start->Output(), (Lines{"found", c.result}));
         if (c.complaint) {
             EXPECT_NE(start->Errors().find(c.complaint), std::string::npos) << start->Errors();
@@ -625,6 +627,31 @@ TEST_F(InstanceChannelTest, ASecondStartWaitsOutALongHandlerButNotAStoppedCopy) 
     ASSERT_TRUE(ended);
     EXPECT_EQ(waiting->Output(), (Lines{"found", "result 0"}));
     EXPECT_NE(waiting->Errors().find("the running copy stopped answering"), std::string::npos) << waiting->Errors();
+}
+
+// A start gives up on a copy that is stopped; the copy, going again, must not run the
+// request late (a user who tried again would get it twice): it drops it and says so.
+TEST_F(InstanceChannelTest, ARequestItsStartGaveUpOnIsDroppedNotRunLate) {
+    CPeer running({"start", "silent", "--fast"});
+    ASSERT_TRUE(running.WaitForLine("server"));
+    const pid_t pid = static_cast<pid_t>(running.Process().processId());
+
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    auto waiting = CPeer::Start("run:1010");
+    const bool ended = waiting->WaitForExit();
+    Spin(300);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(waiting->Output(), (Lines{"found", "result 0"}));
+    EXPECT_NE(waiting->Errors().find("the running copy stopped answering"), std::string::npos) << waiting->Errors();
+
+    ASSERT_TRUE(running.WaitForLine("dropped run 1010"));
+    EXPECT_FALSE(running.Has("got run 1010"));
+    // Going again, it runs the next request as ever.
+    auto next = CPeer::Start("run:1010");
+    ASSERT_TRUE(next->WaitForExit());
+    EXPECT_EQ(next->Output(), (Lines{"found", "result 1"}));
+    EXPECT_TRUE(running.Has("got run 1010"));
 }
 
 TEST_F(InstanceChannelTest, AStoppedCopyKeepsItsSocketWhileManyStartsArrive) {

@@ -8,7 +8,8 @@
 //       answered otherwise, "result cancelled" or "result refused <reason>"), ends. There but not answering: prints "unreachable", ends with 1.
 //       Not found: prints "server", serves and prints "got show",
 //       "got daily" or "got run <code>" for each request (a run handler takes MS
-//       milliseconds in a nested event loop and prints "returned run <code>"), until its
+//       milliseconds in a nested event loop and prints "returned run <code>"; a run request
+//       that came too late prints "dropped run <code>"), until its
 //       stdin closes. With --gate it first waits for a line on stdin, so that several
 //       peers can start at the same moment. --fast shortens the protocol's waits.
 //   instance_peer hold-lock <folder>
@@ -60,6 +61,7 @@ public:
         Say("returned run " + std::to_string(code));
         return {};
     }
+    void OnRunActionDropped(unsigned code) override { Say("dropped run " + std::to_string(code)); }
 
 private:
     int runDelayMs_;
