@@ -16,6 +16,10 @@
 namespace quillmere {
 namespace {
 
+// The number a refusal logs for an action this desktop offers no way to carry out: "not
+// supported", as in the README's table.
+constexpr unsigned kNotSupported = 50;
+
 constexpr const char* kPrivilegeMessage =
     "Could not Adjust Token Privilidges.Please do check whether you have the required access.";
 
@@ -320,6 +324,9 @@ ActionResult CAppEngine::CloseBrowserWindows(ActionCode code, bool firefoxToo) {
     const WaitCursorScope wait(*this);
     const std::string name = EngineActionName(code);
     LogAction(name, "Initiated");
+    // Known before the countdown: there is nothing to count down to.
+    if (!services_.windows.SeesWindows())
+        return NoWayOnThisDesktop(code, "close other programs' windows");
     if (!ConfirmAction(name)) {
         LogAction(name, "Cancelled");
         return ActionResult::Cancelled();
@@ -332,7 +339,14 @@ ActionResult CAppEngine::CloseBrowserWindows(ActionCode code, bool firefoxToo) {
     return {};
 }
 
+ActionResult CAppEngine::NoWayOnThisDesktop(ActionCode code, const char* doing) {
+    const std::string text = std::string("This desktop does not let programs ") + doing + ".";
+    return Refuse(code, kNotSupported, text, text);
+}
+
 ActionResult CAppEngine::MonitorPower(ActionCode code, bool on) {
+    if (!services_.windows.CanSetMonitorPower())
+        return NoWayOnThisDesktop(code, on ? "turn the monitor on" : "turn the monitor off");
     if (!ConfirmAction(EngineActionName(code)))
         return ActionResult::Cancelled();
     // The confirmation's own window goes first, or its closing would wake the monitor.
@@ -352,11 +366,15 @@ void CAppEngine::LaunchInternetExplorer() {
 }
 
 ActionResult CAppEngine::StartDefaultScreenSaver() {
+    if (!services_.screenSaver.Available())
+        return NoWayOnThisDesktop(action::StartScreenSaver, "start the screen saver");
     services_.screenSaver.StartDefault();
     return {};
 }
 
 ActionResult CAppEngine::StopScreenSaver() {
+    if (!services_.screenSaver.Available())
+        return NoWayOnThisDesktop(action::StopScreenSaver, "stop the screen saver");
     std::string error;
     if (services_.screenSaver.IsRunning(error)) {
         services_.screenSaver.Stop();

@@ -173,6 +173,9 @@ private:
     void TellUser(const std::string& text);
 
     ActionResult CloseBrowserWindows(ActionCode code, bool firefoxToo);
+    // An action this desktop gives programs no way to carry out: the refusal's lines with
+    // "not supported" and the user told so in one line ("...let programs <doing>.").
+    ActionResult NoWayOnThisDesktop(ActionCode code, const char* doing);
     ActionResult MonitorPower(ActionCode code, bool on);
     void LogAction(const std::string& name, const char* state) const;
     // The privilege step: its message when the system will not let the user ask.

@@ -666,6 +666,52 @@ TEST_F(EngineFixture, TheDisplayRoutinesLogNothing) {
     EXPECT_EQ(Log(), "");
 }
 
+// Where the desktop gives programs no way to do it (a Wayland compositor other than GNOME's,
+// no X server), the action says so instead of doing nothing or claiming Completed; it is
+// known before the countdown, so none runs.
+TEST_F(EngineFixture, AnActionThisDesktopHasNoWayForIsRefusedAndSaysSo) {
+    struct Case {
+        ActionCode code;
+        std::vector<std::string> log;  // before the refusal's lines
+        std::string told;
+    };
+    const Case cases[] = {
+        {action::MonitorOff, {}, "This desktop does not let programs turn the monitor off."},
+        {action::MonitorOn, {}, "This desktop does not let programs turn the monitor on."},
+        {action::StartScreenSaver, {}, "This desktop does not let programs start the screen saver."},
+        {action::StopScreenSaver, {}, "This desktop does not let programs stop the screen saver."},
+        {action::CloseIEWindows,
+         {"Action\tClose All IE Windows\tInitiated"},
+         "This desktop does not let programs close other programs' windows."},
+        {action::CloseBrowsers,
+         {"Action\tClose Firefox and Internet Explorer\tInitiated"},
+         "This desktop does not let programs close other programs' windows."},
+    };
+    actions.windows.seesWindows = false;
+    actions.windows.monitorPower = false;
+    actions.screenSaver.available = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        settings.ClearLog();
+        engine.events.clear();
+        notifier.shown.clear();
+        actions.windows.events.clear();
+        const ActionResult result = engine.RunAction(c.code);
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused);
+        EXPECT_EQ(result.reason, c.told);
+        std::vector<std::string> log = c.log;
+        log.push_back("Last Action " + std::to_string(c.code) + "\tCould not be Initiated\tLast Error 50");
+        log.push_back("Last Action " + std::to_string(c.code) + "\tSystem Message\t" + c.told);
+        EXPECT_EQ(LogMessages(), log);
+        EXPECT_EQ(notifier.Bodies(), std::vector<std::string>{c.told});
+        // No countdown, nothing asked of the display; the busy cursor at most.
+        for (const std::string& event : engine.events)
+            EXPECT_EQ(event.find("confirm"), std::string::npos) << event;
+        EXPECT_TRUE(actions.windows.events.empty());
+        EXPECT_TRUE(actions.screenSaver.events.empty());
+    }
+}
+
 TEST_F(EngineFixture, StopScreenSaverStopsARunningOneOrSaysWhyItCannotTell) {
     struct Case {
         bool running;
