@@ -52,7 +52,8 @@ int CDailyCheck::CheckDailyActions() {
         const std::int64_t planned =
             plannedCheck_ && *plannedCheck_ > *lastCheck_ + 1 ? *plannedCheck_ - *lastCheck_ - 1 : 0;
         const std::int64_t catchUp = kCatchUpSeconds + planned;
-        if (localStep <= catchUp || (realStep >= 0 && realStep <= catchUp && localStep <= realStep + kMaxZoneShiftSeconds))
+        if (localStep <= catchUp ||
+            (realStep >= 0 && realStep <= catchUp && localStep <= realStep + kMaxZoneShiftSeconds))
             first = *lastCheck_ + 1;
     }
     lastCheck_ = now;
@@ -143,9 +144,9 @@ int CDailyCheck::ArmDailyResume(const std::string& timeText) {
     }
     if (!engine_.TestWakeTimer(WakeFrom::Sleep)) {
         services_.showWarning(
-            "Will not be able to Resume Computer.\nPlease Delete the Daily Resume Action or Close "
-            "the Application, Make sure power supply is connected properly and start the "
-            "application again.");
+            engine_.PlatformText("Will not be able to Resume Computer.\nPlease Delete the Daily Resume Action or Close "
+                                 "the Application, Make sure power supply is connected properly and start the "
+                                 "application again."));
         return 0;
     }
     const Moment now = services_.clock.Now();

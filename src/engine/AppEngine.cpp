@@ -12,6 +12,7 @@
 #include "hotkeys/HotKeyRoutes.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
+#include "settings/PlatformTexts.h"
 
 namespace quillmere {
 namespace {
@@ -143,6 +144,10 @@ bool CAppEngine::ConfirmAction(const std::string& name) {
 
 void CAppEngine::WriteLog(const std::string& message) const { log_.WriteLog(message); }
 
+const char* CAppEngine::PlatformText(const char* text) const {
+    return (services_.texts ? *services_.texts : CPlatformTexts::Windows()).Show(text);
+}
+
 void CAppEngine::RemoveOversizedLog() const { log_.RemoveOversizedLog(); }
 
 void CAppEngine::ShowNotice(const std::string& text) { ShowMessageBox(text, kAppTitle, mb::kOk | mb::kIconWarning); }
@@ -202,7 +207,7 @@ ActionResult CAppEngine::PowerAction(PowerKind kind, bool force) {
 
 void CAppEngine::AskPrivilege(PowerKind kind) {
     if (!services_.power.MayRequest(kind))
-        ShowMessage(kPrivilegeMessage, mb::kIconInformation, false);
+        ShowMessage(PlatformText(kPrivilegeMessage), mb::kIconInformation, false);
 }
 
 unsigned CAppEngine::SuspendRequest(PowerKind kind) {
@@ -303,16 +308,16 @@ void CAppEngine::HibernateAndResume() {
 }
 
 ActionResult CAppEngine::HibernateAndResumeSteps() {
-    constexpr const char* kCannotWake =
-        "Test For the Action Says this function might not work.Please Make sure MotherBoard Supports ACPI S4 State.";
+    const char* cannotWake = PlatformText(
+        "Test For the Action Says this function might not work.Please Make sure MotherBoard Supports ACPI S4 State.");
     if (!TestWakeTimer(WakeFrom::Hibernation))
-        ShowMessageBox(kCannotWake, kAppTitle, mb::kOk | mb::kIconInformation);
+        ShowMessageBox(cannotWake, kAppTitle, mb::kOk | mb::kIconInformation);
     const std::optional<Moment> wakeTime = RunHibernateAndResumeDialog();
     if (!wakeTime)
         return ActionResult::Cancelled();
     // The user was told before the dialog that the wake-up may not work; nothing more is
     // shown when it did not.
-    return WakeAndHibernate(*wakeTime, false).value_or(ActionResult::Refused(kCannotWake));
+    return WakeAndHibernate(*wakeTime, false).value_or(ActionResult::Refused(cannotWake));
 }
 
 ActionResult CAppEngine::CloseAllIEWindows() { return CloseBrowserWindows(action::CloseIEWindows, false); }
@@ -398,7 +403,8 @@ ActionResult CAppEngine::ToggleUseProxy() {
     failed = false;
     const bool nowInUse = ReadProxyEnabled(failed);
     if (!failed)
-        ShowMessage(nowInUse ? "Internet Explorer is using Proxy Now." : "Internet Explorer is not using Proxy Now.",
+        ShowMessage(PlatformText(nowInUse ? "Internet Explorer is using Proxy Now."
+                                          : "Internet Explorer is not using Proxy Now."),
                     mb::kIconInformation, false);
     if (!written)
         return ActionResult::Refused("Failed to Change Proxy Settings");
@@ -423,7 +429,7 @@ bool CAppEngine::WriteProxyEnabled(bool on) {
             ShowMessage("Failed to Change Proxy Settings", mb::kIconInformation, false);
         services_.proxy.NotifyChanged();
         if (!services_.proxy.Refresh())
-            ShowMessage("Failed to Refresh Internet Explorer", mb::kIconInformation, false);
+            ShowMessage(PlatformText("Failed to Refresh Internet Explorer"), mb::kIconInformation, false);
         return written;
     } catch (...) {
         ShowMessage("UnKnown Exception.", mb::kIconInformation, false);

@@ -24,6 +24,7 @@ class IDialUpConnections;
 class INotifier;
 class IProxySettings;
 class IScreenSaver;
+class CPlatformTexts;
 class ISystemErrors;
 class IWindowSystem;
 
@@ -44,6 +45,8 @@ struct EngineServices {
     // Where the user learns of an action the system refused; without one (or when it has
     // nowhere to show it) a message box says it.
     INotifier* notifier = nullptr;
+    // The platform's forms of the texts that name a Windows mechanism; none: as they stand.
+    const CPlatformTexts* texts = nullptr;
 };
 
 // The action engine: dispatch by action code, the confirmation switch, the action
@@ -135,6 +138,8 @@ public:
     void DisplayTestReminder() {}
 
     const CActionLog& ActionLog() const { return log_; }
+    // A text as this platform shows it (settings/PlatformTexts.h).
+    const char* PlatformText(const char* text) const;
 
 protected:
     // The countdown dialog; true when it ended with OK.

@@ -81,8 +81,8 @@ void CMainFrame::BuildCommands() {
         auto* action = new QAction(MenuText(info), this);
         action->setObjectName(QStringLiteral("command%1").arg(info.id));
         action->setData(info.id);
-        action->setStatusTip(Text(info.prompt));
-        action->setToolTip(QString::fromStdString(CCommandTable::Tooltip(info.id)));
+        action->setStatusTip(Text(PlatformText(info.prompt)));
+        action->setToolTip(Text(PlatformText(CCommandTable::Tooltip(info.id).c_str())));
         if (*info.key) {
             // "Enter" is the main keyboard's Return key, and the keypad's Enter as well.
             if (std::string(info.key) == "Enter")

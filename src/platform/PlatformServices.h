@@ -26,6 +26,7 @@
 #include "settings/IFileSystem.h"
 #include "settings/IPlatformPaths.h"
 #include "settings/ISettingsStore.h"
+#include "settings/PlatformTexts.h"
 
 namespace quillmere {
 
@@ -50,6 +51,8 @@ struct PlatformServices {
     std::unique_ptr<IDesktopLaunchers> launchers;
     // Where the user learns of refused actions; the frames show a box where it cannot.
     std::unique_ptr<INotifier> notifier;
+    // The forms of the texts that name a Windows mechanism on this system.
+    const CPlatformTexts* texts = &CPlatformTexts::Windows();
     std::unique_ptr<IHotKeys> hotKeys;
     std::unique_ptr<IInstalledSoftware> installedSoftware;
     std::unique_ptr<ISystemSettings> systemSettings;

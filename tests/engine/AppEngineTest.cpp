@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "fakes/LogMessages.h"
 #include "fakes/ScriptedEngine.h"
 #include "settings/AppSettings.h"
+#include "settings/PlatformTexts.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -815,6 +817,61 @@ TEST_F(EngineFixture, ToggleUseProxySwitchesTheWholeFlagsValue) {
         // Each box has its line; the toggle itself writes none.
         EXPECT_EQ(LogMessages(), logged);
     }
+}
+
+// The texts that name a mechanism Windows has and Linux does not: the Linux program shows what
+// holds there, the Windows program every text as it stands. The log records what was shown.
+TEST_F(EngineFixture, EachPlatformShowsItsOwnFormOfTheTextsThatNameAWindowsMechanism) {
+    struct Case {
+        const char* road;
+        std::function<void(ScriptedEngine&)> run;
+        std::string windows;
+        std::string onLinux;
+    };
+    const Case cases[] = {
+        {"logind says no",
+         [this](ScriptedEngine& e) {
+             power.mayRequest = false;
+             e.RunAction(1010);
+         },
+         "Could not Adjust Token Privilidges.Please do check whether you have the required access.",
+         "The system does not let this user do this, or this computer cannot do it. Please check that you have the "
+         "required access."},
+        {"the proxy turned on", [](ScriptedEngine& e) { e.RunAction(1008); }, "Internet Explorer is using Proxy Now.",
+         "The desktop's proxy is in use now."},
+        {"no wake-up from hibernation",
+         [this](ScriptedEngine& e) {
+             wakeTimers.wakesFromHibernation = false;
+             e.RunAction(13);
+         },
+         "Test For the Action Says this function might not work.Please Make sure MotherBoard Supports ACPI S4 State.",
+         "Test For the Action Says this function might not work: waking the computer from hibernation needs write "
+         "access to the real-time clock's alarm, /sys/class/rtc/rtc0/wakealarm, which this user does not have or "
+         "this computer does not have (see \"Waking the computer\" in the README)."},
+    };
+    for (const bool onLinux : {false, true}) {
+        EngineServices platform = services;
+        platform.texts = onLinux ? &CPlatformTexts::Linux() : &CPlatformTexts::Windows();
+        ScriptedEngine platformEngine(platform);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.road) + (onLinux ? " on Linux" : " on Windows"));
+            power.mayRequest = true;
+            wakeTimers = FakeWakeTimers();
+            actions.proxy = FakeProxySettings();
+            platformEngine.events.clear();
+            c.run(platformEngine);
+            const std::string shown = onLinux ? c.onLinux : c.windows;
+            EXPECT_TRUE(std::any_of(platformEngine.events.begin(), platformEngine.events.end(),
+                                    [&](const std::string& e) { return e.find(shown) != std::string::npos; }))
+                << ::testing::PrintToString(platformEngine.events);
+        }
+    }
+    // The message boxes that log write the text they showed.
+    const std::vector<std::string> log = LogMessages();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Message Displayed\tThe desktop's proxy is in use now."), log.end());
+    // A text with no other form shows as it stands on Linux too.
+    EXPECT_STREQ(CPlatformTexts::Linux().Show("Failed to Read Proxy Connection Details"),
+                 "Failed to Read Proxy Connection Details");
 }
 
 TEST_F(EngineFixture, HangUpModemHangsUpTheFirstConnectionAndWaitsForIt) {

@@ -57,7 +57,7 @@ CSchedulerApp::CSchedulerApp(std::string commandLine, std::unique_ptr<PlatformSe
     engineServices_ = std::make_unique<EngineServices>(EngineServices{
         *services_->clock, *services_->dateTime, *services_->power, *services_->desktop, *services_->errors, settings_,
         *services_->wakeTimers, *services_->windows, *services_->screenSaver, *services_->proxy, *services_->dialUp,
-        *services_->launchers, services_->notifier.get()});
+        *services_->launchers, services_->notifier.get(), services_->texts});
 }
 
 CSchedulerApp::~CSchedulerApp() {

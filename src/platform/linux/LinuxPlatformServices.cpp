@@ -59,6 +59,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->screenSaver = std::make_unique<CLinuxScreenSaver>();
     services->launchers = std::make_unique<CDesktopEntryLaunchers>();
     services->notifier = std::make_unique<CDBusNotifier>();
+    services->texts = &CPlatformTexts::Linux();
     services->autostart = std::make_unique<CXdgAutostart>(*services->files);
     services->hotKeys = std::make_unique<CX11HotKeys>();
     services->installedSoftware = std::make_unique<CDesktopEntrySoftware>();
