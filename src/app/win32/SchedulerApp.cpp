@@ -264,12 +264,7 @@ std::optional<SelectedFunction> CSchedulerApp::RunSelectFunctionDialog() {
 }
 
 void CSchedulerApp::ShowWarning(const std::string& text) {
-    MessageBoxRequest box;
-    box.owner = frame_ ? frame_->Handle() : nullptr;
-    box.title = kAppTitle;
-    box.text = text;
-    box.style = MB_OK | MB_ICONWARNING;
-    CMessageBox::Ask(box);
+    CMessageBox::Warn(frame_ ? frame_->Handle() : nullptr, text);
 }
 
 void CSchedulerApp::ShowAbout() {

@@ -165,13 +165,9 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RUN_COMMAND_LINE: RunCommandLineCode(static_cast<int>(wParam)); return 0;
     case WM_SHOW_NOTICE:
         if (!notices_.empty()) {
-            MessageBoxRequest box;
-            box.owner = window_;
-            box.title = kAppTitle;
-            box.text = notices_.front();
-            box.style = MB_OK | MB_ICONWARNING;
+            const std::string text = notices_.front();
             notices_.pop_front();
-            CMessageBox::Ask(box);
+            CMessageBox::Warn(window_, text);
         }
         return 0;
     case WM_CLOSE:
