@@ -67,8 +67,8 @@ struct BusStamps {
 ChildProcess& StartMonitor(TestEnvironment& env, const QString& address) {
     ChildProcess& monitor = env.StartProcess(
         {QStringLiteral("dbus-monitor"), QStringLiteral("--address"), address, QStringLiteral("--profile"),
-         QStringLiteral("type='method_call',member='Suspend'"), QStringLiteral("type='method_call',member='CanSuspend'"),
-         QStringLiteral("type='method_return'"),
+         QStringLiteral("type='method_call',member='Suspend'"),
+         QStringLiteral("type='method_call',member='CanSuspend'"), QStringLiteral("type='method_return'"),
          QStringLiteral("type='signal',interface='org.freedesktop.DBus.Mock',member='MethodCalled',arg0='Suspend'")});
     // Its header line says it listens.
     for (int i = 0; i < 500 && QFileInfo(monitor.LogPath()).size() == 0; ++i)
@@ -139,8 +139,10 @@ int main(int argc, char** argv) {
     env.StartSystemBus();
     env.StartSessionBus();
     MockPeer logind = env.StartLogind();
-    // No tip of the day's dialog waits over the program while the entries fall due.
-    env.WriteProgramSettings(TestEnvironment::TipOffAtStartUp());
+    // No tip of the day's dialog waits over the program while the entries fall due, and
+    // no countdown stands before the entries' actions.
+    env.WriteProgramSettings(QStringLiteral("[Settings]\nDisplay Confirmation DialogBox=0\n") +
+                             TestEnvironment::TipOffAtStartUp());
 
     // Entries due one a second, the first a few seconds after the program has started.
     const qint64 first = QDateTime::currentSecsSinceEpoch() + 5;
@@ -161,11 +163,25 @@ int main(int argc, char** argv) {
     const QString binary = QStringLiteral(QUILLMERE_BINARY);
     env.StartProcess({binary, QStringLiteral(":silent")});
     QThread::msleep(1500);
-    // Without the countdown, as a request of 1000 or more leaves the program.
+    // The setting takes effect when the Action menu is next opened: show the window (a
+    // request of 1000 does), open the menu and close it.
     env.StartProcess({binary, QStringLiteral("1000")}).WaitForExit(10000);
+    ChildProcess& search =
+        env.StartProcess({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--sync"),
+                          QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Quillmere$")});
+    search.WaitForExit(10000);
+    const QString window = search.LogText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).trimmed();
+    for (const char* key : {"alt+a", "Escape"}) {
+        env.StartProcess({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
+            .WaitForExit(5000);
+        env.StartProcess({QStringLiteral("xdotool"), QStringLiteral("key"), QString::fromLatin1(key)})
+            .WaitForExit(5000);
+        QThread::msleep(300);
+    }
 
     QDBusConnection bus = QDBusConnection::connectToBus(logind.BusAddress(), QStringLiteral("due-delay-bench"));
-    QThread::sleep(static_cast<unsigned long>(std::max<qint64>(0, first + entries + 2 - QDateTime::currentSecsSinceEpoch())));
+    QThread::sleep(
+        static_cast<unsigned long>(std::max<qint64>(0, first + entries + 2 - QDateTime::currentSecsSinceEpoch())));
     const int mockCount = SuspendCount(bus, logind);
     monitor.Stop();
 

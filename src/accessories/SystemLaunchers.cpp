@@ -34,8 +34,8 @@ const std::vector<std::pair<int, SettingsPage>>& CSystemLaunchers::PageCommands(
 std::vector<LauncherCommand> CSystemLaunchers::Commands() {
     std::vector<LauncherCommand> commands;
     for (const auto& [id, page] : PageCommands()) {
-        commands.push_back({id, [this, page = page] { system_.Open(page); },
-                            [this, page = page] { return system_.CanOpen(page); }});
+        commands.push_back(
+            {id, [this, page = page] { system_.Open(page); }, [this, page = page] { return system_.CanOpen(page); }});
     }
     commands.push_back({cmd::kGetMore, [this] { GetMore(); }, nullptr});
     commands.push_back({cmd::kSystemInformation, [this] { OpenSystemInformation(); }, nullptr});
@@ -46,10 +46,10 @@ void CSystemLaunchers::OpenSystemInformation() {
     switch (system_.OpenSystemInformation()) {
     case ISystemSettings::Launch::Started: return;
     case ISystemSettings::Launch::NotFound:
-        engine_.ShowAppMessageBox(kSystemInformationMissing, mb::kOk | mb::kIconWarning);
+        engine_.ShowAppMessageBox(engine_.PlatformText(kSystemInformationMissing), mb::kOk | mb::kIconWarning);
         return;
     case ISystemSettings::Launch::NotStarted:
-        engine_.ShowAppMessageBox(kSystemInformationFailed, mb::kOk | mb::kIconWarning);
+        engine_.ShowAppMessageBox(engine_.PlatformText(kSystemInformationFailed), mb::kOk | mb::kIconWarning);
         return;
     }
 }

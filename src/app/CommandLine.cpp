@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "app/IInstanceChannel.h"
+#include "settings/AppTitle.h"
 
 namespace quillmere {
 
@@ -84,22 +85,51 @@ CommandLineRequest ReadCommandLine(const std::string& argumentText) {
     return request;
 }
 
-HandOff DeliverToRunningCopy(const CommandLineRequest& request, IInstanceChannel& channel) {
+HandOffResult DeliverToRunningCopy(const CommandLineRequest& request, IInstanceChannel& channel) {
     switch (channel.FindRunningCopy()) {
-    case RunningCopy::Absent: return HandOff::NoRunningCopy;
-    case RunningCopy::Unreachable: return HandOff::Failed;
+    case RunningCopy::Absent: return {HandOff::NoRunningCopy, {}};
+    case RunningCopy::Unreachable: return {HandOff::Failed, {}};
     case RunningCopy::Found: break;
     }
     switch (request.kind) {
     case CommandLineRequest::Kind::Plain: channel.ShowRunningCopy(); break;
     case CommandLineRequest::Kind::Silent: break;
     case CommandLineRequest::Kind::DailyActions: channel.PostDailyActions(); break;
-    case CommandLineRequest::Kind::RunCode:
-        if (!channel.SendRunAction(request.code))
-            return HandOff::Failed;
+    case CommandLineRequest::Kind::RunCode: {
+        const std::optional<ActionResult> result = channel.SendRunAction(request.code);
+        if (!result)
+            return {HandOff::Failed, {}};
+        switch (result->outcome) {
+        case ActionResult::Outcome::Done: break;
+        case ActionResult::Outcome::Cancelled: return {HandOff::Cancelled, {}};
+        case ActionResult::Outcome::Refused: return {HandOff::Refused, result->reason};
+        }
         break;
     }
-    return HandOff::Delivered;
+    }
+    return {HandOff::Delivered, {}};
+}
+
+int HandOffExitStatus(HandOff handOff) {
+    switch (handOff) {
+    case HandOff::NoRunningCopy:
+    case HandOff::Delivered: return exitstatus::kDone;
+    case HandOff::Failed: return exitstatus::kNotCarriedOut;
+    case HandOff::Refused: return exitstatus::kRefused;
+    case HandOff::Cancelled: return exitstatus::kCancelled;
+    }
+    return exitstatus::kNotCarriedOut;
+}
+
+std::string HandOffErrorLine(const HandOffResult& result) {
+    const std::string head = std::string(kAppTitle) + ": ";
+    switch (result.handOff) {
+    case HandOff::Refused:
+        return head +
+               "the action was refused: " + (result.reason.empty() ? "the running copy's log says why" : result.reason);
+    case HandOff::Cancelled: return head + "the action was cancelled in the running copy";
+    default: return {};
+    }
 }
 
 }  // namespace quillmere

@@ -1,6 +1,7 @@
 #include "app/HandOff.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -22,12 +23,12 @@ std::optional<int> HandOffToRunningCopy(int argc, char** argv) {
         .RemoveOversizedLog();
     const CommandLineRequest request =
         ReadCommandLine(ReduceCommandLine(JoinArguments(argc, argv), services->paths->ExecutablePath()));
-    switch (DeliverToRunningCopy(request, *services->channel)) {
-    case HandOff::NoRunningCopy: return std::nullopt;
-    case HandOff::Delivered: return 0;
-    case HandOff::Failed: break;
-    }
-    return 1;
+    const HandOffResult result = DeliverToRunningCopy(request, *services->channel);
+    if (result.handOff == HandOff::NoRunningCopy)
+        return std::nullopt;
+    if (const std::string line = HandOffErrorLine(result); !line.empty())
+        std::fprintf(stderr, "%s\n", line.c_str());
+    return HandOffExitStatus(result.handOff);
 }
 
 }  // namespace quillmere

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "engine/ActionResult.h"
+
 namespace quillmere {
 
 // What a start found when it looked for the running copy.
@@ -18,9 +22,10 @@ public:
     virtual void ShowRunningCopy() = 0;
     // Asks the running copy to open its daily actions; does not wait.
     virtual void PostDailyActions() = 0;
-    // Asks the running copy to run a code and waits until its handler has returned; false
-    // when the copy went away or stopped answering before that.
-    virtual bool SendRunAction(int code) = 0;
+    // Asks the running copy to run a code and waits until its handler has returned: what
+    // became of the action, or nothing when the copy went away or stopped answering before
+    // that (said on standard error).
+    virtual std::optional<ActionResult> SendRunAction(int code) = 0;
 };
 
 }  // namespace quillmere
@@ -33,8 +38,11 @@ public:
     virtual ~IInstanceRequests() = default;
     virtual void OnShowRequest() = 0;
     virtual void OnDailyActionsRequest() = 0;
-    // Returns once the action's routine has returned; the second start waits for that.
-    virtual void OnRunActionRequest(unsigned code) = 0;
+    // Returns once the action's routine has returned, with what became of it; the second
+    // start waits for that.
+    virtual ActionResult OnRunActionRequest(unsigned code) = 0;
+    // A run request that came after its sender had given up waiting: it is not run.
+    virtual void OnRunActionDropped(unsigned /*code*/) {}
 };
 
 }  // namespace quillmere

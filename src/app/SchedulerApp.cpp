@@ -3,6 +3,7 @@
 #include "accessories/AccessoriesHost.h"
 #include "app/AboutDlg.h"
 #include "app/EndReason.h"
+#include "app/InstanceRequest.h"
 
 #include "daily/DailyActionsHost.h"
 
@@ -68,10 +69,10 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);
     setWindowIcon(CTrayIcon::ProgramIcon());
     settings_.SetPaths(services_->paths.get());
-    engineServices_ = std::make_unique<EngineServices>(
-        EngineServices{*services_->clock, *services_->dateTime, *services_->power, *services_->desktop,
-                       *services_->errors, settings_, *services_->wakeTimers, *services_->windows,
-                       *services_->screenSaver, *services_->proxy, *services_->dialUp, *services_->launchers});
+    engineServices_ = std::make_unique<EngineServices>(EngineServices{
+        *services_->clock, *services_->dateTime, *services_->power, *services_->desktop, *services_->errors, settings_,
+        *services_->wakeTimers, *services_->windows, *services_->screenSaver, *services_->proxy, *services_->dialUp,
+        *services_->launchers, services_->notifier.get(), services_->texts});
 }
 
 CSchedulerApp::~CSchedulerApp() {
@@ -305,9 +306,11 @@ void CSchedulerApp::OnDisplayLost() {
 bool CSchedulerApp::HandleCommandLine() {
     const std::string arguments = ReduceCommandLine(commandLine_, services_->paths->ExecutablePath());
     request_ = ReadCommandLine(arguments);
-    const HandOff handOff = DeliverToRunningCopy(request_, *services_->instance);
-    handOffStatus_ = handOff == HandOff::Failed ? 1 : 0;
-    return handOff != HandOff::NoRunningCopy;
+    const HandOffResult result = DeliverToRunningCopy(request_, *services_->instance);
+    if (const std::string line = HandOffErrorLine(result); !line.empty())
+        std::fprintf(stderr, "%s\n", line.c_str());
+    handOffStatus_ = HandOffExitStatus(result.handOff);
+    return result.handOff != HandOff::NoRunningCopy;
 }
 
 void CSchedulerApp::OnShowRequest() {
@@ -320,9 +323,13 @@ void CSchedulerApp::OnDailyActionsRequest() {
         daily_->OpenDailyActions();
 }
 
-void CSchedulerApp::OnRunActionRequest(unsigned code) {
+ActionResult CSchedulerApp::OnRunActionRequest(unsigned code) {
+    return frame_ ? frame_->HandleRunActionRequest(code) : ActionResult{};
+}
+
+void CSchedulerApp::OnRunActionDropped(unsigned code) {
     if (frame_)
-        frame_->HandleRunActionRequest(code);
+        frame_->WriteLog(DroppedRequestLogLine(code));
 }
 
 void CSchedulerApp::RegisterStartWithSession() {

@@ -33,8 +33,9 @@ public:
     // failed to: HandOffStatus says which). Runs after HandOffToRunningCopy (app/HandOff.h),
     // which has made the log's size check.
     bool Startup();
-    // The exit status of a start that handed its request on: 0 once the running copy took
-    // it (and carried out a code), 1 when it went away, stopped answering or was not there.
+    // The exit status of a start that handed its request on (HandOffExitStatus): 0 once the
+    // running copy took it (and carried out a code), 1 when it went away, stopped answering
+    // or was not there, 2 when the action was refused, 3 when the user cancelled it.
     int HandOffStatus() const { return handOffStatus_; }
     // Runs the message loop, then the closing steps; the process's exit code.
     int Run();
@@ -46,7 +47,8 @@ public:
 
     void OnShowRequest() override;
     void OnDailyActionsRequest() override;
-    void OnRunActionRequest(unsigned code) override;
+    ActionResult OnRunActionRequest(unsigned code) override;
+    void OnRunActionDropped(unsigned code) override;
 
     CMainFrame* MainFrame() const { return frame_.get(); }
 

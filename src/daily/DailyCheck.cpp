@@ -200,9 +200,9 @@ int CDailyCheck::ArmDailyResume(const std::string& timeText) {
     }
     if (!engine_.TestWakeTimer(WakeFrom::Sleep)) {
         services_.showWarning(
-            "Will not be able to Resume Computer.\nPlease Delete the Daily Resume Action or Close "
-            "the Application, Make sure power supply is connected properly and start the "
-            "application again.");
+            engine_.PlatformText("Will not be able to Resume Computer.\nPlease Delete the Daily Resume Action or Close "
+                                 "the Application, Make sure power supply is connected properly and start the "
+                                 "application again."));
         return 0;
     }
     const Moment now = services_.clock.Now();

@@ -4,15 +4,22 @@
 #include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
 #include "engine/INetworkSettings.h"
+#include "engine/INotifier.h"
 #include "engine/ISystemErrors.h"
 #include "engine/IWindowSystem.h"
 #include "engine/MessageBoxTypes.h"
+#include "engine/MessageLine.h"
 #include "hotkeys/HotKeyRoutes.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
+#include "settings/PlatformTexts.h"
 
 namespace quillmere {
 namespace {
+
+// The number a refusal logs for an action this desktop offers no way to carry out: "not
+// supported", as in the README's table.
+constexpr unsigned kNotSupported = 50;
 
 constexpr const char* kPrivilegeMessage =
     "Could not Adjust Token Privilidges.Please do check whether you have the required access.";
@@ -43,54 +50,81 @@ private:
     CAppEngine& engine_;
 };
 
+class CAppEngine::ConfirmationScope {
+public:
+    ConfirmationScope(CAppEngine& engine, Confirmation confirmation) : engine_(engine) {
+        engine_.confirmations_.push_back(confirmation);
+    }
+    ~ConfirmationScope() { engine_.confirmations_.pop_back(); }
+    ConfirmationScope(const ConfirmationScope&) = delete;
+    ConfirmationScope& operator=(const ConfirmationScope&) = delete;
+
+private:
+    CAppEngine& engine_;
+};
+
 CAppEngine::CAppEngine(const EngineServices& services)
     : services_(services),
       log_([&settings = services.settings] { return settings.GetLogFilePath(); }, services.clock, services.dateTime) {}
 
 CAppEngine::~CAppEngine() = default;
 
-void CAppEngine::RunAction(ActionCode code) {
+ActionResult CAppEngine::RunAction(ActionCode code) {
+    const ConfirmationScope scope(*this, Confirmation::AsSwitch);
+    return Dispatch(code);
+}
+
+ActionResult CAppEngine::RunWithoutConfirmation(ActionCode code) {
+    const ConfirmationScope scope(*this, Confirmation::Without);
+    return Dispatch(code);
+}
+
+ActionResult CAppEngine::Dispatch(ActionCode code) {
     if (code >= action::WithoutConfirmation)
         code -= action::WithoutConfirmation;
     switch (code) {
-    case action::None: return;
-    case action::ShutDown: PowerAction(PowerKind::ShutDown, false); return;
-    case action::ShutDownBrute: PowerAction(PowerKind::ShutDown, true); return;
-    case action::LogOff: PowerAction(PowerKind::LogOff, false); return;
-    case action::LogOffBrute: PowerAction(PowerKind::LogOff, true); return;
-    case action::Restart: PowerAction(PowerKind::Restart, false); return;
-    case action::RestartBrute: PowerAction(PowerKind::Restart, true); return;
-    case action::StandBy: StandByComputer(); return;
-    case action::Hibernate: HibernateComputer(); return;
-    case action::HibernateAndResume: HibernateAndResume(); return;
-    case action::CloseIEWindows: CloseAllIEWindows(); return;
-    case action::ToggleProxy: ToggleUseProxy(); return;
-    case action::MonitorOff: PowerMonitorOff(); return;
-    case action::HangUpModem: HangUpModem(); return;
-    case action::MonitorOn: PowerMonitorOn(); return;
-    case action::CloseBrowsers: CloseBrowsers(); return;
-    case action::StartScreenSaver: StartDefaultScreenSaver(); return;
-    case action::StopScreenSaver: StopScreenSaver(); return;
-    default: ShowMainWindow(); return;
+    case action::None: return {};
+    case action::ShutDown: return PowerAction(PowerKind::ShutDown, false);
+    case action::ShutDownBrute: return PowerAction(PowerKind::ShutDown, true);
+    case action::LogOff: return PowerAction(PowerKind::LogOff, false);
+    case action::LogOffBrute: return PowerAction(PowerKind::LogOff, true);
+    case action::Restart: return PowerAction(PowerKind::Restart, false);
+    case action::RestartBrute: return PowerAction(PowerKind::Restart, true);
+    case action::StandBy: return StandByComputer();
+    case action::Hibernate: return SuspendAction(PowerKind::Hibernate, EngineActionName(action::Hibernate));
+    case action::HibernateAndResume: return HibernateAndResumeSteps();
+    case action::CloseIEWindows: return CloseAllIEWindows();
+    case action::ToggleProxy: return ToggleUseProxy();
+    case action::MonitorOff: return PowerMonitorOff();
+    case action::HangUpModem: return HangUpModem();
+    case action::MonitorOn: return PowerMonitorOn();
+    case action::CloseBrowsers: return CloseBrowsers();
+    case action::StartScreenSaver: return StartDefaultScreenSaver();
+    case action::StopScreenSaver: return StopScreenSaver();
+    default: ShowMainWindow(); return {};
     }
 }
 
-void CAppEngine::HandleRunActionRequest(std::uint32_t code) {
-    confirmationSwitch_ = code >= static_cast<std::uint32_t>(action::WithoutConfirmation) ? 0 : 1;
-    // RunAction removes the 1000 itself, once, as for the first start's code: 2001 only
+ActionResult CAppEngine::HandleRunActionRequest(std::uint32_t code) {
+    // The dispatch removes the 1000 itself, once, as for the first start's code: 2001 only
     // shows the window. A code that reads negative (a second start's -1) names no action.
     const auto value = static_cast<std::int32_t>(code);
-    if (value < 0)
+    if (value < 0) {
         ShowMainWindow();
-    else
-        RunAction(value);
+        return {};
+    }
+    return RunCommandLineCode(value);
 }
 
-void CAppEngine::RunCommandLineCode(int code) {
+ActionResult CAppEngine::RunCommandLineCode(int code) {
     if (code == action::None)
-        return;
-    confirmationSwitch_ = code >= action::WithoutConfirmation ? 0 : 1;
-    RunAction(code);
+        return {};
+    // Without confirmation is this action's alone: the switch keeps its value, so the
+    // schedule's and the daily actions' later runs still count down as the user set it.
+    if (code >= action::WithoutConfirmation)
+        return RunWithoutConfirmation(code);
+    confirmationSwitch_ = 1;
+    return RunAction(code);
 }
 
 void CAppEngine::HandleHotKey(int hotKeyId) {
@@ -101,6 +135,8 @@ void CAppEngine::HandleHotKey(int hotKeyId) {
 }
 
 bool CAppEngine::ConfirmAction(const std::string& name) {
+    if (!confirmations_.empty() && confirmations_.back() == Confirmation::Without)
+        return true;
     if (confirmationSwitch_ == 0)
         return true;
     return RunConfirmationDialog(name);
@@ -108,7 +144,20 @@ bool CAppEngine::ConfirmAction(const std::string& name) {
 
 void CAppEngine::WriteLog(const std::string& message) const { log_.WriteLog(message); }
 
+const char* CAppEngine::PlatformText(const char* text) const {
+    return (services_.texts ? *services_.texts : CPlatformTexts::Windows()).Show(text);
+}
+
 void CAppEngine::RemoveOversizedLog() const { log_.RemoveOversizedLog(); }
+
+void CAppEngine::ShowNotice(const std::string& text) { ShowMessageBox(text, kAppTitle, mb::kOk | mb::kIconWarning); }
+
+void CAppEngine::TellUser(const std::string& text) {
+    if (services_.notifier && services_.notifier->Notify({kAppTitle, text, Notification::Urgency::Critical}))
+        return;
+    WriteLog("Message Displayed\t" + text);
+    ShowNotice(text);
+}
 
 int CAppEngine::ShowAppMessageBox(const std::string& text, unsigned type) {
     return ShowMessageBox(text, kAppTitle, type);
@@ -138,25 +187,27 @@ void CAppEngine::LogAction(const std::string& name, const char* state) const {
     WriteLog("Action\t" + name + "\t" + state);
 }
 
-void CAppEngine::PowerAction(PowerKind kind, bool force) {
+ActionResult CAppEngine::PowerAction(PowerKind kind, bool force) {
     switch (kind) {
     case PowerKind::StandBy:
-    case PowerKind::Hibernate: SuspendRequest(kind); return;
-    case PowerKind::ShutDown:
-        ExitAction(kind, force, EngineActionName(force ? action::ShutDownBrute : action::ShutDown));
-        return;
-    case PowerKind::Restart:
-        ExitAction(kind, force, EngineActionName(force ? action::RestartBrute : action::Restart));
-        return;
-    case PowerKind::LogOff:
-        ExitAction(kind, force, EngineActionName(force ? action::LogOffBrute : action::LogOff));
-        return;
+    case PowerKind::Hibernate: {
+        // Only the request: the suspend routines log and tell around it.
+        const unsigned error = SuspendRequest(kind);
+        return error == 0 || error == IPowerSession::kUnanswered ? ActionResult{} : ActionResult::Refused({});
     }
+    case PowerKind::ShutDown:
+        return ExitAction(kind, force, EngineActionName(force ? action::ShutDownBrute : action::ShutDown));
+    case PowerKind::Restart:
+        return ExitAction(kind, force, EngineActionName(force ? action::RestartBrute : action::Restart));
+    case PowerKind::LogOff:
+        return ExitAction(kind, force, EngineActionName(force ? action::LogOffBrute : action::LogOff));
+    }
+    return {};
 }
 
 void CAppEngine::AskPrivilege(PowerKind kind) {
     if (!services_.power.MayRequest(kind))
-        ShowMessage(kPrivilegeMessage, mb::kIconInformation, false);
+        ShowMessage(PlatformText(kPrivilegeMessage), mb::kIconInformation, false);
 }
 
 unsigned CAppEngine::SuspendRequest(PowerKind kind) {
@@ -164,46 +215,58 @@ unsigned CAppEngine::SuspendRequest(PowerKind kind) {
     return services_.power.Request(kind, false);
 }
 
-void CAppEngine::LogRefusal(PowerKind kind, unsigned error) const {
+ActionResult CAppEngine::PowerRequestResult(PowerKind kind, const std::string& name, unsigned error) {
     // Unanswered because the program is ending: nothing is known, so nothing is claimed.
     if (error == 0 || error == IPowerSession::kUnanswered)
-        return;
-    WriteLog("Last Action " + std::to_string(RefusedKindValue(kind)) + "\tCould not be Initiated\tLast Error " +
-             std::to_string(error));
+        return {};
+    // Read at once, before anything else asks the system.
+    const std::string words = MessageLine(services_.power.RefusalMessage());
+    return Refuse(RefusedKindValue(kind), error, words,
+                  name + " could not be initiated: " + (words.empty() ? "error " + std::to_string(error) : words));
 }
 
-void CAppEngine::ExitAction(PowerKind kind, bool force, const std::string& name) {
+ActionResult CAppEngine::Refuse(int loggedValue, unsigned error, const std::string& words, const std::string& notice) {
+    const std::string head = "Last Action " + std::to_string(loggedValue);
+    WriteLog(head + "\tCould not be Initiated\tLast Error " + std::to_string(error));
+    if (!words.empty())
+        WriteLog(head + "\tSystem Message\t" + words);
+    TellUser(notice);
+    return ActionResult::Refused(notice);
+}
+
+ActionResult CAppEngine::ExitAction(PowerKind kind, bool force, const std::string& name) {
     AskPrivilege(kind);
     LogAction(name, "Initiated");
     if (!ConfirmAction(name)) {
         LogAction(name, "Cancelled");
-        return;
+        return ActionResult::Cancelled();
     }
     LogAction(name, "Continuing");
-    LogRefusal(kind, services_.power.Request(kind, force));
+    return PowerRequestResult(kind, name, services_.power.Request(kind, force));
 }
 
-CAppEngine::SuspendOutcome CAppEngine::SuspendAction(PowerKind kind, const std::string& name) {
+ActionResult CAppEngine::SuspendAction(PowerKind kind, const std::string& name) {
     LogAction(name, "Initiated");
     if (!ConfirmAction(name)) {
         LogAction(name, "Cancelled");
-        return SuspendOutcome::Cancelled;
+        return ActionResult::Cancelled();
     }
     // Completed only for a request the system took; a refusal gets the exits' failure line.
     const unsigned error = SuspendRequest(kind);
-    if (error == 0) {
+    if (error == 0)
         LogAction(name, "Completed");
-        return SuspendOutcome::Taken;
-    }
-    LogRefusal(kind, error);
-    return error == IPowerSession::kUnanswered ? SuspendOutcome::Unanswered : SuspendOutcome::Refused;
+    return PowerRequestResult(kind, name, error);
 }
 
-void CAppEngine::StandByComputer() { SuspendAction(PowerKind::StandBy, EngineActionName(action::StandBy)); }
+ActionResult CAppEngine::StandByComputer() {
+    return SuspendAction(PowerKind::StandBy, EngineActionName(action::StandBy));
+}
 
 int CAppEngine::HibernateComputer() {
-    return SuspendAction(PowerKind::Hibernate, EngineActionName(action::Hibernate)) == SuspendOutcome::Cancelled ? 0
-                                                                                                                 : 1;
+    return SuspendAction(PowerKind::Hibernate, EngineActionName(action::Hibernate)).outcome ==
+                   ActionResult::Outcome::Cancelled
+               ? 0
+               : 1;
 }
 
 std::optional<IWakeTimers::TimerId> CAppEngine::ArmWakeTimer(const Moment& wakeTime) {
@@ -215,17 +278,21 @@ std::optional<IWakeTimers::TimerId> CAppEngine::ArmWakeTimer(const Moment& wakeT
 void CAppEngine::CancelWakeTimer(IWakeTimers::TimerId timer) { services_.wakeTimers.Cancel(timer); }
 
 int CAppEngine::HibernateWithWake(const Moment& wakeTime, bool testOnly) {
+    return WakeAndHibernate(wakeTime, testOnly) ? 1 : 0;
+}
+
+std::optional<ActionResult> CAppEngine::WakeAndHibernate(const Moment& wakeTime, bool testOnly) {
     const std::optional<IWakeTimers::TimerId> timer = services_.wakeTimers.Arm(wakeTime, WakeFrom::Hibernation);
     if (!timer)
-        return 0;
-    const SuspendOutcome outcome =
-        testOnly ? SuspendOutcome::Cancelled : SuspendAction(PowerKind::Hibernate, EngineActionName(action::Hibernate));
+        return std::nullopt;
+    const ActionResult result =
+        testOnly ? ActionResult::Cancelled() : SuspendAction(PowerKind::Hibernate, EngineActionName(action::Hibernate));
     // A request the system took may return before the computer has gone to sleep (logind
     // answers at once), so its timer stays armed until its time: cancelling it now could
     // leave the computer hibernated for good. Where nothing went to sleep it goes at once.
-    if (outcome == SuspendOutcome::Cancelled || outcome == SuspendOutcome::Refused)
+    if (result.outcome != ActionResult::Outcome::Done)
         services_.wakeTimers.Cancel(*timer);
-    return 1;
+    return result;
 }
 
 int CAppEngine::TestWakeTimer(WakeFrom from) {
@@ -238,75 +305,112 @@ int CAppEngine::TestWakeTimer(WakeFrom from) {
 }
 
 void CAppEngine::HibernateAndResume() {
-    if (!TestWakeTimer(WakeFrom::Hibernation))
-        ShowMessageBox(
-            "Test For the Action Says this function might not work.Please Make sure MotherBoard Supports ACPI S4 "
-            "State.",
-            kAppTitle, mb::kOk | mb::kIconInformation);
-    if (const std::optional<Moment> wakeTime = RunHibernateAndResumeDialog())
-        HibernateWithWake(*wakeTime, false);
+    const ConfirmationScope scope(*this, Confirmation::AsSwitch);
+    HibernateAndResumeSteps();
 }
 
-void CAppEngine::CloseAllIEWindows() { CloseBrowserWindows(action::CloseIEWindows, false); }
+ActionResult CAppEngine::HibernateAndResumeSteps() {
+    const char* cannotWake = PlatformText(
+        "Test For the Action Says this function might not work.Please Make sure MotherBoard Supports ACPI S4 State.");
+    if (!TestWakeTimer(WakeFrom::Hibernation))
+        ShowMessageBox(cannotWake, kAppTitle, mb::kOk | mb::kIconInformation);
+    const std::optional<Moment> wakeTime = RunHibernateAndResumeDialog();
+    if (!wakeTime)
+        return ActionResult::Cancelled();
+    // The user was told before the dialog that the wake-up may not work; nothing more is
+    // shown when it did not.
+    return WakeAndHibernate(*wakeTime, false).value_or(ActionResult::Refused(cannotWake));
+}
 
-void CAppEngine::CloseBrowsers() { CloseBrowserWindows(action::CloseBrowsers, true); }
+ActionResult CAppEngine::CloseAllIEWindows() { return CloseBrowserWindows(action::CloseIEWindows, false); }
 
-void CAppEngine::CloseBrowserWindows(ActionCode code, bool firefoxToo) {
+ActionResult CAppEngine::CloseBrowsers() { return CloseBrowserWindows(action::CloseBrowsers, true); }
+
+ActionResult CAppEngine::CloseBrowserWindows(ActionCode code, bool firefoxToo) {
     // Also over the confirmation, until the routine ends.
     const WaitCursorScope wait(*this);
     const std::string name = EngineActionName(code);
     LogAction(name, "Initiated");
+    // Known before the countdown: there is nothing to count down to.
+    if (!services_.windows.SeesWindows())
+        return NoWayOnThisDesktop(code, "close other programs' windows");
     if (!ConfirmAction(name)) {
         LogAction(name, "Cancelled");
-        return;
+        return ActionResult::Cancelled();
     }
     for (const IWindowSystem::Window& window : services_.windows.TopLevelWindows()) {
         if (IsBrowserFrameToClose(window, firefoxToo))
             services_.windows.RequestClose(window.id);
     }
     LogAction(name, "Completed");
+    return {};
 }
 
-void CAppEngine::MonitorPower(ActionCode code, bool on) {
+ActionResult CAppEngine::NoWayOnThisDesktop(ActionCode code, const char* doing) {
+    const std::string text = std::string("This desktop does not let programs ") + doing + ".";
+    return Refuse(code, kNotSupported, text, text);
+}
+
+ActionResult CAppEngine::MonitorPower(ActionCode code, bool on) {
+    if (!services_.windows.CanSetMonitorPower())
+        return NoWayOnThisDesktop(code, on ? "turn the monitor on" : "turn the monitor off");
     if (!ConfirmAction(EngineActionName(code)))
-        return;
+        return ActionResult::Cancelled();
     // The confirmation's own window goes first, or its closing would wake the monitor.
     services_.windows.Pause(200);
     services_.windows.SetMonitorPower(on);
+    return {};
 }
 
-void CAppEngine::PowerMonitorOff() { MonitorPower(action::MonitorOff, false); }
+ActionResult CAppEngine::PowerMonitorOff() { return MonitorPower(action::MonitorOff, false); }
 
-void CAppEngine::PowerMonitorOn() { MonitorPower(action::MonitorOn, true); }
+ActionResult CAppEngine::PowerMonitorOn() { return MonitorPower(action::MonitorOn, true); }
 
 void CAppEngine::LaunchInternetExplorer() {
+    const ConfirmationScope scope(*this, Confirmation::AsSwitch);
     if (ConfirmAction("Launch Internet Explorer"))
         services_.desktop.LaunchWebBrowser();
 }
 
-void CAppEngine::StartDefaultScreenSaver() { services_.screenSaver.StartDefault(); }
-
-void CAppEngine::StopScreenSaver() {
-    std::string error;
-    if (services_.screenSaver.IsRunning(error))
-        services_.screenSaver.Stop();
-    else if (!error.empty())
-        ShowMessageBox(error, kAppTitle, mb::kOk | mb::kIconWarning);
+ActionResult CAppEngine::StartDefaultScreenSaver() {
+    if (!services_.screenSaver.Available())
+        return NoWayOnThisDesktop(action::StartScreenSaver, "start the screen saver");
+    services_.screenSaver.StartDefault();
+    return {};
 }
 
-void CAppEngine::ToggleUseProxy() {
+ActionResult CAppEngine::StopScreenSaver() {
+    if (!services_.screenSaver.Available())
+        return NoWayOnThisDesktop(action::StopScreenSaver, "stop the screen saver");
+    std::string error;
+    if (services_.screenSaver.IsRunning(error)) {
+        services_.screenSaver.Stop();
+        return {};
+    }
+    if (error.empty())
+        return {};
+    ShowMessageBox(error, kAppTitle, mb::kOk | mb::kIconWarning);
+    return ActionResult::Refused(error);
+}
+
+ActionResult CAppEngine::ToggleUseProxy() {
     if (!ConfirmAction(EngineActionName(action::ToggleProxy)))
-        return;
+        return ActionResult::Cancelled();
+    // Each failure has shown its message already.
     bool failed = false;
     const bool inUse = ReadProxyEnabled(failed);
     if (failed)
-        return;
-    WriteProxyEnabled(!inUse);
+        return ActionResult::Refused("Failed to Read Proxy Connection Details");
+    const bool written = WriteProxyEnabled(!inUse);
     failed = false;
     const bool nowInUse = ReadProxyEnabled(failed);
     if (!failed)
-        ShowMessage(nowInUse ? "Internet Explorer is using Proxy Now." : "Internet Explorer is not using Proxy Now.",
+        ShowMessage(PlatformText(nowInUse ? "Internet Explorer is using Proxy Now."
+                                          : "Internet Explorer is not using Proxy Now."),
                     mb::kIconInformation, false);
+    if (!written)
+        return ActionResult::Refused("Failed to Change Proxy Settings");
+    return {};
 }
 
 bool CAppEngine::ReadProxyEnabled(bool& failed) {
@@ -319,42 +423,57 @@ bool CAppEngine::ReadProxyEnabled(bool& failed) {
     return (*flags & IProxySettings::kProxy) != 0;
 }
 
-void CAppEngine::WriteProxyEnabled(bool on) {
+bool CAppEngine::WriteProxyEnabled(bool on) {
     try {
         // The whole value: automatic detection and a configuration script are cleared.
-        if (!services_.proxy.WriteFlags(on ? IProxySettings::kProxy : IProxySettings::kDirect))
+        const bool written = services_.proxy.WriteFlags(on ? IProxySettings::kProxy : IProxySettings::kDirect);
+        if (!written)
             ShowMessage("Failed to Change Proxy Settings", mb::kIconInformation, false);
         services_.proxy.NotifyChanged();
         if (!services_.proxy.Refresh())
-            ShowMessage("Failed to Refresh Internet Explorer", mb::kIconInformation, false);
+            ShowMessage(PlatformText("Failed to Refresh Internet Explorer"), mb::kIconInformation, false);
+        return written;
     } catch (...) {
         ShowMessage("UnKnown Exception.", mb::kIconInformation, false);
+        return false;
     }
 }
 
-void CAppEngine::HangUpModem() {
+ActionResult CAppEngine::HangUpModem() {
     const std::string name = EngineActionName(action::HangUpModem);
     LogAction(name, "Initiated");
     if (!ConfirmAction(name)) {
         LogAction(name, "Cancelled");
-        return;
+        return ActionResult::Cancelled();
     }
     const WaitCursorScope wait(*this);
     std::vector<IDialUpConnections::Connection> connections;
     const unsigned error = services_.dialUp.List(connections);
-    if (error != 0)
+    std::string failure;
+    if (error != 0) {
         WriteLog("RasEnumConnections failed: Error = " + std::to_string(error) + "\n");
+        failure = "the dial-up connections could not be listed (error " + std::to_string(error) + ")";
+    }
     // Only the first one; the others stay up.
     if (error == 0 && !connections.empty() && !services_.dialUp.IsGone(connections.front())) {
         // The window is served meanwhile; a connection that never goes is given up on, and
         // one the system refused to hang up is not waited for.
-        if (!services_.dialUp.HangUp(connections.front()))
+        if (!services_.dialUp.HangUp(connections.front())) {
             WriteLog(name + "\tThe connection could not be hung up");
-        else if (!services_.dialUp.WaitUntilGone(connections.front(), kHangUpWaitMilliseconds))
-            WriteLog(name + "\tConnection still up after " + std::to_string(kHangUpWaitMilliseconds / 1000) +
-                     " seconds");
+            failure = "the connection could not be hung up";
+        } else if (!services_.dialUp.WaitUntilGone(connections.front(), kHangUpWaitMilliseconds)) {
+            const std::string still =
+                "Connection still up after " + std::to_string(kHangUpWaitMilliseconds / 1000) + " seconds";
+            WriteLog(name + "\t" + still);
+            failure = "the connection is still up after " + std::to_string(kHangUpWaitMilliseconds / 1000) + " seconds";
+        }
     }
     LogAction(name, "Completed");
+    if (failure.empty())
+        return {};
+    const std::string notice = name + " did not succeed: " + failure + ".";
+    TellUser(notice);
+    return ActionResult::Refused(notice);
 }
 
 void CAppEngine::CreateDesktopShortcut() {

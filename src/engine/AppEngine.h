@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Moment.h"
 #include "daily/IWakeTimers.h"
 #include "engine/ActionCode.h"
 #include "engine/ActionLog.h"
+#include "engine/ActionResult.h"
 #include "engine/IPowerSession.h"
 #include "hotkeys/DesktopShortcut.h"
 
@@ -19,8 +21,10 @@ class IDateTimeText;
 class IDesktopLaunchers;
 class IDesktopServices;
 class IDialUpConnections;
+class INotifier;
 class IProxySettings;
 class IScreenSaver;
+class CPlatformTexts;
 class ISystemErrors;
 class IWindowSystem;
 
@@ -38,6 +42,11 @@ struct EngineServices {
     IProxySettings& proxy;
     IDialUpConnections& dialUp;
     IDesktopLaunchers& launchers;
+    // Where the user learns of an action the system refused; without one (or when it has
+    // nowhere to show it) a message box says it.
+    INotifier* notifier = nullptr;
+    // The platform's forms of the texts that name a Windows mechanism; none: as they stand.
+    const CPlatformTexts* texts = nullptr;
 };
 
 // The action engine: dispatch by action code, the confirmation switch, the action
@@ -51,15 +60,17 @@ public:
     CAppEngine& operator=(const CAppEngine&) = delete;
 
     // Runs the routine of a code: 1000 and more lose 1000 once, -1 does nothing, 1 to 17
-    // run their routine, anything else shows the main window. Never touches the switch.
-    void RunAction(ActionCode code);
+    // run their routine, anything else shows the main window. Never touches the switch,
+    // and confirms as the switch says. What became of the action.
+    ActionResult RunAction(ActionCode code);
 
     // A run-action request from a second start: the code taken as an unsigned 32-bit
     // number and run as the first start runs its own; one that reads negative shows the
-    // window.
-    void HandleRunActionRequest(std::uint32_t code);
+    // window. Below 1000 the switch is turned on; from 1000 up the action runs without its
+    // countdown and the switch stays as it was, so only this one action goes unconfirmed.
+    ActionResult HandleRunActionRequest(std::uint32_t code);
     // The start-up command line's code: -1 does nothing, otherwise as a request.
-    void RunCommandLineCode(int code);
+    ActionResult RunCommandLineCode(int code);
     // A system-wide hot key: always confirmed; an unknown id runs nothing.
     void HandleHotKey(int hotKeyId);
 
@@ -79,8 +90,8 @@ public:
     void ViewLog();
     void ClearLog();
 
-    void PowerAction(PowerKind kind, bool force);
-    void StandByComputer();
+    ActionResult PowerAction(PowerKind kind, bool force);
+    ActionResult StandByComputer();
     // 1 when it went ahead (the request was taken or refused), 0 when the confirmation
     // was refused.
     int HibernateComputer();
@@ -96,25 +107,28 @@ public:
     // Whether a timer that wakes the computer from that state can be armed: one is armed
     // for a minute from now and cancelled at once.
     int TestWakeTimer(WakeFrom from);
-    // The "Hibernate and Resume" command and action 13: the wake-up test, the dialog, and
-    // on OK hibernation with the chosen wake time.
+    // The "Hibernate and Resume" command: the wake-up test, the dialog, and on OK
+    // hibernation with the chosen wake time, confirmed as the switch says.
     void HibernateAndResume();
 
     // The browser windows: closing asks each to close and does not wait for it.
-    void CloseAllIEWindows();
-    void CloseBrowsers();
-    void PowerMonitorOff();
-    void PowerMonitorOn();
+    ActionResult CloseAllIEWindows();
+    ActionResult CloseBrowsers();
+    ActionResult PowerMonitorOff();
+    ActionResult PowerMonitorOn();
+    // Confirmed as the switch says, also when chosen while an action without confirmation
+    // waits.
     void LaunchInternetExplorer();
-    void StartDefaultScreenSaver();
-    void StopScreenSaver();
+    ActionResult StartDefaultScreenSaver();
+    ActionResult StopScreenSaver();
 
-    void ToggleUseProxy();
+    ActionResult ToggleUseProxy();
     // Whether the proxy is in use; on failure says so and sets failed.
     bool ReadProxyEnabled(bool& failed);
-    void WriteProxyEnabled(bool on);
+    // False when the new state could not be written (said in a message box).
+    bool WriteProxyEnabled(bool on);
     // Hangs up the first active dial-up connection and waits until it has gone.
-    void HangUpModem();
+    ActionResult HangUpModem();
     // How long the hang-up waits for the connection to go.
     static constexpr int kHangUpWaitMilliseconds = 30000;
 
@@ -126,6 +140,8 @@ public:
     void DisplayTestReminder() {}
 
     const CActionLog& ActionLog() const { return log_; }
+    // A text as this platform shows it (settings/PlatformTexts.h).
+    const char* PlatformText(const char* text) const;
 
 protected:
     // The countdown dialog; true when it ended with OK.
@@ -142,30 +158,57 @@ protected:
     // The busy cursor over the program's windows while a routine runs; nested calls
     // count.
     virtual void SetWaitCursor(bool /*on*/) {}
+    // A message box that tells and does not wait: the routine (and a second start waiting
+    // for its answer) goes on while it is open. The frames show it from their event loop.
+    virtual void ShowNotice(const std::string& text);
 
     const EngineServices& Services() const { return services_; }
 
 private:
     class WaitCursorScope;
+    // How the confirmations of one action run ask: as the switch says, or not at all.
+    enum class Confirmation { AsSwitch, Without };
+    class ConfirmationScope;
 
-    void CloseBrowserWindows(ActionCode code, bool firefoxToo);
-    void MonitorPower(ActionCode code, bool on);
+    // RunAction's dispatch, under the confirmation of the caller's scope.
+    ActionResult Dispatch(ActionCode code);
+    ActionResult RunWithoutConfirmation(ActionCode code);
+    // Action 13's steps; RunAction and the command each give them their confirmation.
+    ActionResult HibernateAndResumeSteps();
+    // Tells the user where it is seen without watching the program: a notification, else
+    // a message box that does not wait.
+    void TellUser(const std::string& text);
+
+    ActionResult CloseBrowserWindows(ActionCode code, bool firefoxToo);
+    // An action this desktop gives programs no way to carry out: the refusal's lines with
+    // "not supported" and the user told so in one line ("...let programs <doing>.").
+    ActionResult NoWayOnThisDesktop(ActionCode code, const char* doing);
+    ActionResult MonitorPower(ActionCode code, bool on);
     void LogAction(const std::string& name, const char* state) const;
     // The privilege step: its message when the system will not let the user ask.
     void AskPrivilege(PowerKind kind);
-    void ExitAction(PowerKind kind, bool force, const std::string& name);
+    ActionResult ExitAction(PowerKind kind, bool force, const std::string& name);
     // The privilege step and the request of a suspend kind; the request's result.
     unsigned SuspendRequest(PowerKind kind);
-    // "Last Action N\tCould not be Initiated\tLast Error E" for a refused request.
-    void LogRefusal(PowerKind kind, unsigned error) const;
-    enum class SuspendOutcome { Cancelled, Taken, Refused, Unanswered };
+    // The outcome of a power request: for a refusal "Last Action N\tCould not be
+    // Initiated\tLast Error E", the system's own words on the line after it, and the user
+    // told. A request left unanswered as the program ends is neither taken nor refused.
+    ActionResult PowerRequestResult(PowerKind kind, const std::string& name, unsigned error);
+    // The refusal's lines (the number and, when there are any, the words) and the notice.
+    ActionResult Refuse(int loggedValue, unsigned error, const std::string& words, const std::string& notice);
     // The suspend routines share their steps: Initiated, the confirmation, the request, and
     // Completed for a request the system took or the failure line for a refusal.
-    SuspendOutcome SuspendAction(PowerKind kind, const std::string& name);
+    ActionResult SuspendAction(PowerKind kind, const std::string& name);
+    // Arms the wake timer, then (unless only testing) hibernates; nothing when the timer
+    // could not be armed.
+    std::optional<ActionResult> WakeAndHibernate(const Moment& wakeTime, bool testOnly);
 
     EngineServices services_;
     CActionLog log_;
     int confirmationSwitch_ = 1;
+    // One for each action under way, the innermost last: an action run while another one
+    // waits (in a nested event loop) confirms as its own road says, not as the outer one's.
+    std::vector<Confirmation> confirmations_;
 };
 
 }  // namespace quillmere

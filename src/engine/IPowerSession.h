@@ -17,6 +17,9 @@ public:
     // (see the README for the numbers), or kUnanswered. The force flag applies to the exit
     // kinds. The program's other work may go on (and re-enter) while it waits.
     virtual unsigned Request(PowerKind kind, bool force) = 0;
+    // The system's own words on why the last request was refused, when it gave any (who
+    // holds an inhibitor, and why); read at once after Request returned the refusal.
+    virtual std::string RefusalMessage() const { return {}; }
 
     // Request's result when the program began to end before the answer came: whether the
     // system took the request is unknown, so it is reported neither way.

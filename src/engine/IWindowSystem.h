@@ -21,10 +21,15 @@ public:
     };
 
     virtual ~IWindowSystem() = default;
+    // False where this desktop gives programs no way to see other programs' windows, so
+    // none can be closed either.
+    virtual bool SeesWindows() { return true; }
     // Every top-level window of the desktop, in the system's order.
     virtual std::vector<Window> TopLevelWindows() = 0;
     // Asks the window to close, politely, without waiting for it.
     virtual void RequestClose(WindowId window) = 0;
+    // False where this desktop gives programs no way to turn the monitor off or on.
+    virtual bool CanSetMonitorPower() { return true; }
     // Turns the monitor off or on; nothing happens where the display cannot do it.
     virtual void SetMonitorPower(bool on) = 0;
     // Waits the time with the program's window still served.
@@ -35,6 +40,8 @@ public:
 class IScreenSaver {
 public:
     virtual ~IScreenSaver() = default;
+    // False where this desktop gives programs no screen saver to start or stop.
+    virtual bool Available() { return true; }
     // Starts the user's default screen saver; nothing when none is set.
     virtual void StartDefault() = 0;
     // Whether a screen saver runs now. When that cannot be told, false with the reason in

@@ -93,8 +93,8 @@ void CMainFrame::BuildCommands() {
         auto* action = new QAction(MenuText(info), this);
         action->setObjectName(QStringLiteral("command%1").arg(info.id));
         action->setData(info.id);
-        action->setStatusTip(Text(info.prompt));
-        action->setToolTip(QString::fromStdString(CCommandTable::Tooltip(info.id)));
+        action->setStatusTip(Text(PlatformText(info.prompt)));
+        action->setToolTip(Text(PlatformText(CCommandTable::Tooltip(info.id).c_str())));
         if (*info.key) {
             // "Enter" is the main keyboard's Return key, and the keypad's Enter as well.
             if (std::string(info.key) == "Enter")
@@ -502,6 +502,17 @@ int CMainFrame::ShowMessageBox(const std::string& body, const std::string& capti
     box.buttons = QMessageBox::Ok;
     CMessageBox::Ask(box);
     return mb::kIdOk;
+}
+
+void CMainFrame::ShowNotice(const std::string& text) {
+    if (closing_)
+        return;
+    MessageBoxRequest box;
+    box.title = Text(kAppTitle);
+    box.text = FromLocal(text);
+    box.icon = QMessageBox::Warning;
+    box.stayOnTop = true;
+    CMessageBox::Tell(box);
 }
 
 void CMainFrame::ShowMainWindow() {

@@ -125,6 +125,7 @@ protected:
         return selectFunctionDialog_ ? selectFunctionDialog_() : std::nullopt;
     }
     void SetWaitCursor(bool on) override;
+    void ShowNotice(const std::string& text) override;
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -13,6 +13,7 @@
 #include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
 #include "engine/INetworkSettings.h"
+#include "engine/INotifier.h"
 #include "engine/IPowerSession.h"
 #include "engine/ISystemErrors.h"
 #include "engine/IWindowSystem.h"
@@ -27,6 +28,7 @@
 #include "settings/IFileSystem.h"
 #include "settings/IPlatformPaths.h"
 #include "settings/ISettingsStore.h"
+#include "settings/PlatformTexts.h"
 
 namespace quillmere {
 
@@ -51,6 +53,10 @@ struct PlatformServices {
     std::unique_ptr<IProxySettings> proxy;
     std::unique_ptr<IDialUpConnections> dialUp;
     std::unique_ptr<IDesktopLaunchers> launchers;
+    // Where the user learns of refused actions; the frames show a box where it cannot.
+    std::unique_ptr<INotifier> notifier;
+    // The forms of the texts that name a Windows mechanism on this system.
+    const CPlatformTexts* texts = &CPlatformTexts::Windows();
     std::unique_ptr<IHotKeys> hotKeys;
     std::unique_ptr<IInstalledSoftware> installedSoftware;
     std::unique_ptr<ISystemSettings> systemSettings;

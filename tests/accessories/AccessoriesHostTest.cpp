@@ -19,6 +19,7 @@
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "settings/AppSettings.h"
+#include "settings/PlatformTexts.h"
 #include "shared/PrintQString.h"
 
 using namespace quillmere;
@@ -153,4 +154,15 @@ TEST_F(AccessoriesFixture, WithoutASettingsProgramThePagesAreGreyedAndTheRestSti
     ScriptedMessageBoxes boxes;
     EXPECT_TRUE(frame->RunCommand(cmd::kSystemInformation));
     EXPECT_EQ(boxes.AskedTexts(), std::vector<QString>{"\"MsInfo32.exe\" cannot be found !"});
+}
+
+// The Linux program's own words where a text names what only Windows has: the program, and
+// the settings the proxy toggle's prompt points to.
+TEST_F(AccessoriesFixture, OnLinuxTheTextsNameWhatLinuxHas) {
+    services.texts = &CPlatformTexts::Linux();
+    Start(nullptr);
+    ScriptedMessageBoxes boxes;
+    EXPECT_TRUE(frame->RunCommand(cmd::kSystemInformation));
+    EXPECT_EQ(boxes.AskedTexts(), std::vector<QString>{"No system information program can be found !"});
+    EXPECT_EQ(frame->CommandAction(cmd::kToggleProxy)->statusTip(), "Toggle Use Proxy in the Desktop's Settings Now");
 }

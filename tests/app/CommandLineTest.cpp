@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,19 +26,21 @@ struct Case {
 
 class RecordingChannel : public IInstanceChannel {
 public:
-    explicit RecordingChannel(RunningCopy copy, bool runCompletes = true) : copy_(copy), runCompletes_(runCompletes) {}
+    // No answer: the copy went away or stopped answering in the middle of a run request.
+    explicit RecordingChannel(RunningCopy copy, std::optional<ActionResult> answer = ActionResult{})
+        : copy_(copy), answer_(std::move(answer)) {}
     RunningCopy FindRunningCopy() override { return copy_; }
     void ShowRunningCopy() override { calls.push_back("show"); }
     void PostDailyActions() override { calls.push_back("daily"); }
-    bool SendRunAction(int code) override {
+    std::optional<ActionResult> SendRunAction(int code) override {
         calls.push_back("run " + std::to_string(code));
-        return runCompletes_;
+        return answer_;
     }
     std::vector<std::string> calls;
 
 private:
     RunningCopy copy_;
-    bool runCompletes_;
+    std::optional<ActionResult> answer_;
 };
 
 }  // namespace
@@ -112,19 +115,49 @@ TEST(CommandLine, RequestsForARunningCopy) {
         SCOPED_TRACE(d.argumentText);
         const CommandLineRequest request = ReadCommandLine(d.argumentText);
         RecordingChannel running(RunningCopy::Found);
-        EXPECT_EQ(DeliverToRunningCopy(request, running), HandOff::Delivered);
+        EXPECT_EQ(DeliverToRunningCopy(request, running).handOff, HandOff::Delivered);
         EXPECT_EQ(running.calls, d.calls);
 
-        RecordingChannel cutShort(RunningCopy::Found, false);
-        EXPECT_EQ(DeliverToRunningCopy(request, cutShort), d.cutShort);
+        RecordingChannel cutShort(RunningCopy::Found, std::nullopt);
+        EXPECT_EQ(DeliverToRunningCopy(request, cutShort).handOff, d.cutShort);
 
         RecordingChannel none(RunningCopy::Absent);
-        EXPECT_EQ(DeliverToRunningCopy(request, none), HandOff::NoRunningCopy);
+        EXPECT_EQ(DeliverToRunningCopy(request, none).handOff, HandOff::NoRunningCopy);
         EXPECT_TRUE(none.calls.empty());
 
         // A copy that is there but cannot be reached takes nothing, and the start fails.
         RecordingChannel unreachable(RunningCopy::Unreachable);
-        EXPECT_EQ(DeliverToRunningCopy(request, unreachable), HandOff::Failed);
+        EXPECT_EQ(DeliverToRunningCopy(request, unreachable).handOff, HandOff::Failed);
         EXPECT_TRUE(unreachable.calls.empty());
     }
+}
+
+// A script can tell each end of a request it handed on by the exit status alone.
+TEST(CommandLine, EachEndOfAHandedOnActionHasItsStatusAndLine) {
+    struct Case {
+        const char* name;
+        std::optional<ActionResult> answer;
+        HandOff handOff;
+        int status;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"carried out", ActionResult{}, HandOff::Delivered, 0, ""},
+        {"lost on the way", std::nullopt, HandOff::Failed, 1, ""},
+        {"refused", ActionResult::Refused("Stand By Computer could not be initiated: inhibited."), HandOff::Refused, 2,
+         "Quillmere: the action was refused: Stand By Computer could not be initiated: inhibited."},
+        {"refused, no words carried", ActionResult::Refused(""), HandOff::Refused, 2,
+         "Quillmere: the action was refused: the running copy's log says why"},
+        {"cancelled", ActionResult::Cancelled(), HandOff::Cancelled, 3,
+         "Quillmere: the action was cancelled in the running copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingChannel running(RunningCopy::Found, c.answer);
+        const HandOffResult result = DeliverToRunningCopy(ReadCommandLine("10"), running);
+        EXPECT_EQ(result.handOff, c.handOff);
+        EXPECT_EQ(HandOffExitStatus(result.handOff), c.status);
+        EXPECT_EQ(HandOffErrorLine(result), c.line);
+    }
+    EXPECT_EQ(HandOffExitStatus(HandOff::NoRunningCopy), 0);
 }

@@ -12,6 +12,7 @@
 #include "fakes/FakeWakeTimers.h"
 #include "fakes/ScriptedEngine.h"
 #include "settings/AppSettings.h"
+#include "settings/PlatformTexts.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -341,4 +342,26 @@ TEST_F(DailyCheckFixture, TheNextDueSecondIsTheNextOccurrenceOfAnEntrysTime) {
 
     settings.DailyActionTable().Clear();
     EXPECT_EQ(check.NextDueSecond(due), std::nullopt);
+}
+
+// On Linux the resume warning names what waking the computer needs there (the real-time
+// clock's alarm or CAP_WAKE_ALARM), not the power supply.
+TEST(DailyCheckTexts, TheLinuxResumeWarningNamesTheRealCause) {
+    FakeServices fakes;
+    EngineServices services = fakes.services;
+    services.texts = &CPlatformTexts::Linux();
+    ScriptedEngine engine(services);
+    std::vector<std::string> warnings;
+    CDailyCheck check(engine, {fakes.clock, fakes.dateTime, fakes.settings,
+                               [&warnings](const std::string& body) { warnings.push_back(body); }});
+    fakes.settings.DailyActionTable().Set("6:00:00 AM", "Resume Computer\t");
+    fakes.wakeTimers.wakesFromSleep = false;
+    check.CheckDailyActions();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Will not be able to Resume Computer: waking the computer needs write access to "
+                                "/sys/class/rtc/rtc0/wakealarm or the CAP_WAKE_ALARM capability",
+                                0),
+              0u)
+        << warnings[0];
+    EXPECT_EQ(warnings[0].find("power supply"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "fakes/LogMessages.h"
 #include "fakes/ScriptedEngine.h"
 #include "settings/AppSettings.h"
+#include "settings/PlatformTexts.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -57,10 +59,12 @@ TEST_F(EngineFixture, TheSwitchFollowsEachRoadIntoAnAction) {
     };
     const Case cases[] = {
         {"menu 1001 keeps the switch", 1, 1001, 1, true},
-        {"request 1010", 1, 1010, 0, false},
         {"request 3", 0, 3, 1, true},
-        {"request 1003", 1, 1003, 0, false},
-        {"request -1 counts as 1000 or more", 1, 0xFFFFFFFFu, 0, false},
+        // Without confirmation is the request's own: the switch stays as it was.
+        {"request 1010", 1, 1010, 1, false},
+        {"request 1003", 1, 1003, 1, false},
+        {"request 1003 with the switch off", 0, 1003, 0, false},
+        {"request -1 counts as 1000 or more", 1, 0xFFFFFFFFu, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
@@ -80,7 +84,7 @@ TEST_F(EngineFixture, TheSwitchFollowsEachRoadIntoAnAction) {
     EXPECT_EQ(engine.events, std::vector<std::string>{"show"});
 }
 
-TEST_F(EngineFixture, CommandLineCodeSetsTheSwitchUnlessItIsNone) {
+TEST_F(EngineFixture, CommandLineCodeSetsTheSwitchOnlyBelowAThousand) {
     engine.SetConfirmationSwitch(0);
     engine.RunCommandLineCode(-1);
     EXPECT_EQ(engine.ConfirmationSwitch(), 0);
@@ -89,7 +93,49 @@ TEST_F(EngineFixture, CommandLineCodeSetsTheSwitchUnlessItIsNone) {
     EXPECT_EQ(engine.ConfirmationSwitch(), 1);
     EXPECT_EQ(engine.events, std::vector<std::string>{"confirm Restart Computer"});
     engine.RunCommandLineCode(1005);
-    EXPECT_EQ(engine.ConfirmationSwitch(), 0);
+    EXPECT_EQ(engine.ConfirmationSwitch(), 1);
+    EXPECT_EQ(engine.events.size(), 1u);
+}
+
+// A start with 1010 once must not leave the next scheduled shut down without its warning,
+// neither after it nor while it waits for the system (a nested event loop, in which the
+// schedule, the daily actions, hot keys and menu commands go on).
+TEST_F(EngineFixture, WithoutConfirmationIsTheRequestsOwnActionAlone) {
+    struct Case {
+        const char* road;
+        std::function<void()> run;
+        std::string dialog;
+    };
+    const Case cases[] = {
+        {"a due entry", [this] { engine.RunAction(action::ShutDown); }, "confirm ShutDown Computer"},
+        {"a hot key", [this] { engine.HandleHotKey(1015); }, "confirm ShutDown Computer"},
+        {"the browser command", [this] { engine.LaunchInternetExplorer(); }, "confirm Launch Internet Explorer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        engine.events.clear();
+        power.calls.clear();
+        engine.SetConfirmationSwitch(1);
+        power.duringRequest = [&](PowerKind kind) {
+            if (kind == PowerKind::StandBy)
+                c.run();
+        };
+        engine.HandleRunActionRequest(1010);
+        EXPECT_EQ(engine.events, std::vector<std::string>{c.dialog});
+        // And afterwards, as the switch says.
+        power.duringRequest = nullptr;
+        engine.RunAction(action::Hibernate);
+        EXPECT_EQ(engine.events.back(), "confirm Hibernate Computer");
+    }
+    // The same through the hibernate-and-resume dialog of a 1013, which waits for the user.
+    engine.events.clear();
+    engine.hibernateDialogAnswer = clock.Now().AddSeconds(3600);
+    power.duringRequest = nullptr;
+    engine.RunCommandLineCode(1013);
+    EXPECT_EQ(engine.events, std::vector<std::string>{"hibernate dialog"});
+    EXPECT_EQ(power.calls.back().kind, PowerKind::Hibernate);
+    engine.RunAction(action::HibernateAndResume);
+    EXPECT_EQ(engine.events.back(), "confirm Hibernate Computer");
 }
 
 TEST_F(EngineFixture, ASecondStartsCodeRunsAsTheFirstStartsCode) {
@@ -111,13 +157,13 @@ TEST_F(EngineFixture, ASecondStartsCodeRunsAsTheFirstStartsCode) {
         std::vector<std::string> expected;
     } cases[] = {
         {1, {"confirm ShutDown Computer", "power 0", "switch 1"}},
-        {1001, {"power 0", "switch 0"}},
+        {1001, {"power 0", "switch 1"}},
         // Only the first 1000 means "without the countdown": 2001 to 2017 show the window.
-        {2001, {"show", "switch 0"}},
-        {2010, {"show", "switch 0"}},
-        {2017, {"show", "switch 0"}},
-        {3010, {"show", "switch 0"}},
-        {1000, {"show", "switch 0"}},
+        {2001, {"show", "switch 1"}},
+        {2010, {"show", "switch 1"}},
+        {2017, {"show", "switch 1"}},
+        {3010, {"show", "switch 1"}},
+        {1000, {"show", "switch 1"}},
         {0, {"show", "switch 1"}},
         {18, {"show", "switch 1"}},
     };
@@ -228,6 +274,121 @@ TEST_F(EngineFixture, RefusedSuspendLogsTheFailureLineAndNeverCompleted) {
     EXPECT_EQ(engine.HibernateComputer(), 1);
     EXPECT_EQ(LogMessages(), (std::vector<std::string>{"Action\tHibernate Computer\tInitiated",
                                                        "Last Action 11\tCould not be Initiated\tLast Error 1460"}));
+}
+
+// The system's own words go to the log after the fixed line, and to the user, who may not
+// be watching the log; without a notification service a box says it, and does not wait.
+TEST_F(EngineFixture, ARefusalIsLoggedWithTheSystemsWordsAndTheUserIsTold) {
+    const std::string inhibited = "Operation inhibited by \"backup\" (PID 42 \"root\"), reason is \"Copying\".";
+    struct Case {
+        const char* name;
+        int code;
+        unsigned error;
+        std::string words;
+        bool notifications;
+        std::vector<std::string> log;
+        std::string told;
+        std::vector<std::string> screen;
+    };
+    const Case cases[] = {
+        {"a suspend blocked by an inhibitor",
+         1010,
+         1115,
+         inhibited,
+         true,
+         {"Action\tStand By Computer\tInitiated", "Last Action 10\tCould not be Initiated\tLast Error 1115",
+          "Last Action 10\tSystem Message\t" + inhibited},
+         "Stand By Computer could not be initiated: " + inhibited,
+         {}},
+        {"words over several lines are one line",
+         1005,
+         5,
+         "Access\r\ndenied.\n",
+         true,
+         {"Action\tRestart Computer\tInitiated", "Action\tRestart Computer\tContinuing",
+          "Last Action 2\tCould not be Initiated\tLast Error 5", "Last Action 2\tSystem Message\tAccess  denied."},
+         "Restart Computer could not be initiated: Access  denied.",
+         {}},
+        {"no words: the number",
+         1011,
+         1722,
+         "",
+         true,
+         {"Action\tHibernate Computer\tInitiated", "Last Action 11\tCould not be Initiated\tLast Error 1722"},
+         "Hibernate Computer could not be initiated: error 1722",
+         {}},
+        {"nowhere to notify: a box that does not wait",
+         1010,
+         5,
+         "Denied.",
+         false,
+         {"Action\tStand By Computer\tInitiated", "Last Action 10\tCould not be Initiated\tLast Error 5",
+          "Last Action 10\tSystem Message\tDenied.",
+          "Message Displayed\tStand By Computer could not be initiated: Denied."},
+         "Stand By Computer could not be initiated: Denied.",
+         {"notice Stand By Computer could not be initiated: Denied."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.ClearLog();
+        engine.events.clear();
+        notifier = FakeNotifier();
+        notifier.available = c.notifications;
+        power.error = c.error;
+        power.refusalMessage = c.words;
+        const ActionResult result = engine.HandleRunActionRequest(static_cast<std::uint32_t>(c.code));
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused);
+        EXPECT_EQ(result.reason, c.told);
+        EXPECT_EQ(LogMessages(), c.log);
+        EXPECT_EQ(notifier.Bodies(), std::vector<std::string>{c.told});
+        EXPECT_EQ(engine.events, c.screen);
+    }
+}
+
+// What a second start learns of the action it handed on.
+TEST_F(EngineFixture, EachActionSaysWhatBecameOfIt) {
+    using Outcome = ActionResult::Outcome;
+    struct Case {
+        const char* name;
+        std::uint32_t code;
+        std::function<void()> arrange;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"taken by the system", 1010, [] {}, Outcome::Done},
+        {"cancelled in the countdown", 10, [this] { engine.confirmations = {false}; }, Outcome::Cancelled},
+        {"refused by the system", 1001, [this] { power.error = 5; }, Outcome::Refused},
+        {"shows the window", 0, [] {}, Outcome::Done},
+        {"the proxy unreadable", 1008, [this] { actions.proxy.readFails = true; }, Outcome::Refused},
+        {"the proxy not written", 1008, [this] { actions.proxy.writeFails = true; }, Outcome::Refused},
+        {"a connection that will not go", 1012,
+         [this] {
+             actions.dialUp.connections = {41};
+             actions.dialUp.goesAway = false;
+         },
+         Outcome::Refused},
+        {"no dial-up connection to hang up", 1012, [] {}, Outcome::Done},
+        {"the screen saver's state unknown", 17, [this] { actions.screenSaver.error = "Unable to create snapshot!"; },
+         Outcome::Refused},
+        {"the hibernate dialog cancelled", 1013, [this] { engine.hibernateDialogAnswer.reset(); }, Outcome::Cancelled},
+        {"no wake-up can be armed", 1013,
+         [this] {
+             engine.hibernateDialogAnswer = clock.Now().AddSeconds(600);
+             wakeTimers.wakesFromHibernation = false;
+         },
+         Outcome::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        power.error = 0;
+        actions = FakeDesktopActions();
+        wakeTimers = FakeWakeTimers();
+        engine.confirmations.clear();
+        c.arrange();
+        EXPECT_EQ(engine.HandleRunActionRequest(c.code).outcome, c.outcome);
+    }
+    // The hang-up's failure has no box of its own: the user is told.
+    EXPECT_EQ(notifier.Bodies().back(), "Hang Up Modem did not succeed: the connection is still up after 30 seconds.");
 }
 
 TEST_F(EngineFixture, AnUnansweredRequestIsLoggedNeitherWay) {
@@ -507,6 +668,52 @@ TEST_F(EngineFixture, TheDisplayRoutinesLogNothing) {
     EXPECT_EQ(Log(), "");
 }
 
+// Where the desktop gives programs no way to do it (a Wayland compositor other than GNOME's,
+// no X server), the action says so instead of doing nothing or claiming Completed; it is
+// known before the countdown, so none runs.
+TEST_F(EngineFixture, AnActionThisDesktopHasNoWayForIsRefusedAndSaysSo) {
+    struct Case {
+        ActionCode code;
+        std::vector<std::string> log;  // before the refusal's lines
+        std::string told;
+    };
+    const Case cases[] = {
+        {action::MonitorOff, {}, "This desktop does not let programs turn the monitor off."},
+        {action::MonitorOn, {}, "This desktop does not let programs turn the monitor on."},
+        {action::StartScreenSaver, {}, "This desktop does not let programs start the screen saver."},
+        {action::StopScreenSaver, {}, "This desktop does not let programs stop the screen saver."},
+        {action::CloseIEWindows,
+         {"Action\tClose All IE Windows\tInitiated"},
+         "This desktop does not let programs close other programs' windows."},
+        {action::CloseBrowsers,
+         {"Action\tClose Firefox and Internet Explorer\tInitiated"},
+         "This desktop does not let programs close other programs' windows."},
+    };
+    actions.windows.seesWindows = false;
+    actions.windows.monitorPower = false;
+    actions.screenSaver.available = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        settings.ClearLog();
+        engine.events.clear();
+        notifier.shown.clear();
+        actions.windows.events.clear();
+        const ActionResult result = engine.RunAction(c.code);
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused);
+        EXPECT_EQ(result.reason, c.told);
+        std::vector<std::string> log = c.log;
+        log.push_back("Last Action " + std::to_string(c.code) + "\tCould not be Initiated\tLast Error 50");
+        log.push_back("Last Action " + std::to_string(c.code) + "\tSystem Message\t" + c.told);
+        EXPECT_EQ(LogMessages(), log);
+        EXPECT_EQ(notifier.Bodies(), std::vector<std::string>{c.told});
+        // No countdown, nothing asked of the display; the busy cursor at most.
+        for (const std::string& event : engine.events)
+            EXPECT_EQ(event.find("confirm"), std::string::npos) << event;
+        EXPECT_TRUE(actions.windows.events.empty());
+        EXPECT_TRUE(actions.screenSaver.events.empty());
+    }
+}
+
 TEST_F(EngineFixture, StopScreenSaverStopsARunningOneOrSaysWhyItCannotTell) {
     struct Case {
         bool running;
@@ -610,6 +817,61 @@ TEST_F(EngineFixture, ToggleUseProxySwitchesTheWholeFlagsValue) {
         // Each box has its line; the toggle itself writes none.
         EXPECT_EQ(LogMessages(), logged);
     }
+}
+
+// The texts that name a mechanism Windows has and Linux does not: the Linux program shows what
+// holds there, the Windows program every text as it stands. The log records what was shown.
+TEST_F(EngineFixture, EachPlatformShowsItsOwnFormOfTheTextsThatNameAWindowsMechanism) {
+    struct Case {
+        const char* road;
+        std::function<void(ScriptedEngine&)> run;
+        std::string windows;
+        std::string onLinux;
+    };
+    const Case cases[] = {
+        {"logind says no",
+         [this](ScriptedEngine& e) {
+             power.mayRequest = false;
+             e.RunAction(1010);
+         },
+         "Could not Adjust Token Privilidges.Please do check whether you have the required access.",
+         "The system does not let this user do this, or this computer cannot do it. Please check that you have the "
+         "required access."},
+        {"the proxy turned on", [](ScriptedEngine& e) { e.RunAction(1008); }, "Internet Explorer is using Proxy Now.",
+         "The desktop's proxy is in use now."},
+        {"no wake-up from hibernation",
+         [this](ScriptedEngine& e) {
+             wakeTimers.wakesFromHibernation = false;
+             e.RunAction(13);
+         },
+         "Test For the Action Says this function might not work.Please Make sure MotherBoard Supports ACPI S4 State.",
+         "Test For the Action Says this function might not work: waking the computer from hibernation needs write "
+         "access to the real-time clock's alarm, /sys/class/rtc/rtc0/wakealarm, which this user does not have or "
+         "this computer does not have (see \"Waking the computer\" in the README)."},
+    };
+    for (const bool onLinux : {false, true}) {
+        EngineServices platform = services;
+        platform.texts = onLinux ? &CPlatformTexts::Linux() : &CPlatformTexts::Windows();
+        ScriptedEngine platformEngine(platform);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.road) + (onLinux ? " on Linux" : " on Windows"));
+            power.mayRequest = true;
+            wakeTimers = FakeWakeTimers();
+            actions.proxy = FakeProxySettings();
+            platformEngine.events.clear();
+            c.run(platformEngine);
+            const std::string shown = onLinux ? c.onLinux : c.windows;
+            EXPECT_TRUE(std::any_of(platformEngine.events.begin(), platformEngine.events.end(),
+                                    [&](const std::string& e) { return e.find(shown) != std::string::npos; }))
+                << ::testing::PrintToString(platformEngine.events);
+        }
+    }
+    // The message boxes that log write the text they showed.
+    const std::vector<std::string> log = LogMessages();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Message Displayed\tThe desktop's proxy is in use now."), log.end());
+    // A text with no other form shows as it stands on Linux too.
+    EXPECT_STREQ(CPlatformTexts::Linux().Show("Failed to Read Proxy Connection Details"),
+                 "Failed to Read Proxy Connection Details");
 }
 
 TEST_F(EngineFixture, HangUpModemHangsUpTheFirstConnectionAndWaitsForIt) {

@@ -15,6 +15,8 @@ namespace quillmere::test {
 // changes and pauses in one ordered list ("close ID", "monitor on|off", "pause MS").
 class FakeWindowSystem : public IWindowSystem {
 public:
+    bool SeesWindows() override { return seesWindows; }
+    bool CanSetMonitorPower() override { return monitorPower; }
     std::vector<Window> TopLevelWindows() override {
         events.push_back("list");
         return windows;
@@ -24,11 +26,14 @@ public:
     void Pause(int milliseconds) override { events.push_back("pause " + std::to_string(milliseconds)); }
 
     std::vector<Window> windows;
+    bool seesWindows = true;
+    bool monitorPower = true;
     std::vector<std::string> events;
 };
 
 class FakeScreenSaver : public IScreenSaver {
 public:
+    bool Available() override { return available; }
     void StartDefault() override { events.push_back("start"); }
     bool IsRunning(std::string& error) override {
         events.push_back("running?");
@@ -37,6 +42,7 @@ public:
     }
     void Stop() override { events.push_back("stop"); }
 
+    bool available = true;
     bool running = false;
     std::string error;
     std::vector<std::string> events;

@@ -37,10 +37,12 @@ struct FakeServices {
     FakeDesktopActions actions;
     FakeDesktopLaunchers launchers;
     FakeHotKeys hotKeys;
+    FakeNotifier notifier;
     EngineServices services{clock,         dateTime,        power,
                             desktop,       errors,          settings,
                             wakeTimers,    actions.windows, actions.screenSaver,
-                            actions.proxy, actions.dialUp,  launchers};
+                            actions.proxy, actions.dialUp,  launchers,
+                            &notifier};
 };
 
 }  // namespace quillmere::test

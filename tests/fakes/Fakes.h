@@ -14,6 +14,7 @@
 
 #include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
+#include "engine/INotifier.h"
 #include "engine/IPowerSession.h"
 #include "engine/ISystemErrors.h"
 #include "schedule/ISoundPlayer.h"
@@ -135,11 +136,13 @@ public:
             duringRequest(kind);
         return error;
     }
+    std::string RefusalMessage() const override { return refusalMessage; }
 
     // Runs inside each request, to see what was done before it.
     std::function<void(PowerKind)> duringRequest;
     bool mayRequest = true;
     unsigned error = 0;
+    std::string refusalMessage;
     std::vector<PowerKind> queries;
     std::vector<Call> calls;
 };
@@ -157,6 +160,24 @@ public:
     unsigned LastErrorCode() const override { return code; }
     std::string MessageFor(unsigned c) const override { return c == 0 ? "Success" : "Error " + std::to_string(c); }
     unsigned code = 0;
+};
+
+// Records what it was asked to show; with nowhere to show it, it says so.
+class FakeNotifier : public INotifier {
+public:
+    bool Notify(const Notification& notification) override {
+        shown.push_back(notification);
+        return available;
+    }
+    std::vector<std::string> Bodies() const {
+        std::vector<std::string> bodies;
+        for (const Notification& n : shown)
+            bodies.push_back(n.body);
+        return bodies;
+    }
+
+    bool available = true;
+    std::vector<Notification> shown;
 };
 
 // Records the sounds started; given an event list, also adds "sound PATH" to it, so a test

@@ -2,7 +2,8 @@
 
 // The engine's screen as a script: each confirmation and each message box takes the next
 // answer given, and every screen event is recorded in order ("confirm NAME",
-// "message CAPTION TYPE BODY", "show"), so a test sees what came before what.
+// "message CAPTION TYPE BODY", "notice TEXT" for a box that does not wait, "show"), so a test
+// sees what came before what.
 
 #include <deque>
 #include <optional>
@@ -73,6 +74,7 @@ protected:
     std::optional<Moment> RunHibernateAndResumeDialog() override { return AnswerHibernateDialog(); }
     std::optional<SelectedFunction> RunSelectFunctionDialog() override { return AnswerSelectFunction(); }
     void SetWaitCursor(bool on) override { events.push_back(on ? "wait cursor" : "normal cursor"); }
+    void ShowNotice(const std::string& text) override { events.push_back("notice " + text); }
 };
 
 }  // namespace quillmere::test

@@ -297,6 +297,21 @@ TEST_F(MainFrameFixture, OpeningTheActionMenuSetsTheConfirmationSwitch) {
     EXPECT_TRUE(frame->events.empty());
 }
 
+// Without a notification service the refusal's box only tells: the routine returns with it
+// open, so neither the clock nor a second start waiting for the answer is held up.
+TEST_F(MainFrameFixture, ARefusalWithNowhereToNotifyShowsABoxThatDoesNotWait) {
+    ScriptedMessageBoxes boxes;
+    notifier.available = false;
+    power.error = 5;
+    power.refusalMessage = "Denied.";
+    const ActionResult result = frame->HandleRunActionRequest(1010);
+    EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_FALSE(boxes.seen[0].modal);
+    EXPECT_EQ(boxes.seen[0].request.text, "Stand By Computer could not be initiated: Denied.");
+    EXPECT_EQ(boxes.seen[0].request.icon, QMessageBox::Warning);
+}
+
 TEST_F(MainFrameFixture, TogglesFlipTheirSettingAndShowIt) {
     for (int round = 0; round < 2; ++round) {
         EXPECT_TRUE(frame->RunCommand(cmd::kDisplayConfirmation));

@@ -133,7 +133,8 @@ TEST_F(Daily, WithoutAWakeTimerResumeAndHibernateSaySoAndDoNothing) {
     const QString dialog = WaitForWindow(kHibernateTitle);
     ASSERT_FALSE(dialog.isEmpty());
     program.SendKey(dialog, QStringLiteral("Return"));
-    EXPECT_EQ(second.WaitForExit(20000), 0);
+    // Not carried out: the second start says so with its status.
+    EXPECT_EQ(second.WaitForExit(20000), 2);
     EXPECT_TRUE(logind.CallStrings("Hibernate").empty());
     EXPECT_EQ(program.LogMessages(), Lines{"Quillmere Starting..."});
 }

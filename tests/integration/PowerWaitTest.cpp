@@ -42,7 +42,8 @@ TEST(PowerWait, ASilentLogindFreezesNothingAndAnExitStillEndsTheProgram) {
     file.write(ScheduleLine(3, due));
     file.close();
 
-    // Stand by at once, without a countdown; the switch stays off for the due entry too.
+    // Stand by at once, without a countdown; the due entry has its own, which runs out.
+    program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 1);
     ChildProcess& copy = program.Start({QStringLiteral("1010")});
     ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
         return program.CountLogLines("Action\tStand By Computer\tInitiated");

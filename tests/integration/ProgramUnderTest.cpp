@@ -148,6 +148,23 @@ void ProgramUnderTest::SendKey(const QString& windowId, const QString& key) cons
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
 }
 
+bool ProgramUnderTest::OpenAndCloseActionMenu(ChildProcess& program) const {
+    QStringList windows;
+    if (!WaitFor([&] { return !(windows = FindWindows(QStringLiteral("Quillmere"))).isEmpty(); }))
+        return false;
+    const QStringList before = VisibleWindowsOf(program.Pid());
+    SendKey(windows.first(), QStringLiteral("alt+a"));
+    const bool opened = WaitFor([&] {
+        for (const QString& window : VisibleWindowsOf(program.Pid())) {
+            if (!before.contains(window))
+                return true;
+        }
+        return false;
+    });
+    SendKey(windows.first(), QStringLiteral("Escape"));
+    return opened;
+}
+
 bool ProgramUnderTest::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();

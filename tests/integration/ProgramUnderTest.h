@@ -42,6 +42,10 @@ public:
     // empty when there is none.
     static QString TrayIconOf(qint64 pid);
     void SendKey(const QString& windowId, const QString& key) const;
+    // Opens the main window's Action menu and closes it again, as a user who looks at it:
+    // its update sets the confirmation switch from "Display Confirmation DialogBox". The
+    // window must be shown; false when the menu did not open.
+    bool OpenAndCloseActionMenu(ChildProcess& program) const;
 
     // Runs a helper program (xdotool, xwininfo) to its end; its standard output.
     static QString Run(const QStringList& argv);

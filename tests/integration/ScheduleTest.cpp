@@ -27,17 +27,17 @@ TEST(Schedule, AScheduledShutDownRunsAtItsSecondAndIsGoneFromTheFile) {
     TestEnvironment env;
     ProgramUnderTest program(env);
     MockPeer logind = env.StartLogind();
-    const QDateTime due = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 4);
+    const QDateTime due = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 8);
     QDir().mkpath(program.DataFolder());
     QFile file(program.DataFolder() + QStringLiteral("/Actions.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(ScheduleLine(1, due) + ScheduleLine(10, due.addSecs(3600)));
     file.close();
 
-    ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
-    // A request of 1000 or more turns the confirmation off (and shows the window).
-    ChildProcess& second = program.Start({QStringLiteral("1000")});
-    ASSERT_TRUE(second.WaitForExit(10000).has_value());
+    program.WriteSetting(QStringLiteral("Display Confirmation DialogBox"), 0);
+    ChildProcess& copy = program.StartAndWait({});
+    // The setting takes effect when the Action menu is next opened.
+    ASSERT_TRUE(program.OpenAndCloseActionMenu(copy)) << copy.LogText().toStdString();
 
     qint64 calledAt = 0;
     ASSERT_TRUE(ProgramUnderTest::WaitFor(
@@ -47,7 +47,7 @@ TEST(Schedule, AScheduledShutDownRunsAtItsSecondAndIsGoneFromTheFile) {
             calledAt = QDateTime::currentMSecsSinceEpoch();
             return true;
         },
-        15000))
+        20000))
         << program.Log() << copy.LogText().toStdString();
     const qint64 late = calledAt - due.toMSecsSinceEpoch();
     EXPECT_GE(late, 0);
@@ -142,4 +142,37 @@ TEST(Schedule, ChangesThatCannotBeSavedAreToldInTheLogOnStandardErrorAndAtTheUse
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), stored);
     }
+}
+
+// A start without confirmation once (a "Without Confirmation" shortcut, say) must leave the
+// countdown to the next scheduled stand by: it is that start's action alone.
+TEST(Schedule, AnEntryDueAfterAStartWithoutConfirmationStillCountsDown) {
+    TestEnvironment env;
+    ProgramUnderTest program(env);
+    MockPeer logind = env.StartLogind();
+    program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 600);
+    const QDateTime due = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 6);
+    QDir().mkpath(program.DataFolder());
+    QFile file(program.DataFolder() + QStringLiteral("/Actions.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ScheduleLine(10, due));
+    file.close();
+
+    ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
+    ChildProcess& second = program.Start({QStringLiteral("1010")});
+    const auto exit = second.WaitForExit(10000);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(*exit, 0) << second.LogText().toStdString();
+    EXPECT_EQ(logind.CallStrings("Suspend"), std::vector<std::string>{"Suspend(true)"});
+
+    QStringList dialogs;
+    ASSERT_TRUE(ProgramUnderTest::WaitFor(
+        [&] { return !(dialogs = program.FindWindows(QStringLiteral("Quillmere - Action Confirmation"))).isEmpty(); },
+        20000))
+        << program.Log() << copy.LogText().toStdString();
+    program.SendKey(dialogs.first(), QStringLiteral("Escape"));
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        return program.CountLogLines("Action\tStand By Computer\tCancelled") == 1;
+    })) << program.Log();
+    EXPECT_EQ(logind.CallStrings("Suspend"), std::vector<std::string>{"Suspend(true)"});
 }

@@ -68,6 +68,44 @@ TEST_F(StartUp, ASecondStartHandsItsCodeToTheRunningCopyAndWaitsForIt) {
     EXPECT_TRUE(first.IsRunning());
 }
 
+// A script that hands an action on learns what became of it from the exit status; the
+// user who does not watch the log learns of a refusal from the desktop's notifications.
+TEST_F(StartUp, ASecondStartEndsWithTheActionsOutcome) {
+    MockPeer logind = env.StartLogind();
+    MockPeer notifications =
+        env.StartTemplate(TestEnvironment::Bus::Session, "notification_daemon", "org.freedesktop.Notifications",
+                          "/org/freedesktop/Notifications", "org.freedesktop.Notifications");
+    logind.AddMethod(QString(), "Suspend", "b", "",
+                     "raise dbus.exceptions.DBusException('Operation inhibited by \"backup\" (PID 7 \"root\"), "
+                     "reason is \"Copying\".', name='org.freedesktop.login1.BlockedByInhibitorLock')");
+    program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 600);
+    ChildProcess& first = program.StartAndWait({QStringLiteral(":silent")});
+
+    ChildProcess& refused = program.Start({QStringLiteral("1010")});
+    const auto refusedExit = refused.WaitForExit(20000);
+    ASSERT_TRUE(refusedExit.has_value()) << first.LogText().toStdString();
+    EXPECT_EQ(*refusedExit, 2);
+    const std::string words = "Operation inhibited by \"backup\" (PID 7 \"root\"), reason is \"Copying\".";
+    EXPECT_TRUE(refused.LogText().contains(QString::fromStdString(
+        "Quillmere: the action was refused: Stand By Computer could not be initiated: " + words)))
+        << refused.LogText().toStdString();
+    EXPECT_EQ(program.CountLogLines("Last Action 10\tCould not be Initiated\tLast Error 5"), 1) << program.Log();
+    EXPECT_EQ(program.CountLogLines("Last Action 10\tSystem Message\t" + words), 1) << program.Log();
+    EXPECT_EQ(notifications.CallStrings("Notify").size(), 1u);
+
+    ChildProcess& cancelled = program.Start({QStringLiteral("10")});
+    QStringList dialogs;
+    ASSERT_TRUE(ProgramUnderTest::WaitFor(
+        [&] { return !(dialogs = program.FindWindows(QStringLiteral("Quillmere - Action Confirmation"))).isEmpty(); }));
+    program.SendKey(dialogs.first(), QStringLiteral("Escape"));
+    const auto cancelledExit = cancelled.WaitForExit(20000);
+    ASSERT_TRUE(cancelledExit.has_value());
+    EXPECT_EQ(*cancelledExit, 3);
+    EXPECT_TRUE(cancelled.LogText().contains(QStringLiteral("the action was cancelled")))
+        << cancelled.LogText().toStdString();
+    EXPECT_TRUE(first.IsRunning());
+}
+
 TEST_F(StartUp, TheCountdownCanBeStoppedOrRunOut) {
     MockPeer logind = env.StartLogind();
     program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 2);
@@ -164,6 +202,32 @@ TEST_F(StartUp, ASecondStartWaitsOutALongCountdownButNotAStoppedCopy) {
     EXPECT_NE(*exit, 0);
     EXPECT_TRUE(second.LogText().contains(QStringLiteral("the running copy stopped answering")))
         << second.LogText().toStdString();
+}
+
+// The copy stopped for longer than a second start waits: the start gives up and says the
+// action may not have been carried out; the copy, going again, drops the request and logs
+// it, so a user who tried again does not get two stand-bys.
+TEST_F(StartUp, ARequestGivenUpOnIsNotCarriedOutLater) {
+    MockPeer logind = env.StartLogind();
+    ChildProcess& first = program.StartAndWait({QStringLiteral(":silent")});
+    ::kill(first.Pid(), SIGSTOP);
+    ChildProcess& second = program.Start({QStringLiteral("1010")});
+    const auto exit = second.WaitForExit(30000);
+    ::kill(first.Pid(), SIGCONT);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(*exit, 1);
+    EXPECT_TRUE(second.LogText().contains(QStringLiteral("the request may not have been carried out")))
+        << second.LogText().toStdString();
+
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        return program.CountLogLines(
+                   "Request To Run 1010\tDropped\tThe start that asked for it had given up waiting") == 1;
+    })) << program.Log();
+    // Long enough for a stand by that came late to have been asked for.
+    ProgramUnderTest::WaitFor([] { return false; }, 1500);
+    EXPECT_TRUE(logind.CallStrings("Suspend").empty());
+    EXPECT_EQ(program.CountLogLines("Action\tStand By Computer\tInitiated"), 0) << program.Log();
+    EXPECT_TRUE(first.IsRunning());
 }
 
 TEST_F(StartUp, AStalledCopyStaysTheOnlyCopyWhileManyStartsArrive) {

@@ -7,6 +7,7 @@
 #include "accessories/win32/DlgInstalledSoftwares.h"
 #include "accessories/win32/TipDlg.h"
 #include "app/EndReason.h"
+#include "app/InstanceRequest.h"
 #include "app/win32/AboutDlg.h"
 #include "daily/DailyActionsFile.h"
 #include "daily/DailyActionsTexts.h"
@@ -26,13 +27,29 @@
 #include "hotkeys/win32/DlgSelectFunction.h"
 #include "hotkeys/win32/DlgSystemWideKeys.h"
 #include "platform/PlatformServices.h"
+#include "platform/windows/TrayBalloonNotifier.h"
 #include "platform/windows/Win32HotKeys.h"
 #include "platform/windows/Win32WindowSystem.h"
+#include "platform/windows/WindowsInstanceChannel.h"
 #include "schedule/win32/SchedulerView.h"
 #include "settings/AppTitle.h"
 #include "settings/FileMessages.h"
 
 namespace quillmere::win32 {
+namespace {
+
+// A line on the standard error the program was started with, when it has one (a program
+// of the window subsystem started from a console or a script with its output taken).
+void WriteErrorLine(const std::string& line) {
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (line.empty() || !error || error == INVALID_HANDLE_VALUE)
+        return;
+    const std::string text = line + "\r\n";
+    DWORD written = 0;
+    WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+}  // namespace
 
 CSchedulerApp::CSchedulerApp(std::string commandLine)
     : CSchedulerApp(std::move(commandLine), CreatePlatformServices()) {}
@@ -40,10 +57,10 @@ CSchedulerApp::CSchedulerApp(std::string commandLine)
 CSchedulerApp::CSchedulerApp(std::string commandLine, std::unique_ptr<PlatformServices> services)
     : commandLine_(std::move(commandLine)), services_(std::move(services)) {
     settings_.SetPaths(services_->paths.get());
-    engineServices_ = std::make_unique<EngineServices>(
-        EngineServices{*services_->clock, *services_->dateTime, *services_->power, *services_->desktop,
-                       *services_->errors, settings_, *services_->wakeTimers, *services_->windows,
-                       *services_->screenSaver, *services_->proxy, *services_->dialUp, *services_->launchers});
+    engineServices_ = std::make_unique<EngineServices>(EngineServices{
+        *services_->clock, *services_->dateTime, *services_->power, *services_->desktop, *services_->errors, settings_,
+        *services_->wakeTimers, *services_->windows, *services_->screenSaver, *services_->proxy, *services_->dialUp,
+        *services_->launchers, services_->notifier.get(), services_->texts});
 }
 
 CSchedulerApp::~CSchedulerApp() {
@@ -104,6 +121,9 @@ bool CSchedulerApp::Startup(int showCommand) {
     // The monitor requests go to the main window, whose default handling passes them on.
     if (auto* windows = dynamic_cast<CWin32WindowSystem*>(services_->windows.get()))
         windows->SetMainWindow(frame_->Handle());
+    // The refusals' balloons come from the main window's tray icon.
+    if (auto* balloon = dynamic_cast<CTrayBalloonNotifier*>(services_->notifier.get()))
+        balloon->SetTrayIcon(frame_->Handle(), kTrayIconId);
     // The hot keys are held by the main window, and each one pressed runs its action.
     if (auto* hotKeys = dynamic_cast<CWin32HotKeys*>(services_->hotKeys.get()))
         hotKeys->SetMainWindow(frame_->Handle());
@@ -122,8 +142,14 @@ bool CSchedulerApp::Startup(int showCommand) {
     else
         ShowWindow(window, showCommand);
     UpdateWindow(window);
-    if (services_->instance)
+    if (services_->instance) {
         services_->instance->Serve(this);
+        // A run request goes through the channel, which drops one that came too late.
+        if (auto* channel = dynamic_cast<CWindowsInstanceChannel*>(services_->instance.get()))
+            frame_->SetRunRequestRoute([channel](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+                return channel->HandleWindowMessage(message, wParam, lParam, result);
+            });
+    }
     ReportDailyLoad(dailyLoad);
     // A start without a code offers the tip of the day, now that the window is shown and
     // before anything the command line asked for.
@@ -195,9 +221,10 @@ bool CSchedulerApp::HandleCommandLine() {
     request_ = ReadCommandLine(arguments);
     if (!services_->instance)
         return false;
-    const HandOff handOff = DeliverToRunningCopy(request_, *services_->instance);
-    handOffStatus_ = handOff == HandOff::Failed ? 1 : 0;
-    return handOff != HandOff::NoRunningCopy;
+    const HandOffResult result = DeliverToRunningCopy(request_, *services_->instance);
+    WriteErrorLine(HandOffErrorLine(result));
+    handOffStatus_ = HandOffExitStatus(result.handOff);
+    return result.handOff != HandOff::NoRunningCopy;
 }
 
 void CSchedulerApp::OnShowRequest() {
@@ -211,9 +238,13 @@ void CSchedulerApp::OnDailyActionsRequest() {
         PostMessageA(frame_->Handle(), WM_COMMAND, cmd::kDailyActions, 0);
 }
 
-void CSchedulerApp::OnRunActionRequest(unsigned code) {
+ActionResult CSchedulerApp::OnRunActionRequest(unsigned code) {
+    return frame_ ? frame_->HandleRunActionRequest(code) : ActionResult{};
+}
+
+void CSchedulerApp::OnRunActionDropped(unsigned code) {
     if (frame_)
-        frame_->HandleRunActionRequest(code);
+        frame_->WriteLog(DroppedRequestLogLine(code));
 }
 
 void CSchedulerApp::OpenDailyActions() {
@@ -267,12 +298,7 @@ void CSchedulerApp::ReportDailyLoad(const FileLoadResult& load) {
 }
 
 void CSchedulerApp::ShowWarning(const std::string& text) {
-    MessageBoxRequest box;
-    box.owner = frame_ ? frame_->Handle() : nullptr;
-    box.title = kAppTitle;
-    box.text = text;
-    box.style = MB_OK | MB_ICONWARNING;
-    CMessageBox::Ask(box);
+    CMessageBox::Warn(frame_ ? frame_->Handle() : nullptr, text);
 }
 
 void CSchedulerApp::ShowAbout() {

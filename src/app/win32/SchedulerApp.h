@@ -43,7 +43,9 @@ public:
     // False when the process is to end at once: a running copy took the request
     // (HandOffStatus says how that went) or the main window could not be made.
     bool Startup(int showCommand);
-    // 0 once a running copy took the request, 1 when it did not, or when start-up failed.
+    // The exit status of a start that handed its request on (HandOffExitStatus): 0 once a
+    // running copy took the request (and carried out a code), 1 when it did not, or when
+    // start-up failed, 2 when the action was refused, 3 when the user cancelled it.
     int HandOffStatus() const { return handOffStatus_; }
     // The message loop with the accelerators, until the main window is gone.
     int Run();
@@ -53,7 +55,8 @@ public:
     // Requests of later starts that reach the program other than as window messages.
     void OnShowRequest() override;
     void OnDailyActionsRequest() override;
-    void OnRunActionRequest(unsigned code) override;
+    ActionResult OnRunActionRequest(unsigned code) override;
+    void OnRunActionDropped(unsigned code) override;
 
 private:
     bool HandleCommandLine();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/EndReason.h"
+#include "app/InstanceRequest.h"
 #include "confirm/win32/DlgConfirmation.h"
 #include "engine/IClock.h"
 #include "engine/IDesktopServices.h"
@@ -156,11 +157,22 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_TRAY_NOTIFY: OnTrayNotify(LOWORD(lParam)); return 1;
-    case WM_RUN_ACTION:
-        // The code as an unsigned 32-bit number; the engine takes away 1000 and sets the switch.
-        HandleRunActionRequest(static_cast<std::uint32_t>(wParam));
-        return 0;
+    case WM_RUN_ACTION: {
+        LRESULT result = 0;
+        if (runRequestRoute_ && runRequestRoute_(message, wParam, lParam, result))
+            return result;
+        // The code as an unsigned 32-bit number; the engine takes away 1000 and sets the
+        // switch. The result tells the waiting start what became of the action.
+        return static_cast<LRESULT>(RunAnswerCode(HandleRunActionRequest(static_cast<std::uint32_t>(wParam))));
+    }
     case WM_RUN_COMMAND_LINE: RunCommandLineCode(static_cast<int>(wParam)); return 0;
+    case WM_SHOW_NOTICE:
+        if (!notices_.empty()) {
+            const std::string text = notices_.front();
+            notices_.pop_front();
+            CMessageBox::Warn(window_, text);
+        }
+        return 0;
     case WM_CLOSE:
         // The close box only takes the window off the screen; the program goes on.
         HideToTray();
@@ -655,6 +667,13 @@ int CMainFrame::ShowMessageBox(const std::string& body, const std::string& capti
     box.text = body;
     box.style = type;
     return CMessageBox::Ask(box);
+}
+
+void CMainFrame::ShowNotice(const std::string& text) {
+    if (closing_ || !window_)
+        return;
+    notices_.push_back(text);
+    PostMessageA(window_, WM_SHOW_NOTICE, 0, 0);
 }
 
 void CMainFrame::SetWaitCursor(bool on) {

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,6 +76,11 @@ public:
     // Runs when the user ends the program (File > Exit, the tray's Exit), before anything
     // closes, while a box can still be answered; not at the end of the session.
     void SetUserExitHandler(Handler handler) { userExitHandler_ = std::move(handler); }
+    // Where a second start's run request goes first (the single-instance channel, which
+    // drops one that came too late): true when it took the message, with its result.
+    // Without one, or when it does not take it, the frame runs the code itself.
+    using RunRequestRoute = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
+    void SetRunRequestRoute(RunRequestRoute route) { runRequestRoute_ = std::move(route); }
 
     // The accelerators of the command table, while the window is active and enabled; true
     // when the message was one of them.
@@ -108,6 +114,7 @@ protected:
     void SetWaitCursor(bool on) override;
     // The shell's notification area (Shell_NotifyIconA).
     virtual bool NotifyShell(DWORD message, NOTIFYICONDATAA& data);
+    void ShowNotice(const std::string& text) override;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -160,11 +167,14 @@ private:
     bool watched_ = false;
     Handler closingHandler_;
     Handler userExitHandler_;
+    RunRequestRoute runRequestRoute_;
     HibernateDialog hibernateDialog_;
     SelectFunctionDialog selectFunctionDialog_;
     bool created_ = false;
     bool closing_ = false;
     bool closed_ = false;
+    // The notices to show once the message that asked for them is done.
+    std::deque<std::string> notices_;
     // Nested busy routines; the cursor before the first.
     int waitCursors_ = 0;
     HCURSOR cursorBeforeWait_ = nullptr;

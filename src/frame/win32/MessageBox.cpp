@@ -1,5 +1,7 @@
 #include "frame/win32/MessageBox.h"
 
+#include "settings/AppTitle.h"
+
 namespace quillmere::win32 {
 namespace {
 
@@ -11,6 +13,15 @@ int CMessageBox::Ask(const MessageBoxRequest& request) {
     if (g_script)
         return g_script->Next(request);
     return MessageBoxA(request.owner, request.text.c_str(), request.title.c_str(), request.style);
+}
+
+void CMessageBox::Warn(HWND owner, const std::string& text) {
+    MessageBoxRequest box;
+    box.owner = owner;
+    box.title = kAppTitle;
+    box.text = text;
+    box.style = MB_OK | MB_ICONWARNING;
+    Ask(box);
 }
 
 void CMessageBox::SetScript(IMessageBoxScript* script) { g_script = script; }

@@ -27,6 +27,8 @@ class CMessageBox {
 public:
     // Waits for the answer; the frame's timer and messages keep being served meanwhile.
     static int Ask(const MessageBoxRequest& request);
+    // The application's warning: its title as the caption, OK and the warning icon.
+    static void Warn(HWND owner, const std::string& text);
     // Null ends the script: boxes wait for the user again.
     static void SetScript(IMessageBoxScript* script);
 };

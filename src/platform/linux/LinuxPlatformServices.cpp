@@ -1,4 +1,5 @@
 #include "platform/PlatformServices.h"
+#include "platform/linux/DBusNotifier.h"
 #include "platform/linux/DesktopEntryLaunchers.h"
 #include "platform/linux/GioInstalledSoftware.h"
 #include "platform/linux/LinuxClock.h"
@@ -60,6 +61,8 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->windows = std::make_unique<CX11WindowSystem>();
     services->screenSaver = std::make_unique<CLinuxScreenSaver>();
     services->launchers = std::make_unique<CDesktopEntryLaunchers>();
+    services->notifier = std::make_unique<CDBusNotifier>();
+    services->texts = &CPlatformTexts::Linux();
     services->autostart = std::make_unique<CXdgAutostart>(*services->files);
     services->hotKeys = std::make_unique<CX11HotKeys>();
     services->installedSoftware = std::make_unique<CGioInstalledSoftware>();

@@ -12,6 +12,7 @@
 
 #include "platform/linux/BusConnection.h"
 #include "platform/linux/DBusErrorCodes.h"
+#include "qt/LocalText.h"
 
 namespace quillmere {
 namespace {
@@ -84,11 +85,12 @@ const std::vector<SessionManager>& SessionManagers() {
 
 // The outcome of one step of a request.
 struct Outcome {
-    unsigned code;  // 0 taken, an error code, or IPowerSession::kUnanswered
-    bool noPeer;    // nobody on the bus holds the name (or there is no bus)
+    unsigned code;    // 0 taken, an error code, or IPowerSession::kUnanswered
+    bool noPeer;      // nobody on the bus holds the name (or there is no bus)
+    QString message;  // the error's own text, for a refusal
 };
 
-constexpr Outcome kProgramEnding{IPowerSession::kUnanswered, false};
+const Outcome kProgramEnding{IPowerSession::kUnanswered, false, {}};
 
 struct SessionManagerSearch {
     const SessionManager* manager;  // nullptr: none is on the session bus
@@ -135,7 +137,8 @@ DBusRequest LogindExitRequest(PowerKind kind) {
 Outcome Call(CBusConnection& bus, const char* service, const char* path, const char* interface,
              const DBusRequest& request, int timeoutMs, bool mayLeaveWithoutAnswer = false) {
     if (!bus.IsConnected())
-        return {ErrorCodeForDBusError(QLatin1String(dbuserror::kNoServer)), true};
+        return {ErrorCodeForDBusError(QLatin1String(dbuserror::kNoServer)), true,
+                QStringLiteral("The bus cannot be reached")};
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),
                                                        QLatin1String(interface), QLatin1String(request.method));
     call.setArguments(request.args);
@@ -145,12 +148,12 @@ Outcome Call(CBusConnection& bus, const char* service, const char* path, const c
     if (!reply)
         return kProgramEnding;
     if (reply->type() == QDBusMessage::ReplyMessage)
-        return {0, false};
+        return {0, false, {}};
     const QString error = reply->errorName();
     // Our own time-out is Timeout; NoReply comes from the bus when the peer left unanswered.
     if (mayLeaveWithoutAnswer && error == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
-        return {0, false};
-    return {ErrorCodeForDBusError(error), IsNoPeerError(error)};
+        return {0, false, {}};
+    return {ErrorCodeForDBusError(error), IsNoPeerError(error), reply->errorMessage()};
 }
 
 Outcome CallLogind(const DBusRequest& request, int timeoutMs) {
@@ -158,21 +161,20 @@ Outcome CallLogind(const DBusRequest& request, int timeoutMs) {
     return Call(system, kLogindService, kLogindPath, kLogindInterface, request, timeoutMs);
 }
 
-unsigned ExitRequest(PowerKind kind, bool force, int timeoutMs) {
+Outcome ExitRequest(PowerKind kind, bool force, int timeoutMs) {
     {
         CBusConnection session(Bus::Session);
         const SessionManagerSearch found = FindSessionManager(session, timeoutMs);
         if (found.programEnding)
-            return IPowerSession::kUnanswered;
+            return kProgramEnding;
         if (found.manager) {
             const DBusRequest& request = SessionManagerRequest(*found.manager, kind, force);
             if (request.method)
                 return Call(session, found.manager->service, found.manager->path, found.manager->interface, request,
-                            timeoutMs, found.manager->mayLeaveWithoutAnswer)
-                    .code;
+                            timeoutMs, found.manager->mayLeaveWithoutAnswer);
         }
     }
-    return CallLogind(LogindExitRequest(kind), timeoutMs).code;
+    return CallLogind(LogindExitRequest(kind), timeoutMs);
 }
 
 QString SysfsStatePath() {
@@ -202,15 +204,19 @@ bool WriteSysfsState(const char* state) {
     return ::close(fd) == 0 && written;
 }
 
-unsigned SuspendRequest(const char* method, const char* state, int timeoutMs) {
+Outcome SuspendRequest(const char* method, const char* state, int timeoutMs) {
     const Outcome outcome = CallLogind({method, {true}}, timeoutMs);
     // Only where logind is not there at all does the kernel file stand in. Any answer of
     // logind's (a refusal by policy, an inhibitor, a suspend already under way) is kept:
     // writing the file would override it. Nor after a time-out: logind may still be
     // waiting for the user to authenticate, and would suspend a second time.
     if (!outcome.noPeer)
-        return outcome.code;
-    return WriteSysfsState(state) ? 0 : outcome.code;
+        return outcome;
+    if (WriteSysfsState(state))
+        return {0, false, {}};
+    return {
+        outcome.code, true,
+        outcome.message + QStringLiteral("; the kernel's ") + SysfsStatePath() + QStringLiteral(" is not writable")};
 }
 
 // logind's answer to CanPowerOff and the like.
@@ -267,14 +273,16 @@ bool CLinuxPowerSession::MayRequest(PowerKind kind) {
 }
 
 unsigned CLinuxPowerSession::Request(PowerKind kind, bool force) {
+    Outcome outcome{dbuserror::kGeneralFailure, false, {}};
     switch (kind) {
-    case PowerKind::StandBy: return SuspendRequest("Suspend", "mem", timeoutMs_);
-    case PowerKind::Hibernate: return SuspendRequest("Hibernate", "disk", timeoutMs_);
+    case PowerKind::StandBy: outcome = SuspendRequest("Suspend", "mem", timeoutMs_); break;
+    case PowerKind::Hibernate: outcome = SuspendRequest("Hibernate", "disk", timeoutMs_); break;
     case PowerKind::ShutDown:
     case PowerKind::Restart:
-    case PowerKind::LogOff: return ExitRequest(kind, force, timeoutMs_);
+    case PowerKind::LogOff: outcome = ExitRequest(kind, force, timeoutMs_); break;
     }
-    return dbuserror::kGeneralFailure;
+    refusalMessage_ = ToLocal(outcome.message);
+    return outcome.code;
 }
 
 }  // namespace quillmere

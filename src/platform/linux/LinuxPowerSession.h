@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/IPowerSession.h"
 
 namespace quillmere {
@@ -18,9 +20,13 @@ public:
 
     bool MayRequest(PowerKind kind) override;
     unsigned Request(PowerKind kind, bool force) override;
+    // The D-Bus error's own text: logind names the inhibitor that blocked the request (who
+    // holds it, and why).
+    std::string RefusalMessage() const override { return refusalMessage_; }
 
 private:
     int timeoutMs_;
+    std::string refusalMessage_;
 };
 
 }  // namespace quillmere

@@ -31,6 +31,15 @@ std::optional<QDBusMessage> CallPeer(const char* method, const QVariantList& arg
 
 }  // namespace
 
+bool CLinuxScreenSaver::Available() {
+    if (display_.Connection())
+        return true;
+    CBusConnection bus(CBusConnection::Bus::Session);
+    const std::optional<bool> present = bus.HasOwner(QLatin1String(kService), kBusTimeoutMs);
+    // While the program ends nothing is claimed either way.
+    return !present || *present;
+}
+
 void CLinuxScreenSaver::StartDefault() {
     if (!SetActiveThroughBus(true))
         ForceX11(true);

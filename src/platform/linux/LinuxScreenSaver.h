@@ -20,6 +20,8 @@ public:
     CLinuxScreenSaver() = default;
     explicit CLinuxScreenSaver(const CX11Display& display) : display_(display) {}
 
+    // The session's service on the bus, or an X server.
+    bool Available() override;
     void StartDefault() override;
     bool IsRunning(std::string& error) override;
     void Stop() override;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
@@ -31,8 +32,10 @@ namespace quillmere {
 
 namespace {
 
-// A request line is a handful of bytes; anything longer is not ours.
+// A request line is a handful of bytes; anything longer is not ours. An answer may carry
+// the system's words on a refusal.
 constexpr size_t kMaxRequestBytes = 256;
+constexpr size_t kMaxAnswerBytes = 4096;
 constexpr int kWriteTimeoutMs = 5000;
 // A connection that says nothing is closed after a while so it cannot pile up.
 constexpr int kSilentClientMs = 30000;
@@ -40,7 +43,6 @@ constexpr int kSilentClientMs = 30000;
 constexpr int kBacklog = 50;
 constexpr int kRetryPauseMs = 100;
 
-constexpr std::string_view kReplyDone = "done\n";
 constexpr std::string_view kReplyWait = "wait\n";
 
 // True when the process at the other end of a connected local socket is this user.
@@ -109,6 +111,13 @@ bool ReceiveSome(int fd, std::string& received) {
         if (errno != EINTR)
             return errno == EAGAIN || errno == EWOULDBLOCK;
     }
+}
+
+// The machine's monotonic clock, which QDeadlineTimer's waits run on as well.
+std::uint64_t MonotonicMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
 
 }  // namespace
@@ -337,29 +346,38 @@ void CLocalInstanceChannel::PostRequest(const char* line) {
     client_.Reset();
 }
 
-bool CLocalInstanceChannel::SendRunAction(int code) {
+std::optional<ActionResult> CLocalInstanceChannel::SendRunAction(int code) {
     if (!client_.IsOpen())
-        return false;
-    // A request that could not leave shows below: the copy is gone, or says nothing.
-    SendAll(client_.Get(), "run " + std::to_string(static_cast<quint32>(code)) + '\n', kWriteTimeoutMs);
+        return std::nullopt;
+    // A request that could not leave shows below: the copy is gone, or says nothing. It
+    // says when this start will give up, so that a copy that reads it later leaves it be.
+    SendAll(client_.Get(), FormatRunRequest(static_cast<quint32>(code), MonotonicMs() + timing_.answerSilence),
+            kWriteTimeoutMs);
     // The handler may run a long countdown; the copy says "wait" meanwhile. Silence for
     // longer than that means it stopped (or hangs), and waiting on would be for ever.
-    enum class Outcome { Done, Gone, Silent, Garbled };
+    enum class Outcome { Done, Gone, Silent, Garbled, Dropped };
     std::optional<Outcome> outcome;
+    ActionResult result;
     std::string received;
     bool open = true;
     QDeadlineTimer silence(timing_.answerSilence);
     for (;;) {
         for (size_t end; !outcome && (end = received.find('\n')) != std::string::npos;) {
-            const std::string_view line(received.data(), end + 1);
-            if (line == kReplyWait)
+            const std::optional<RunAnswer> answer = ParseRunAnswer(received.substr(0, end + 1));
+            if (!answer) {
+                outcome = Outcome::Garbled;
+            } else if (answer->kind == RunAnswer::Kind::Wait) {
                 silence.setRemainingTime(timing_.answerSilence);
-            else
-                outcome = line == kReplyDone ? Outcome::Done : Outcome::Garbled;
+            } else if (answer->kind == RunAnswer::Kind::Dropped) {
+                outcome = Outcome::Dropped;
+            } else {
+                outcome = Outcome::Done;
+                result = answer->result;
+            }
             received.erase(0, end + 1);
         }
         // A line still this long without its end is no answer of ours.
-        if (!outcome && received.size() >= kMaxRequestBytes)
+        if (!outcome && received.size() >= kMaxAnswerBytes)
             outcome = Outcome::Garbled;
         if (!outcome && !open)
             outcome = Outcome::Gone;
@@ -377,9 +395,16 @@ bool CLocalInstanceChannel::SendRunAction(int code) {
         qWarning("Quillmere: the running copy stopped answering; the request may not have been carried out");
         break;
     case Outcome::Garbled: qWarning("Quillmere: the running copy gave an answer that is not ours"); break;
+    case Outcome::Dropped:
+        qWarning(
+            "Quillmere: the running copy read the request too late, after this start would have given up, "
+            "and did not carry it out");
+        break;
     }
     client_.Reset();
-    return outcome == Outcome::Done;
+    if (outcome != Outcome::Done)
+        return std::nullopt;
+    return result;
 }
 
 void CLocalInstanceChannel::Serve(IInstanceRequests* target) {
@@ -436,8 +461,15 @@ void CLocalInstanceChannel::ReadRequest(CLocalConnection* connection) {
     }
     received.clear();
     delete silence;
-    if (request.kind == Request::Kind::Run) {
+    if (request.kind == Request::Kind::Dropped) {
+        qWarning("Quillmere: a request to run %u came after its start had given up waiting; not carried out",
+                 request.code);
+        connection->Write(kDroppedAnswer);
+        connection->CloseAfterWriting();
+    } else if (request.kind == Request::Kind::Run) {
         request.replyTo = connection;
+        // At once: the start learns that its request was taken before it could give up.
+        connection->Write(kReplyWait);
         // Tells the waiting start that this copy still works on it, from now until "done";
         // a start that reads nothing meanwhile gets no pile of them.
         auto* keepAlive = new QTimer(connection);
@@ -461,7 +493,10 @@ bool CLocalInstanceChannel::ParseRequest(const std::string& line, Request& reque
     switch (parsed->kind) {
     case InstanceRequest::Kind::Show: request.kind = Request::Kind::Show; break;
     case InstanceRequest::Kind::Daily: request.kind = Request::Kind::Daily; break;
-    case InstanceRequest::Kind::Run: request.kind = Request::Kind::Run; break;
+    case InstanceRequest::Kind::Run:
+        // Read now: its moment is measured against this one.
+        request.kind = ComesTooLate(*parsed, MonotonicMs()) ? Request::Kind::Dropped : Request::Kind::Run;
+        break;
     }
     request.code = parsed->code;
     return true;
@@ -496,14 +531,16 @@ void CLocalInstanceChannel::DeliverPending() {
         switch (request.kind) {
         case Request::Kind::Show: target_->OnShowRequest(); break;
         case Request::Kind::Daily: target_->OnDailyActionsRequest(); break;
-        case Request::Kind::Run:
-            target_->OnRunActionRequest(request.code);
+        case Request::Kind::Dropped: target_->OnRunActionDropped(request.code); break;
+        case Request::Kind::Run: {
+            const ActionResult result = target_->OnRunActionRequest(request.code);
             if (request.replyTo && request.replyTo->IsOpen()) {
                 delete request.replyTo->findChild<QTimer*>(QStringLiteral("keep-alive"), Qt::FindDirectChildrenOnly);
-                request.replyTo->Write(kReplyDone);
+                request.replyTo->Write(FormatRunAnswer(result));
                 request.replyTo->CloseAfterWriting();
             }
             break;
+        }
         }
     }
 }

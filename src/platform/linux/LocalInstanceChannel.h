@@ -27,10 +27,15 @@ class CLocalConnection;
 // copy; requests received before Serve() wait for it.
 //
 // Protocol. One request per connection, one line of printable ASCII each: "show\n",
-// "daily\n" or "run <code>\n" with the code as a decimal unsigned 32-bit number. For a run
-// request the running copy sends "wait\n" every few seconds while its handler works (a
-// countdown may take an hour), then "done\n" once the handler has returned. A second start
-// that hears nothing for a while takes the copy as stopped. Both ends check that the other
+// "daily\n" or "run <code> <giveUpAt>\n" with the code as a decimal unsigned 32-bit number
+// and the moment the sender gives up unless it hears from the copy (CLOCK_MONOTONIC in
+// milliseconds; a line without it is taken too). A run request read after that moment is
+// dropped and logged, never run: its sender has told its user that it may not have been
+// carried out, and one who tries again would get it twice. For a run request taken the
+// running copy sends "wait\n" at once and every few seconds while its handler works (a
+// countdown may take an hour), then, once the handler has returned, "done\n", "cancelled\n"
+// or "refused <reason>\n" (see app/InstanceRequest.h). A second start that hears nothing for
+// a while takes the copy as stopped. Both ends check that the other
 // is the same user (SO_PEERCRED).
 class CLocalInstanceChannel : public QObject, public IInstanceServer {
     Q_OBJECT
@@ -59,13 +64,14 @@ public:
     RunningCopy FindRunningCopy() override;
     void ShowRunningCopy() override;
     void PostDailyActions() override;
-    bool SendRunAction(int code) override;
+    std::optional<ActionResult> SendRunAction(int code) override;
 
     void Serve(IInstanceRequests* target) override;
 
 private:
     struct Request {
-        enum class Kind { Show, Daily, Run };
+        // Dropped: a run request read after its sender had given up, to be logged.
+        enum class Kind { Show, Daily, Run, Dropped };
         Kind kind = Kind::Show;
         unsigned code = 0;
         QPointer<CLocalConnection> replyTo;

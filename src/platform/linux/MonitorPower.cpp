@@ -22,6 +22,15 @@ constexpr int kMutterOff = 3;
 
 }  // namespace
 
+bool CMonitorPower::HasWay() { return display_.Connection() != nullptr || MutterPresent(); }
+
+bool CMonitorPower::MutterPresent() {
+    CBusConnection bus(CBusConnection::Bus::Session);
+    const std::optional<bool> present = bus.HasOwner(QLatin1String(kMutterService), kBusTimeoutMs);
+    // While the program ends nothing is claimed either way.
+    return !present || *present;
+}
+
 void CMonitorPower::Set(bool on) {
     if (!SetThroughDpms(on))
         SetThroughMutter(on);

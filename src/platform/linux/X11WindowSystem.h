@@ -11,17 +11,19 @@ namespace quillmere {
 
 // The other programs' windows on the X server: the window manager's client list when one
 // runs, else the clients found below the root. With no X server (offscreen, Wayland
-// without X) there are no windows and nothing to close.
+// without X) there are no windows to see, and SeesWindows says so.
 class CX11WindowSystem : public IWindowSystem {
 public:
     CX11WindowSystem() = default;
     explicit CX11WindowSystem(const CX11Display& display);
 
+    bool SeesWindows() override { return display_.Connection() != nullptr; }
     std::vector<Window> TopLevelWindows() override;
     // WM_DELETE_WINDOW, through the window manager when it takes _NET_CLOSE_WINDOW. A
     // window that does not take WM_DELETE_WINDOW is left alone: the only other way to
     // close it is to kill its program, and that is no polite request.
     void RequestClose(WindowId window) override;
+    bool CanSetMonitorPower() override { return monitor_.HasWay(); }
     void SetMonitorPower(bool on) override;
     void Pause(int milliseconds) override;
 

@@ -10,6 +10,7 @@
 #include "platform/windows/RunKeyAutostart.h"
 #include "platform/windows/ShellDesktopServices.h"
 #include "platform/windows/ShellLinkLaunchers.h"
+#include "platform/windows/TrayBalloonNotifier.h"
 #include "platform/windows/Win32HotKeys.h"
 #include "platform/windows/Win32ScreenSaver.h"
 #include "platform/windows/Win32WindowSystem.h"
@@ -47,6 +48,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->proxy = std::make_unique<CWinINetProxy>();
     services->dialUp = std::make_unique<CRasDialUp>();
     services->launchers = std::make_unique<CShellLinkLaunchers>();
+    services->notifier = std::make_unique<CTrayBalloonNotifier>();
     services->autostart = std::make_unique<CRunKeyAutostart>();
     services->hotKeys = std::make_unique<CWin32HotKeys>();
     services->installedSoftware = std::make_unique<CRegistryInstalledSoftware>();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/windows/MachineCalls.h"
+#include "platform/windows/WindowsSystemErrors.h"
 
 namespace quillmere {
 namespace {
@@ -58,15 +59,19 @@ bool CWindowsPowerSession::MayRequest(PowerKind) {
 
 unsigned CWindowsPowerSession::Request(PowerKind kind, bool force) {
     switch (kind) {
-    case PowerKind::StandBy: return Suspend(false);
-    case PowerKind::Hibernate: return Suspend(true);
+    case PowerKind::StandBy: lastRefusal_ = Suspend(false); break;
+    case PowerKind::Hibernate: lastRefusal_ = Suspend(true); break;
     case PowerKind::ShutDown:
     case PowerKind::Restart:
-    case PowerKind::LogOff: break;
+    case PowerKind::LogOff:
+        lastRefusal_ = CurrentMachineCalls().exitWindowsEx(ExitFlags(kind, force), 0) ? 0 : RefusalCode();
+        break;
     }
-    if (CurrentMachineCalls().exitWindowsEx(ExitFlags(kind, force), 0))
-        return 0;
-    return RefusalCode();
+    return lastRefusal_;
+}
+
+std::string CWindowsPowerSession::RefusalMessage() const {
+    return lastRefusal_ == 0 ? std::string() : CWindowsSystemErrors().MessageFor(lastRefusal_);
 }
 
 }  // namespace quillmere

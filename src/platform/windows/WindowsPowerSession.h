@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/IPowerSession.h"
 
 namespace quillmere {
@@ -20,6 +22,11 @@ public:
     // 0 when the system took the request, otherwise its last-error code. A suspend is
     // refused only when the fallback is refused too.
     unsigned Request(PowerKind kind, bool force) override;
+    // The system's text for the last refusal's code.
+    std::string RefusalMessage() const override;
+
+private:
+    unsigned lastRefusal_ = 0;
 };
 
 }  // namespace quillmere

@@ -117,6 +117,19 @@ size_t Count(const std::string& text, const std::string& part) {
 
 HWND MainWindow() { return FindWindowA(nullptr, kTitle); }
 
+// What the running copy's Action menu does as it opens, without showing it: its update
+// sets the confirmation switch from "Display Confirmation DialogBox".
+void OpenActionMenu(HWND window) {
+    const HMENU bar = GetMenu(window);
+    const int count = GetMenuItemCount(bar);
+    for (int i = 0; i < count; ++i) {
+        char text[64] = {};
+        GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text) == "&Action")
+            SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(bar, i)), MAKELPARAM(i, FALSE));
+    }
+}
+
 // Asks the shell to change the program's icon: it answers yes only for an icon it holds.
 // Wine's shell may come up after the program; the program then adds its icon again when
 // the shell says it has started, so callers wait for it.
@@ -254,7 +267,8 @@ TEST_F(ProgramTest, RunActionMessageAnswersAfterItsHandlerAndShowsWindowForCodeO
     const HWND window = StartFirstCopy(":silent");
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(IsWindowVisible(window));
-    EXPECT_EQ(SendMessageA(window, kRunAction, 0, 0), 0);
+    // The answer says what became of the action: 1, done.
+    EXPECT_EQ(SendMessageA(window, kRunAction, 0, 0), 1);
     EXPECT_TRUE(IsWindowVisible(window));
 }
 
@@ -537,14 +551,43 @@ TEST_F(RecordedProgramTest, SecondStartHandsStandByToRunningCopyAndEndsAfterItRa
 
 TEST_F(RecordedProgramTest, RefusedStandByTriesTheFallbackAndLogsCouldNotBeInitiatedNeverCompleted) {
     SetEnvironmentVariableA("QUILLMERE_TEST_CALL_ERROR", "5");
-    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
-    EXPECT_EQ(WaitForExit(Start("1010"), 60), 0);
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([window] { return TrayHoldsIcon(window); }));
+    // The second start learns of the refusal from its exit status.
+    EXPECT_EQ(WaitForExit(Start("1010"), 60), 2);
     EXPECT_EQ(CallTexts(),
               (std::vector<std::string>{"AdjustTokenPrivileges(FALSE, 0x2)", "SetSuspendState(FALSE, FALSE, FALSE)",
                                         "SetSystemPowerState(TRUE, TRUE)"}));
     const std::string log = ReadLog();
     EXPECT_EQ(Count(log, LogLine("Last Action 10\tCould not be Initiated\tLast Error 5")), 1u) << log;
+    // The system's text for the code, on the line after it.
+    const size_t refused = log.find(LogLine("Last Action 10\tCould not be Initiated\tLast Error 5"));
+    const size_t words = log.find(" Last Action 10\tSystem Message\t");
+    ASSERT_NE(words, std::string::npos) << log;
+    EXPECT_LT(refused, words);
     EXPECT_EQ(Count(log, "Completed"), 0u) << log;
+    // Told in the tray icon's balloon, not in a box.
+    EXPECT_EQ(Count(log, "Message Displayed"), 0u) << log;
+}
+
+// A request whose start gave up before the running copy got to it is dropped and logged,
+// never run late; one that gives no moment runs whenever it comes.
+TEST_F(RecordedProgramTest, ARunRequestReadAfterItsStartGaveUpIsDroppedAndLogged) {
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    ULONGLONG units = 0;
+    QueryUnbiasedInterruptTime(&units);
+    const auto past = static_cast<LPARAM>(units / 10000 - 1);
+    EXPECT_EQ(SendMessageA(window, kRunAction, 1010, past), 4);
+    EXPECT_TRUE(CallTexts().empty());
+    std::string log = ReadLog();
+    EXPECT_EQ(Count(log, LogLine("Request To Run 1010\tDropped\tThe start that asked for it had given up waiting")), 1u)
+        << log;
+    EXPECT_EQ(Count(log, "Stand By Computer"), 0u) << log;
+
+    EXPECT_EQ(SendMessageA(window, kRunAction, 1010, 1010), 1);
+    EXPECT_EQ(CallTexts(), kStandByCalls);
 }
 
 TEST_F(RecordedProgramTest, ConfirmationCountsDownThenStandsBy) {
@@ -591,7 +634,8 @@ TEST_F(RecordedProgramTest, CancelAndEscapeEndTheCountdownWithoutAction) {
         const HWND dialog = WaitForConfirmation();
         ASSERT_NE(dialog, nullptr) << ReadLog();
         answer(dialog);
-        EXPECT_EQ(WaitForExit(second, 60), 0);
+        // Cancelled by the user: the second start's own status.
+        EXPECT_EQ(WaitForExit(second, 60), 3);
         EXPECT_TRUE(WaitFor([dialog] { return !IsWindow(dialog); }));
         EXPECT_EQ(Count(ReadLog(), LogLine("Action\tStand By Computer\tCancelled")), ++cancelled) << ReadLog();
     }
@@ -609,10 +653,11 @@ TEST_F(RecordedProgramTest, DueScheduleEntryStandsByAtItsSecondAndLeavesTheFile)
     const std::string laterLine = "10 1 " + texts.FormatDateTime(due.AddSeconds(3600)) + "\r\r\n";
     ASSERT_TRUE(WriteFileText(DataPath("Actions.txt"), "10 1 " + texts.FormatDateTime(due) + "\r\r\n" + laterLine));
 
-    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
+    WriteIntSetting("Settings", "Display Confirmation DialogBox", 0);
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
     ASSERT_LT(clock.Now().WholeSeconds(), due.WholeSeconds()) << "the start took longer than the entry's lead";
-    // A code of 1000 or more turns the confirmation off.
-    EXPECT_EQ(WaitForExit(Start("1000")), 0);
+    OpenActionMenu(window);
 
     ASSERT_TRUE(WaitFor([] { return ReadCalls().size() >= kStandByCalls.size(); }, kLeadSeconds + 60)) << ReadLog();
     EXPECT_EQ(CallTexts(), kStandByCalls);
@@ -629,9 +674,10 @@ TEST_F(RecordedProgramTest, ADailyActionFromTheFileRunsAtItsTimeOfDay) {
     const quillmere::CWindowsClock clock;
     const quillmere::Moment due = clock.Now().AddSeconds(kLeadSeconds);
     ASSERT_TRUE(WriteFileText(DailyActionsPath(), texts.FormatTime(due) + "\r\nStandby Computer\tnap\r\n"));
-    ASSERT_NE(StartFirstCopy(":silent"), nullptr);
-    // A code of 1000 or more turns the confirmation off.
-    EXPECT_EQ(WaitForExit(Start("1000")), 0);
+    WriteIntSetting("Settings", "Display Confirmation DialogBox", 0);
+    const HWND window = StartFirstCopy(":silent");
+    ASSERT_NE(window, nullptr);
+    OpenActionMenu(window);
 
     ASSERT_TRUE(WaitFor([] { return ReadCalls().size() >= kStandByCalls.size(); }, kLeadSeconds + 60)) << ReadLog();
     EXPECT_EQ(CallTexts(), kStandByCalls);

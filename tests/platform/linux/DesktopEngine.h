@@ -17,7 +17,7 @@ struct DesktopEngine {
     DesktopEngine(IWindowSystem& windows, IScreenSaver& screenSaver, IDesktopServices* desktop = nullptr)
         : engine(EngineServices{fakes.clock, fakes.dateTime, fakes.power, desktop ? *desktop : fakes.desktop,
                                 fakes.errors, fakes.settings, fakes.wakeTimers, windows, screenSaver,
-                                fakes.actions.proxy, fakes.actions.dialUp, fakes.launchers}) {}
+                                fakes.actions.proxy, fakes.actions.dialUp, fakes.launchers, &fakes.notifier}) {}
 
     // The log's messages without their date-time text.
     std::vector<std::string> LogMessages() const {

@@ -273,7 +273,9 @@ TEST(DialUpEngine, GivesUpOnAConnectionThatStays) {
     EXPECT_EQ(world.world.ActiveConnections(), Strings{stays});
     EXPECT_EQ(world.Log(),
               (Strings{"Action\tHang Up Modem\tInitiated", "Hang Up Modem\tConnection still up after 30 seconds",
-                       "Action\tHang Up Modem\tCompleted"}));
+                       "Action\tHang Up Modem\tCompleted",
+                       "Message Displayed\tHang Up Modem did not succeed: the connection is still up after 30 "
+                       "seconds."}));
 }
 
 TEST(DialUpEngine, ARefusedHangUpIsNotWaitedFor) {
@@ -289,7 +291,8 @@ TEST(DialUpEngine, ARefusedHangUpIsNotWaitedFor) {
     EXPECT_EQ(world.world.ActiveConnections(), Strings{stays});
     EXPECT_EQ(world.Log(),
               (Strings{"Action\tHang Up Modem\tInitiated", "Hang Up Modem\tThe connection could not be hung up",
-                       "Action\tHang Up Modem\tCompleted"}));
+                       "Action\tHang Up Modem\tCompleted",
+                       "Message Displayed\tHang Up Modem did not succeed: the connection could not be hung up."}));
 }
 
 TEST(DialUpEngine, NoDialUpConnectionLogsNothingMore) {
@@ -309,8 +312,11 @@ TEST_P(DialUpEngineUnreachable, TheListFailsWithItsCodeAndTheActionCompletes) {
 
     world.engine.RunAction(action::HangUpModem);
 
+    // Completed as the routine's steps go, and the user told that it did not succeed.
     EXPECT_EQ(world.Log(), (Strings{"Action\tHang Up Modem\tInitiated", "RasEnumConnections failed: Error = 1722\n",
-                                    "Action\tHang Up Modem\tCompleted"}));
+                                    "Action\tHang Up Modem\tCompleted",
+                                    "Message Displayed\tHang Up Modem did not succeed: the dial-up connections could "
+                                    "not be listed (error 1722)."}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, DialUpEngineUnreachable, ::testing::Values(Bus::WithoutNetworkManager, Bus::None),

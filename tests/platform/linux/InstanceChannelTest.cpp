@@ -62,15 +62,18 @@ class CRecordingRequests : public IInstanceRequests {
 public:
     void OnShowRequest() override { log.push_back("show"); }
     void OnDailyActionsRequest() override { log.push_back("daily"); }
-    void OnRunActionRequest(unsigned code) override {
+    ActionResult OnRunActionRequest(unsigned code) override {
         log.push_back("run " + std::to_string(code));
         if (whileRunning)
             whileRunning(code);
         log.push_back("returned " + std::to_string(code));
+        return result;
     }
 
     Lines log;
     std::function<void(unsigned)> whileRunning;
+    // What the handler answers.
+    ActionResult result;
 };
 
 // Another start of the program, in its own process.
@@ -235,6 +238,27 @@ TEST_F(InstanceChannelTest, RunWaitsForTheHandlerWhileOtherRequestsGetThrough) {
     ASSERT_TRUE(showPeer && showPeer->WaitForExit());
     Spin(50);
     EXPECT_EQ(requests_.log, (Lines{"run 1010", "show", "returned 1010"}));
+}
+
+// What became of the action reaches the start that waits for it, the system's words too.
+TEST_F(InstanceChannelTest, TheStartLearnsWhetherTheActionWasRefusedOrCancelled) {
+    const auto channel = StartServing();
+    const std::string words = "Stand By Computer could not be initiated: inhibited by \"backup\" (100%)";
+    const struct {
+        ActionResult result;
+        std::string line;
+    } cases[] = {
+        {ActionResult::Refused(words), "result refused " + words},
+        {ActionResult::Cancelled(), "result cancelled"},
+        {ActionResult{}, "result 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        requests_.result = c.result;
+        auto peer = CPeer::Start("run:1010");
+        ASSERT_TRUE(peer->WaitForExit());
+        EXPECT_EQ(peer->Output(), (Lines{"found", c.line}));
+    }
 }
 
 TEST_F(InstanceChannelTest, RequestsBeforeServeWaitAndArriveInOrder) {
@@ -429,7 +453,7 @@ TEST_F(InstanceChannelTest, ASecondStartReadsTheAnswerInWhateverPiecesItComes) {
     } cases[] = {
         {"cut anywhere", {"wa", "it\nwait\nd", "one\n"}, "result 1", nullptr},
         {"a line not ours", {"wait\n", "nope\n"}, "result 0", "an answer that is not ours"},
-        {"a line longer than any answer", {QString(300, QLatin1Char('w'))}, "result 0", "an answer that is not ours"},
+        {"a line longer than any answer", {QString(5000, QLatin1Char('w'))}, "result 0", "an answer that is not ours"},
         {"gone within the line", {"wait\n", "do"}, "result 0", "ended before it had carried out the request"},
     };
     for (const auto& c : cases) {
@@ -440,7 +464,9 @@ TEST_F(InstanceChannelTest, ASecondStartReadsTheAnswerInWhateverPiecesItComes) {
         ASSERT_TRUE(copy.WaitForLine("ready"));
         auto start = CPeer::Start("run:8");
         ASSERT_TRUE(start->WaitForExit());
-        EXPECT_TRUE(copy.Has("got run 8"));
+        // The request says when its start gives up.
+        EXPECT_TRUE(std::any_of(copy.Output().begin(), copy.Output().end(),
+                                [](const std::string& line) { return line.rfind("got run 8 ", 0) == 0; }));
         EXPECT_EQ(start->Output(), (Lines{"found", c.result}));
         if (c.complaint) {
             EXPECT_NE(start->Errors().find(c.complaint), std::string::npos) << start->Errors();
@@ -633,6 +659,31 @@ TEST_F(InstanceChannelTest, ASecondStartWaitsOutALongHandlerButNotAStoppedCopy) 
     ASSERT_TRUE(ended);
     EXPECT_EQ(waiting->Output(), (Lines{"found", "result 0"}));
     EXPECT_NE(waiting->Errors().find("the running copy stopped answering"), std::string::npos) << waiting->Errors();
+}
+
+// A start gives up on a copy that is stopped; the copy, going again, must not run the
+// request late (a user who tried again would get it twice): it drops it and says so.
+TEST_F(InstanceChannelTest, ARequestItsStartGaveUpOnIsDroppedNotRunLate) {
+    CPeer running({"start", "silent", "--fast"});
+    ASSERT_TRUE(running.WaitForLine("server"));
+    const pid_t pid = static_cast<pid_t>(running.Process().processId());
+
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    auto waiting = CPeer::Start("run:1010");
+    const bool ended = waiting->WaitForExit();
+    Spin(300);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(waiting->Output(), (Lines{"found", "result 0"}));
+    EXPECT_NE(waiting->Errors().find("the running copy stopped answering"), std::string::npos) << waiting->Errors();
+
+    ASSERT_TRUE(running.WaitForLine("dropped run 1010"));
+    EXPECT_FALSE(running.Has("got run 1010"));
+    // Going again, it runs the next request as ever.
+    auto next = CPeer::Start("run:1010");
+    ASSERT_TRUE(next->WaitForExit());
+    EXPECT_EQ(next->Output(), (Lines{"found", "result 1"}));
+    EXPECT_TRUE(running.Has("got run 1010"));
 }
 
 TEST_F(InstanceChannelTest, AStoppedCopyKeepsItsSocketWhileManyStartsArrive) {

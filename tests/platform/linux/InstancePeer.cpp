@@ -4,10 +4,12 @@
 //   instance_peer start <request> [--gate] [--run-delay MS] [--fast]
 //       request: show | daily | silent | run:<code>
 //       Looks for the running copy. Found: hands it the request, prints "found" and
-//       "result <0|1>", ends. There but not answering: prints "unreachable", ends with 1.
+//       "result <0|1>" (0: the copy went away or stopped answering; for a run the copy
+//       answered otherwise, "result cancelled" or "result refused <reason>"), ends. There but not answering: prints "unreachable", ends with 1.
 //       Not found: prints "server", serves and prints "got show",
 //       "got daily" or "got run <code>" for each request (a run handler takes MS
-//       milliseconds in a nested event loop and prints "returned run <code>"), until its
+//       milliseconds in a nested event loop and prints "returned run <code>"; a run request
+//       that came too late prints "dropped run <code>"), until its
 //       stdin closes. With --gate it first waits for a line on stdin, so that several
 //       peers can start at the same moment. --fast shortens the protocol's waits.
 //   instance_peer hold-lock <folder>
@@ -29,6 +31,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -48,7 +51,7 @@ public:
     explicit CPrintingRequests(int runDelayMs) : runDelayMs_(runDelayMs) {}
     void OnShowRequest() override { Say("got show"); }
     void OnDailyActionsRequest() override { Say("got daily"); }
-    void OnRunActionRequest(unsigned code) override {
+    quillmere::ActionResult OnRunActionRequest(unsigned code) override {
         Say("got run " + std::to_string(code));
         if (runDelayMs_ > 0) {
             QEventLoop loop;
@@ -56,7 +59,9 @@ public:
             loop.exec();
         }
         Say("returned run " + std::to_string(code));
+        return {};
     }
+    void OnRunActionDropped(unsigned code) override { Say("dropped run " + std::to_string(code)); }
 
 private:
     int runDelayMs_;
@@ -91,14 +96,21 @@ int Start(int argc, char** argv) {
     }
     if (copy == quillmere::RunningCopy::Found) {
         Say("found");
-        bool result = true;
+        std::optional<quillmere::ActionResult> result = quillmere::ActionResult{};
         if (request == "show")
             channel.ShowRunningCopy();
         else if (request == "daily")
             channel.PostDailyActions();
         else if (request.rfind("run:", 0) == 0)
             result = channel.SendRunAction(std::atoi(request.c_str() + 4));
-        Say(std::string("result ") + (result ? "1" : "0"));
+        if (!result)
+            Say("result 0");
+        else if (result->outcome == quillmere::ActionResult::Outcome::Cancelled)
+            Say("result cancelled");
+        else if (result->outcome == quillmere::ActionResult::Outcome::Refused)
+            Say("result refused " + result->reason);
+        else
+            Say("result 1");
         return 0;
     }
 

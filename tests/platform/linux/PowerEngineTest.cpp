@@ -17,6 +17,7 @@
 #include "fakes/Fakes.h"
 #include "fakes/ScriptedEngine.h"
 #include "harness/TestEnvironment.h"
+#include "platform/linux/DBusNotifier.h"
 #include "platform/linux/LinuxPowerSession.h"
 #include "settings/AppSettings.h"
 
@@ -74,8 +75,9 @@ struct PowerEngine {
     FakePaths paths;
     CAppSettings settings;
     CLinuxPowerSession power;
+    CDBusNotifier notifier;
     ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers, actions.windows,
-                                         actions.screenSaver, actions.proxy, actions.dialUp, launchers}};
+                                         actions.screenSaver, actions.proxy, actions.dialUp, launchers, &notifier}};
 };
 
 struct PrivilegeCase {
@@ -138,21 +140,58 @@ TEST_P(PowerEnginePrivilege, MessageComesWhereTheRoutineAsks) {
 INSTANTIATE_TEST_SUITE_P(Codes, PowerEnginePrivilege, ::testing::ValuesIn(kPrivilegeCases),
                          [](const auto& info) { return "Code" + std::to_string(info.param.code); });
 
-TEST(PowerEngine, RefusedExitRequestLogsItsCode) {
+// logind's words on a refusal (who holds the inhibitor, and why) go to the log after the
+// line with the number, and to the desktop's notifications.
+TEST(PowerEngine, ARefusalIsLoggedWithLogindsWordsAndNotified) {
     PowerEngine world;
-    const QString deny = "raise dbus.exceptions.DBusException('no', name='org.freedesktop.DBus.Error.AccessDenied')";
-    world.logind->AddMethod(QString(), "PowerOff", "b", "", deny);
-    world.logind->AddMethod(QString(), "Reboot", "b", "", deny);
+    world.env.StartSessionBus();
+    MockPeer notifications =
+        world.env.StartTemplate(TestEnvironment::Bus::Session, "notification_daemon", "org.freedesktop.Notifications",
+                                "/org/freedesktop/Notifications", "org.freedesktop.Notifications");
+    const std::string inhibited =
+        "Operation inhibited by \"backup\" (PID 4242 \"root\"), reason is \"Copying <files> & more\".";
+    world.logind->AddMethod(QString(), "PowerOff", "b", "",
+                            QString::fromStdString("raise dbus.exceptions.DBusException('" + inhibited +
+                                                   "', name='org.freedesktop.login1.BlockedByInhibitorLock')"));
+    world.logind->AddMethod(QString(), "Reboot", "b", "",
+                            "raise dbus.exceptions.DBusException(name='org.freedesktop.DBus.Error.AccessDenied')");
 
     world.engine.RunAction(action::ShutDown);
     world.engine.RunAction(action::RestartBrute);
 
     EXPECT_EQ(world.engine.events, (Strings{"confirm ShutDown Computer", "confirm Restart Computer (Brute)"}));
-    EXPECT_EQ(world.LogMessages(),
-              (Strings{"Action\tShutDown Computer\tInitiated", "Action\tShutDown Computer\tContinuing",
-                       "Last Action 1\tCould not be Initiated\tLast Error 5",
-                       "Action\tRestart Computer (Brute)\tInitiated", "Action\tRestart Computer (Brute)\tContinuing",
-                       "Last Action 2\tCould not be Initiated\tLast Error 5"}));
+    EXPECT_EQ(
+        world.LogMessages(),
+        (Strings{"Action\tShutDown Computer\tInitiated", "Action\tShutDown Computer\tContinuing",
+                 "Last Action 1\tCould not be Initiated\tLast Error 5", "Last Action 1\tSystem Message\t" + inhibited,
+                 "Action\tRestart Computer (Brute)\tInitiated", "Action\tRestart Computer (Brute)\tContinuing",
+                 "Last Action 2\tCould not be Initiated\tLast Error 5"}));
+    // The template's server reads markup in the body: the text's own "<", "&" and quotes
+    // are written as entities.
+    EXPECT_EQ(notifications.CallStrings("Notify"),
+              (Strings{"Notify(Quillmere, 0, org.quillmere.Quillmere, Quillmere, ShutDown Computer could not be "
+                       "initiated: Operation inhibited by &quot;backup&quot; (PID 4242 &quot;root&quot;), reason is "
+                       "&quot;Copying &lt;files&gt; &amp; more&quot;., , <a{sv}>, -1)",
+                       "Notify(Quillmere, 0, org.quillmere.Quillmere, Quillmere, Restart Computer (Brute) could not be "
+                       "initiated: error 5, , <a{sv}>, -1)"}));
+}
+
+// Without a notification server the message box says it; it does not wait for its OK.
+TEST(PowerEngine, WithoutNotificationsABoxTellsOfTheRefusal) {
+    PowerEngine world;
+    world.logind->AddMethod(
+        QString(), "Suspend", "b", "",
+        "raise dbus.exceptions.DBusException('Already suspending', name='org.freedesktop.login1.OperationInProgress')");
+    world.engine.SetConfirmationSwitch(0);
+
+    world.engine.RunAction(action::StandBy);
+
+    EXPECT_EQ(
+        world.LogMessages(),
+        (Strings{"Action\tStand By Computer\tInitiated", "Last Action 10\tCould not be Initiated\tLast Error 1115",
+                 "Last Action 10\tSystem Message\tAlready suspending",
+                 "Message Displayed\tStand By Computer could not be initiated: Already suspending"}));
+    EXPECT_EQ(world.engine.events, Strings{"notice Stand By Computer could not be initiated: Already suspending"});
 }
 
 TEST(PowerEngine, AcceptedSuspendReachesLogindOnce) {
@@ -167,28 +206,20 @@ TEST(PowerEngine, AcceptedSuspendReachesLogindOnce) {
               (Strings{"Action\tStand By Computer\tInitiated", "Action\tStand By Computer\tCompleted"}));
 }
 
-TEST(PowerEngine, RefusedSuspendLogsItsCodeAndNotCompleted) {
-    PowerEngine world;
-    world.logind->AddMethod(
-        QString(), "Suspend", "b", "",
-        "raise dbus.exceptions.DBusException('no', name='org.freedesktop.login1.OperationInProgress')");
-    world.engine.SetConfirmationSwitch(0);
-
-    world.engine.RunAction(action::StandBy);
-
-    EXPECT_EQ(world.LogMessages(), (Strings{"Action\tStand By Computer\tInitiated",
-                                            "Last Action 10\tCould not be Initiated\tLast Error 1115"}));
-}
-
 TEST(PowerEngine, SuspendWithoutLogindOrStateFileLogsServerUnavailable) {
     PowerEngine world(QString(), false);
     world.engine.SetConfirmationSwitch(0);
 
     world.engine.RunAction(action::Hibernate);
 
-    EXPECT_EQ(world.LogMessages(),
+    const Strings log = world.LogMessages();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(Strings(log.begin(), log.begin() + 3),
               (Strings{"Action\tHibernate Computer\tInitiated", std::string("Message Displayed\t") + kPrivilegeMessage,
                        "Last Action 11\tCould not be Initiated\tLast Error 1722"}));
+    // Both ways that are missing are named.
+    EXPECT_NE(log[3].find("org.freedesktop.login1"), std::string::npos) << log[3];
+    EXPECT_NE(log[3].find("/power/state is not writable"), std::string::npos) << log[3];
 }
 
 }  // namespace

@@ -131,8 +131,39 @@ TEST(ScreenSaver, WithoutTheServiceTheXServersOwnTurnsOnAndOff) {
     EXPECT_TRUE(desktop.engine.events.empty());
 }
 
+// No X server and no service on the bus (a Wayland compositor other than GNOME's): the
+// screen saver and monitor actions cannot be done there, and say so.
+TEST(ScreenSaver, WithNeitherAnXServerNorTheServiceTheActionsSayTheDesktopHasNoWay) {
+    TestEnvironment env;
+    env.StartSessionBus();
+    CX11WindowSystem windows;
+    CLinuxScreenSaver saver;
+    DesktopEngine desktop(windows, saver);
+
+    desktop.engine.RunAction(16);
+    desktop.engine.RunAction(17);
+    desktop.engine.RunAction(1009);
+
+    const std::string start = "This desktop does not let programs start the screen saver.";
+    const std::string stop = "This desktop does not let programs stop the screen saver.";
+    const std::string monitor = "This desktop does not let programs turn the monitor off.";
+    EXPECT_EQ(
+        desktop.LogMessages(),
+        (Strings{"Last Action 16\tCould not be Initiated\tLast Error 50", "Last Action 16\tSystem Message\t" + start,
+                 "Last Action 17\tCould not be Initiated\tLast Error 50", "Last Action 17\tSystem Message\t" + stop,
+                 "Last Action 9\tCould not be Initiated\tLast Error 50", "Last Action 9\tSystem Message\t" + monitor}));
+    EXPECT_EQ(desktop.fakes.notifier.Bodies(), (Strings{start, stop, monitor}));
+    EXPECT_TRUE(desktop.engine.events.empty());
+}
+
+// A service that starts the screen saver but cannot tell whether it runs, and no X server
+// to ask: Stop says that it cannot tell, in a warning box.
 TEST(ScreenSaver, WhenNothingCanTellStopSaysSoInAWarningBox) {
     TestEnvironment env;
+    env.StartSessionBus();
+    MockPeer peer = env.StartSessionObject("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                           "org.freedesktop.ScreenSaver");
+    peer.AddMethod(QString(), "SetActive", "b", "b", "ret = True");
     CX11WindowSystem windows;
     CLinuxScreenSaver saver;
     DesktopEngine desktop(windows, saver);
@@ -140,6 +171,7 @@ TEST(ScreenSaver, WhenNothingCanTellStopSaysSoInAWarningBox) {
     desktop.engine.RunAction(16);
     desktop.engine.RunAction(17);
 
+    EXPECT_EQ(peer.CallStrings("SetActive"), Strings{"SetActive(true)"});
     EXPECT_EQ(desktop.engine.events,
               (Strings{std::string("message Quillmere 48 ") + CLinuxScreenSaver::kUnknownStateText}));
     EXPECT_TRUE(desktop.LogMessages().empty());
@@ -171,6 +203,22 @@ TEST(MonitorPower, WithoutDpmsGnomesDisplayConfigTurnsItOffAfterThePause) {
     desktop.engine.RunAction(14);
     EXPECT_EQ(PowerSaveMode(mutter), 0);
     EXPECT_EQ(desktop.engine.events, (Strings{"confirm Power Monitor Off", "confirm Power Monitor On"}));
+    EXPECT_TRUE(desktop.LogMessages().empty());
+}
+
+// GNOME on Wayland: no X server, and its display configuration is the way.
+TEST(MonitorPower, WithoutAnXServerGnomesDisplayConfigIsTheWay) {
+    TestEnvironment env;
+    env.StartSessionBus();
+    MockPeer mutter = env.StartSessionObject("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                                             "org.gnome.Mutter.DisplayConfig");
+    mutter.CallMock("AddProperty", {QString(), QStringLiteral("PowerSaveMode"), QVariant::fromValue(QDBusVariant(0))});
+    CX11WindowSystem windows;
+    FakeScreenSaver saver;
+    DesktopEngine desktop(windows, saver);
+
+    EXPECT_EQ(desktop.engine.RunAction(1009).outcome, ActionResult::Outcome::Done);
+    EXPECT_EQ(PowerSaveMode(mutter), 3);
     EXPECT_TRUE(desktop.LogMessages().empty());
 }
 

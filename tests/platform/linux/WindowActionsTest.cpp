@@ -252,16 +252,21 @@ TEST(WindowActions, UnderAWindowManagerTheRequestsGoThroughIt) {
                                                      "Action\tClose Firefox and Internet Explorer\tCompleted"}));
 }
 
-// Offscreen, Wayland or no application yet: no X server to ask.
-TEST(WindowActions, WithoutAnXServerThereAreNoWindowsAndNothingBreaks) {
+// Offscreen, Wayland or no application yet: no X server to ask. Closing the browsers cannot
+// be done there, and is not logged Completed: the user is told so.
+TEST(WindowActions, WithoutAnXServerClosingSaysTheDesktopHasNoWay) {
     TestEnvironment env;
     CX11WindowSystem windows;
     FakeScreenSaver screenSaver;
     DesktopEngine desktop(windows, screenSaver);
 
+    EXPECT_FALSE(windows.SeesWindows());
     EXPECT_TRUE(windows.TopLevelWindows().empty());
     windows.RequestClose(1);
-    desktop.engine.RunAction(1015);
+    const std::string told = "This desktop does not let programs close other programs' windows.";
+    EXPECT_EQ(desktop.engine.RunAction(1015).outcome, ActionResult::Outcome::Refused);
     EXPECT_EQ(desktop.LogMessages(), (Strings{"Action\tClose Firefox and Internet Explorer\tInitiated",
-                                              "Action\tClose Firefox and Internet Explorer\tCompleted"}));
+                                              "Last Action 15\tCould not be Initiated\tLast Error 50",
+                                              "Last Action 15\tSystem Message\t" + told}));
+    EXPECT_EQ(desktop.fakes.notifier.Bodies(), Strings{told});
 }

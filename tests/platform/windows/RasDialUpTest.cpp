@@ -115,7 +115,7 @@ struct RasDialUpTest : ::testing::Test, FakeServices {
     RasScript script;
     CRasDialUp dialUp;
     ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, wakeTimers, actions.windows,
-                                         actions.screenSaver, actions.proxy, dialUp, launchers}};
+                                         actions.screenSaver, actions.proxy, dialUp, launchers, &notifier}};
 
 private:
     MachineCalls previous_;
@@ -161,6 +161,9 @@ TEST_F(RasDialUpTest, TheHangUpTakesTheFirstConnectionAndWaitsUntilItIsGone) {
         if (!c.failure.empty())
             log.insert(log.begin() + 1, c.failure);
         EXPECT_EQ(LogMessages(), log);
+        // A list that could not be had is told to the user as well.
+        EXPECT_EQ(notifier.shown.size(), c.failure.empty() ? 0u : 1u);
+        notifier.shown.clear();
     }
 }
 

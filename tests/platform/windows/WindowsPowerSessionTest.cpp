@@ -13,11 +13,13 @@
 
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
+#include "engine/MessageLine.h"
 #include "fakes/FakeServices.h"
 #include "fakes/FakeWakeTimers.h"
 #include "fakes/LogMessages.h"
 #include "platform/windows/MachineCalls.h"
 #include "platform/windows/WindowsPowerSession.h"
+#include "platform/windows/WindowsSystemErrors.h"
 #include "platform/windows/WindowsWakeTimers.h"
 
 using namespace quillmere;
@@ -175,8 +177,8 @@ struct WindowsPowerEngine : ::testing::Test, FakeServices {
     CWindowsPowerSession power;
     CWindowsWakeTimers windowsTimers;
     ScriptedEngine engine{EngineServices{clock, dateTime, power, desktop, errors, settings, windowsTimers,
-                                         actions.windows, actions.screenSaver, actions.proxy, actions.dialUp,
-                                         launchers}};
+                                         actions.windows, actions.screenSaver, actions.proxy, actions.dialUp, launchers,
+                                         &notifier}};
 
 private:
     Script* previous_ = nullptr;
@@ -284,17 +286,19 @@ TEST_F(WindowsPowerEngine, ARefusalLogsItsErrorCodeAndNeverCompleted) {
     for (const Case& c : cases) {
         script.refusalError = c.error;
         std::remove(settings.GetLogFilePath().c_str());
+        notifier.shown.clear();
         engine.RunAction(c.code);
         const bool exit = c.code < 10;
-        const Strings expected = {"Action\t" + c.name + "\tInitiated",
-                                  exit ? "Action\t" + c.name + "\tContinuing" : c.failure};
-        Strings log = LogMessages();
-        if (exit) {
-            ASSERT_EQ(log.size(), 3u) << c.code;
-            EXPECT_EQ(log.back(), c.failure) << c.code;
-            log.pop_back();
-        }
-        EXPECT_EQ(log, expected) << c.code;
+        // The system's own text for the code goes after the failure line, and to the user.
+        const unsigned code = c.error == ERROR_SUCCESS ? ERROR_GEN_FAILURE : c.error;
+        const std::string words = MessageLine(CWindowsSystemErrors().MessageFor(code));
+        ASSERT_FALSE(words.empty()) << code;
+        Strings expected = {"Action\t" + c.name + "\tInitiated", c.failure,
+                            c.failure.substr(0, c.failure.find('\t')) + "\tSystem Message\t" + words};
+        if (exit)
+            expected.insert(expected.begin() + 1, "Action\t" + c.name + "\tContinuing");
+        EXPECT_EQ(LogMessages(), expected) << c.code;
+        EXPECT_EQ(notifier.Bodies(), Strings{c.name + " could not be initiated: " + words}) << c.code;
     }
 }
 
