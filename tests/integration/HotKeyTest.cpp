@@ -5,12 +5,29 @@
 #include <vector>
 
 #include "ProgramUnderTest.h"
+#include "platform/linux/X11KeyGrab.h"
 
 using namespace quillmere::test;
 
 namespace {
 
 const QString kConfirmation = QStringLiteral("Quillmere - Action Confirmation");
+
+constexpr std::uint32_t kKeySymS = 0x73;
+
+// Whether the program holds Ctrl+Alt+S yet: its hot keys are registered after the start's
+// first log line, and a key pressed before that reaches nobody. It grabs each combination
+// with Caps Lock too, which this test never presses, all variants in one batch: once that
+// one is taken, the others are.
+bool ProgramHoldsCtrlAltS() {
+    X11KeyGrab probe;
+    const xcb_keycode_t key = probe.KeycodeOf(kKeySymS);
+    const auto withCapsLock = static_cast<std::uint16_t>(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK);
+    if (!probe.Grab(key, withCapsLock))
+        return true;
+    probe.Ungrab(key, withCapsLock);
+    return false;
+}
 
 struct HotKeys : ::testing::Test {
     TestEnvironment env;
@@ -27,6 +44,7 @@ TEST_F(HotKeys, AStoredHotKeyRunsItsActionBehindTheCountdown) {
     program.WriteSetting(QStringLiteral("ShutDown Computer Mod"), 3);   // Ctrl+Alt
     program.WriteSetting(QStringLiteral("Display Confirmation DialogBox"), 0);
     ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
+    ASSERT_TRUE(ProgramUnderTest::WaitFor(ProgramHoldsCtrlAltS)) << copy.LogText().toStdString();
 
     for (const bool numLock : {false, true}) {
         SCOPED_TRACE(numLock ? "with NumLock on" : "with NumLock off");
