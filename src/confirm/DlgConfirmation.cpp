@@ -18,7 +18,6 @@
 #include "qt/LocalText.h"
 #include "qt/UpDown.h"
 #include "settings/AppSettings.h"
-#include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
 
 namespace quillmere {
@@ -185,14 +184,6 @@ void CDlgConfirmation::OnDoItNow() {
     secondsNextTime_->selectAll();
 }
 
-void CDlgConfirmation::ShowMessage(const QString& text) {
-    MessageBoxRequest box;
-    box.owner = this;
-    box.title = QString::fromLatin1(kAppTitle);
-    box.text = text;
-    box.icon = QMessageBox::Information;
-    box.buttons = QMessageBox::Ok;
-    CMessageBox::Ask(box);
-}
+void CDlgConfirmation::ShowMessage(const QString& text) { CMessageBox::Inform(this, text); }
 
 }  // namespace quillmere

@@ -22,7 +22,6 @@
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
 #include "qt/UpDown.h"
-#include "settings/AppTitle.h"
 
 namespace quillmere {
 namespace {
@@ -177,15 +176,7 @@ void CDlgHibernateAndResume::OnOk() {
     accept();
 }
 
-void CDlgHibernateAndResume::ShowMessage(const QString& text) {
-    MessageBoxRequest box;
-    box.owner = this;
-    box.title = Latin(kAppTitle);
-    box.text = text;
-    box.icon = QMessageBox::Information;
-    box.buttons = QMessageBox::Ok;
-    CMessageBox::Ask(box);
-}
+void CDlgHibernateAndResume::ShowMessage(const QString& text) { CMessageBox::Inform(this, text); }
 
 void CDlgHibernateAndResume::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "settings/AppTitle.h"
+
 namespace quillmere {
 namespace {
 
@@ -33,6 +35,16 @@ void PressLater(QMessageBox* box, const IMessageBoxScript::Answer& answer) {
 }
 
 }  // namespace
+
+void CMessageBox::Inform(QWidget* owner, const QString& text) {
+    MessageBoxRequest box;
+    box.owner = owner;
+    box.title = QString::fromLatin1(kAppTitle);
+    box.text = text;
+    box.icon = QMessageBox::Information;
+    box.buttons = QMessageBox::Ok;
+    Ask(box);
+}
 
 QMessageBox::StandardButton CMessageBox::Ask(const MessageBoxRequest& request) {
     IMessageBoxScript::Answer scripted;

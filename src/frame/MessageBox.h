@@ -53,6 +53,9 @@ public:
     // Shows the box and returns at once: whatever the caller runs goes on while it is open,
     // and it goes when closed.
     static void Tell(const MessageBoxRequest& request);
+    // A dialog's note on what it cannot take: the application title as the caption, the
+    // information icon and OK, owned by the dialog; waits for the answer.
+    static void Inform(QWidget* owner, const QString& text);
 
     // Null ends the script: boxes wait for the user again.
     static void SetScript(IMessageBoxScript* script);

@@ -13,7 +13,6 @@
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
-#include "settings/AppTitle.h"
 
 namespace quillmere {
 
@@ -69,13 +68,7 @@ void CDlgSelectFunction::BuildControls() {
 void CDlgSelectFunction::OnOk() {
     const QList<QListWidgetItem*> chosen = list_->selectedItems();
     if (chosen.isEmpty()) {
-        MessageBoxRequest box;
-        box.owner = this;
-        box.title = QString::fromLatin1(kAppTitle);
-        box.text = QString::fromLatin1(texts::kNothingSelected);
-        box.icon = QMessageBox::Information;
-        box.buttons = QMessageBox::Ok;
-        CMessageBox::Ask(box);
+        CMessageBox::Inform(this, QString::fromLatin1(texts::kNothingSelected));
         return;
     }
     selected_.line = ToLocal(chosen.front()->text());

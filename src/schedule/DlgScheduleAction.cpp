@@ -498,15 +498,7 @@ void CDlgScheduleAction::OnPlay() {
         sound_.PlayFileAsync(path);
 }
 
-void CDlgScheduleAction::ShowMessage(const QString& text) {
-    MessageBoxRequest box;
-    box.owner = this;
-    box.title = QString::fromLatin1(kAppTitle);
-    box.text = text;
-    box.icon = QMessageBox::Information;
-    box.buttons = QMessageBox::Ok;
-    CMessageBox::Ask(box);
-}
+void CDlgScheduleAction::ShowMessage(const QString& text) { CMessageBox::Inform(this, text); }
 
 void CDlgScheduleAction::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

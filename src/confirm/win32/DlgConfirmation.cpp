@@ -10,7 +10,6 @@
 #include "confirm/win32/ConfirmResources.h"
 #include "frame/win32/MessageBox.h"
 #include "settings/AppSettings.h"
-#include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
 
 namespace quillmere::win32 {
@@ -104,12 +103,7 @@ void CDlgConfirmation::OnDoItNow() {
         Finish(IDOK);
         return;
     }
-    MessageBoxRequest box;
-    box.owner = Handle();
-    box.title = kAppTitle;
-    box.text = refusal;
-    box.style = MB_OK | MB_ICONINFORMATION;
-    CMessageBox::Ask(box);
+    CMessageBox::Inform(Handle(), refusal);
     const HWND seconds = Item(IDC_CONFIRM_SECONDS);
     SetFocus(seconds);
     SendMessageA(seconds, EM_SETSEL, 0, -1);

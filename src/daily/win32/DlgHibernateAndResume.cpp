@@ -7,7 +7,6 @@
 #include "daily/win32/DailyResources.h"
 #include "engine/IClock.h"
 #include "frame/win32/MessageBox.h"
-#include "settings/AppTitle.h"
 
 namespace quillmere::win32 {
 namespace {
@@ -76,14 +75,7 @@ bool CDlgHibernateAndResume::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /
     return false;
 }
 
-void CDlgHibernateAndResume::ShowMessage(const char* text) {
-    MessageBoxRequest box;
-    box.owner = Handle();
-    box.title = kAppTitle;
-    box.text = text;
-    box.style = MB_OK | MB_ICONINFORMATION;
-    CMessageBox::Ask(box);
-}
+void CDlgHibernateAndResume::ShowMessage(const char* text) { CMessageBox::Inform(Handle(), text); }
 
 void CDlgHibernateAndResume::OnOk() {
     if (const auto error = choice_.ReadFields(ItemText(IDC_RESUME_HOURS), ItemText(IDC_RESUME_MINUTES))) {

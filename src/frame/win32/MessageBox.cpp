@@ -24,6 +24,15 @@ void CMessageBox::Warn(HWND owner, const std::string& text) {
     Ask(box);
 }
 
+void CMessageBox::Inform(HWND owner, const std::string& text) {
+    MessageBoxRequest box;
+    box.owner = owner;
+    box.title = kAppTitle;
+    box.text = text;
+    box.style = MB_OK | MB_ICONINFORMATION;
+    Ask(box);
+}
+
 void CMessageBox::SetScript(IMessageBoxScript* script) { g_script = script; }
 
 }  // namespace quillmere::win32

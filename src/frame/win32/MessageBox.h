@@ -29,6 +29,8 @@ public:
     static int Ask(const MessageBoxRequest& request);
     // The application's warning: its title as the caption, OK and the warning icon.
     static void Warn(HWND owner, const std::string& text);
+    // A dialog's note on what it cannot take: the same with the information icon.
+    static void Inform(HWND owner, const std::string& text);
     // Null ends the script: boxes wait for the user again.
     static void SetScript(IMessageBoxScript* script);
 };

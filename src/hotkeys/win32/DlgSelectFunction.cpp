@@ -4,7 +4,6 @@
 
 #include "frame/win32/MessageBox.h"
 #include "hotkeys/win32/HotKeysResources.h"
-#include "settings/AppTitle.h"
 
 namespace quillmere::win32 {
 namespace {
@@ -41,12 +40,7 @@ void CDlgSelectFunction::OnOk() {
     const HWND list = Item(IDC_SELECT_FUNCTION_LIST);
     const auto line = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (line == LB_ERR) {
-        MessageBoxRequest box;
-        box.owner = Handle();
-        box.title = kAppTitle;
-        box.text = shortcut::texts::kNothingSelected;
-        box.style = MB_OK | MB_ICONINFORMATION;
-        CMessageBox::Ask(box);
+        CMessageBox::Inform(Handle(), shortcut::texts::kNothingSelected);
         SetFocus(list);
         return;
     }

@@ -277,13 +277,6 @@ void CDlgScheduleAction::OnPlay() {
         sound_.PlayFileAsync(path);
 }
 
-void CDlgScheduleAction::ShowMessage(const std::string& text) {
-    MessageBoxRequest box;
-    box.owner = Handle();
-    box.title = kAppTitle;
-    box.text = text;
-    box.style = MB_OK | MB_ICONINFORMATION;
-    CMessageBox::Ask(box);
-}
+void CDlgScheduleAction::ShowMessage(const std::string& text) { CMessageBox::Inform(Handle(), text); }
 
 }  // namespace quillmere::win32
