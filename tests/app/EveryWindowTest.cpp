@@ -40,8 +40,8 @@ using namespace quillmere::test;
 
 namespace {
 
-// What a desktop keeps of the screen for itself, in logical pixels: a panel or a dock
-// (48) and the window's title bar (32) above or beside the window.
+// What a desktop keeps of the screen for itself, in logical pixels: across, a dock at the
+// side (64); down, a panel (48) and the window's title bar (32).
 constexpr int kDesktopWidth = 64;
 constexpr int kDesktopHeight = 80;
 
