@@ -29,6 +29,7 @@ CDlgInstalledSoftwares::CDlgInstalledSoftwares(const Services& services, QWidget
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setAccessibleName(QString::fromLatin1(texts::kListName));
     // The core's order, not Qt's sorting: it is the one both programs show.
     for (const std::string& name : software::SortedForDisplay(services_.software.ReadNames()))
         list_->addItem(FromLocal(name));

@@ -4,6 +4,6 @@
 
 namespace quillmere {
 
-std::string software::texts::Title() { return std::string(kAppTitle) + " - Installed Softwares"; }
+std::string software::texts::Title() { return std::string(kAppTitle) + " - " + kListName; }
 
 }  // namespace quillmere

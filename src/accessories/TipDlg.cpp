@@ -27,12 +27,12 @@ namespace texts = tips::texts;
 
 QString Latin(const char* text) { return QString::fromLatin1(text); }
 
-// The header, the tip and the footer stand on the area's white.
-void OnWhite(QLabel* label) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
+// The header, the tip and the footer stand on the area's ground: the palette's text
+// colours, so that a dark theme darkens the area as it does a text field (a light theme's
+// is white).
+void OnArea(QLabel* label) {
+    label->setBackgroundRole(QPalette::Base);
+    label->setForegroundRole(QPalette::Text);
     label->setAutoFillBackground(true);
 }
 
@@ -120,11 +120,11 @@ void CTipDlg::BuildControls() {
     footer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {header_, text_, footer_}) {
         label->setTextFormat(Qt::PlainText);
-        OnWhite(label);
+        OnArea(label);
     }
 
     auto* inside = new QGridLayout(frame_);
-    // The bulb stands clear of the white area's edge, inside the strip.
+    // The bulb stands clear of the area's edge, inside the strip.
     inside->setContentsMargins(2 * kAreaInset, 2 * kAreaInset, 2 * kAreaInset, 2 * kAreaInset);
     inside->setHorizontalSpacing(2 * kAreaInset);
     inside->addWidget(bulbPlace_, 0, 0, 3, 1, Qt::AlignLeft | Qt::AlignTop);
@@ -196,7 +196,7 @@ QImage CTipDlg::BulbOn(const QColor& strip) {
 void CTipDlg::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QRect area = frame_->geometry().adjusted(kAreaInset, kAreaInset, -kAreaInset, -kAreaInset);
-    painter.fillRect(area, Qt::white);
+    painter.fillRect(area, palette().color(QPalette::Base));
     const QColor strip = palette().color(QPalette::Dark);
     const QImage bulb = BulbOn(strip);
     const QPoint bulbAt = bulbPlace_->mapTo(this, QPoint(0, 0));

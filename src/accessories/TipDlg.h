@@ -17,9 +17,10 @@ class CAppEngine;
 class CAppSettings;
 class IFileSystem;
 
-// The tip of the day: one tip at a time in a white framed area beside a light bulb,
-// "Next Tip", and whether it appears at start-up. What it shows and what it keeps come
-// from CTipOfTheDay. Run modally, the main window's dialog.
+// The tip of the day: one tip at a time in a framed area beside a light bulb, in the
+// palette's colours of a text field (white in a light theme), "Next Tip", and whether it
+// appears at start-up. What it shows and what it keeps come from CTipOfTheDay. Run
+// modally, the main window's dialog.
 class CTipDlg : public QDialog {
     Q_OBJECT
 public:

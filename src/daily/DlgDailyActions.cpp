@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimeEdit>
@@ -23,9 +22,11 @@
 #include "engine/IClock.h"
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
+#include "qt/AccessibleName.h"
 #include "qt/DateTimeFormats.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
+#include "qt/PlainSelection.h"
 #include "qt/WaitCursor.h"
 #include "schedule/ScheduleImages.h"
 #include "settings/AppTitle.h"
@@ -129,11 +130,7 @@ void CDlgDailyActions::BuildControls() {
         width += texts::kColumns[column].width;
     }
     rows_->setMinimumWidth(width + 2 * rows_->frameWidth() + 24);
-    // The selection stays as plain to see when the list does not have the focus.
-    QPalette palette = rows_->palette();
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    rows_->setPalette(palette);
+    new CPlainSelection(*rows_);
     // Resting the pointer on a row selects it.
     rows_->setMouseTracking(true);
     rows_->viewport()->setMouseTracking(true);
@@ -157,6 +154,7 @@ void CDlgDailyActions::BuildControls() {
     timeNow_->setObjectName(QStringLiteral("timeNow"));
     timeNow_->setReadOnly(true);
     auto* timeNowLabel = new QLabel(Latin(texts::kTimeNowLabel), this);
+    timeNowLabel->setBuddy(timeNow_);
 
     auto* createGroup = new QGroupBox(Latin(texts::kCreateGroup), this);
     auto* create = new QGridLayout(createGroup);
@@ -170,6 +168,7 @@ void CDlgDailyActions::BuildControls() {
     create->setColumnStretch(1, 1);
 
     auto* viewGroup = new QGroupBox(Latin(texts::kViewGroup), this);
+    NameAfter(*rows_, viewGroup->title());
     auto* view = new QVBoxLayout(viewGroup);
     view->addWidget(rows_, 1);
     auto* deleteRow = new QHBoxLayout;

@@ -108,6 +108,8 @@ void CDlgHibernateAndResume::BuildControls() {
     time_ = new QTimeEdit(this);
     time_->setObjectName(QStringLiteral("time"));
     time_->setDisplayFormat(PickerTimeFormat(QLocale()));
+    // The date's label stands for the pair; the time has none of its own.
+    time_->setAccessibleName(QStringLiteral("Time"));
 
     options_ = new QButtonGroup(this);
     options_->addButton(after, CHibernateResumeChoice::kAfter);

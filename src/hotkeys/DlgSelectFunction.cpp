@@ -10,6 +10,7 @@
 
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
+#include "qt/AccessibleName.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
@@ -41,6 +42,7 @@ void CDlgSelectFunction::BuildControls() {
     list_->setObjectName(QStringLiteral("functions"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     label->setBuddy(list_);
+    NameAfter(*list_, label->text());
     // The code, a TAB and the name: the TAB shows as a gap before the name.
     for (const std::string& line : ShortcutLines())
         list_->addItem(FromLocal(line));

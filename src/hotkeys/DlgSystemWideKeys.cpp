@@ -31,13 +31,16 @@ QString Latin(const char* text) { return QString::fromLatin1(text); }
 struct Group {
     const char* title;
     std::initializer_list<int> ids;
+    int column;
 };
 
-// The dialog's groups and the hot keys in each, top to bottom.
+// The dialog's groups and the hot keys in each, top to bottom. Two columns of six rows:
+// the twelve rows one below the other made the dialog taller than a screen at a scale
+// factor of 2.
 const Group kGroups[] = {
-    {texts::kComputerGroup, {1015, 1019, 1021, 1027, 1017, 1030}},
-    {texts::kOthersGroup, {1007, 1008, 1009, 1010}},
-    {texts::kBrowserGroup, {1023, 1013}},
+    {texts::kComputerGroup, {1015, 1019, 1021, 1027, 1017, 1030}, 0},
+    {texts::kOthersGroup, {1007, 1008, 1009, 1010}, 1},
+    {texts::kBrowserGroup, {1023, 1013}, 1},
 };
 
 }  // namespace
@@ -73,9 +76,19 @@ void CDlgSystemWideKeys::BuildControls() {
     auto* intro = new QLabel(Latin(texts::kIntro), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
+    QVBoxLayout* column[2] = {new QVBoxLayout, new QVBoxLayout};
+    auto* columns = new QHBoxLayout;
+    for (QVBoxLayout* each : column)
+        columns->addLayout(each);
+    layout->addLayout(columns);
 
-    std::vector<QGridLayout*> grids;
-    std::vector<QLabel*> labels;
+    // Each group lays out its own rows: with the labels' column as wide in every group of a
+    // column, the fields and their buttons line up from one group to the next.
+    struct Column {
+        std::vector<QGridLayout*> grids;
+        int labelWidth = 0;
+    };
+    Column lineUp[2];
     for (const Group& group : kGroups) {
         auto* box = new QGroupBox(Latin(group.title), this);
         auto* grid = new QGridLayout(box);
@@ -87,9 +100,13 @@ void CDlgSystemWideKeys::BuildControls() {
             const HotKeyEntry& entry = table[at];
             auto* control = new CHotKeyEdit(box);
             control->setObjectName(QStringLiteral("hotKey%1").arg(entry.id));
+            // Wide enough for a usual combination: a field just wide enough for its
+            // "None" would cut off most of what the user sets.
+            control->setMinimumWidth(control->fontMetrics().horizontalAdvance(QStringLiteral("Ctrl + Alt + F12")) +
+                                     control->fontMetrics().averageCharWidth() * 2);
             auto* label = new QLabel(Latin(entry.label), box);
             label->setBuddy(control);
-            labels.push_back(label);
+            lineUp[group.column].labelWidth = std::max(lineUp[group.column].labelWidth, label->sizeHint().width());
             auto* clear = new QPushButton(Latin(texts::kClear), box);
             clear->setObjectName(QStringLiteral("clear%1").arg(entry.clearButtonId));
             clear->setAutoDefault(false);
@@ -101,16 +118,13 @@ void CDlgSystemWideKeys::BuildControls() {
             ++row;
         }
         grid->setColumnStretch(1, 1);
-        grids.push_back(grid);
-        layout->addWidget(box);
+        lineUp[group.column].grids.push_back(grid);
+        column[group.column]->addWidget(box);
     }
-    // Each group lays out its own rows: with the labels' column as wide in every group, the
-    // fields and their buttons line up from one group to the next.
-    int labelWidth = 0;
-    for (const QLabel* label : labels)
-        labelWidth = std::max(labelWidth, label->sizeHint().width());
-    for (QGridLayout* grid : grids)
-        grid->setColumnMinimumWidth(0, labelWidth);
+    for (const Column& each : lineUp) {
+        for (QGridLayout* grid : each.grids)
+            grid->setColumnMinimumWidth(0, each.labelWidth);
+    }
     // Its mnemonic leads to the first control.
     intro->setBuddy(Control(*kGroups[0].ids.begin()));
 
@@ -129,7 +143,10 @@ void CDlgSystemWideKeys::BuildControls() {
     bottom->addStretch(1);
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
-    layout->addWidget(note);
+    // Below the first column's one group, beside the second column's two.
+    column[0]->addWidget(note);
+    for (QVBoxLayout* each : column)
+        each->addStretch(1);
     layout->addLayout(bottom);
 }
 

@@ -28,6 +28,7 @@
 #include "engine/IClock.h"
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
+#include "qt/AccessibleName.h"
 #include "qt/DateTimeFormats.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
@@ -154,6 +155,7 @@ void CDlgScheduleAction::BuildControls() {
     actionList_->setMinimumWidth(
         actionList_->fontMetrics().horizontalAdvance(QStringLiteral("15)\tLog Off Current User (Brute)")) + 48);
     auto* actionGroup = new QGroupBox(QStringLiteral("&Select Action"), this);
+    NameAfter(*actionList_, actionGroup->title());
     auto* actionLayout = new QVBoxLayout(actionGroup);
     actionLayout->addWidget(actionList_);
 
@@ -197,6 +199,8 @@ void CDlgScheduleAction::BuildControls() {
     // At.
     atDate_ = MakeDatePicker(this, "atDate");
     atTime_ = MakeTimePicker(this, "atTime");
+    // The date's label stands for the pair; the time has none of its own.
+    atTime_->setAccessibleName(QStringLiteral("Time"));
     dateLabel_ = new QLabel(QStringLiteral("&Date"), this);
     dateLabel_->setObjectName(QStringLiteral("dateLabel"));
     dateLabel_->setBuddy(atDate_);
@@ -248,15 +252,17 @@ void CDlgScheduleAction::BuildControls() {
     atRow->addStretch(1);
     when->addLayout(atRow, 1, 1);
     when->addWidget(range, 2, 0);
-    auto* rangeRow = new QHBoxLayout;
-    rangeRow->addWidget(fromLabel_);
-    rangeRow->addWidget(rangeFrom_);
-    rangeRow->addWidget(toLabel_);
-    rangeRow->addWidget(rangeTo_);
-    rangeRow->addWidget(rangeAtLabel_);
-    rangeRow->addWidget(rangeTime_);
-    rangeRow->addStretch(1);
-    when->addLayout(rangeRow, 2, 1);
+    // The range's days on one line and its time below them: the three on one line made the
+    // dialog take most of a 1920-pixel screen at a scale factor of 2.
+    auto* rangeRows = new QGridLayout;
+    rangeRows->addWidget(fromLabel_, 0, 0);
+    rangeRows->addWidget(rangeFrom_, 0, 1);
+    rangeRows->addWidget(toLabel_, 0, 2);
+    rangeRows->addWidget(rangeTo_, 0, 3);
+    rangeRows->addWidget(rangeAtLabel_, 1, 0);
+    rangeRows->addWidget(rangeTime_, 1, 1);
+    rangeRows->setColumnStretch(4, 1);
+    when->addLayout(rangeRows, 2, 1);
     when->addWidget(skipGroup, 3, 0, 1, 2);
     when->setRowStretch(4, 1);
 
@@ -268,6 +274,7 @@ void CDlgScheduleAction::BuildControls() {
     wavFile_ = new QLineEdit(this);
     wavFile_->setObjectName(QStringLiteral("wavFile"));
     wavFile_->setReadOnly(true);
+    wavFile_->setAccessibleName(QStringLiteral("Audio File"));
     browse_ = new QPushButton(QStringLiteral("..."), this);
     browse_->setObjectName(QStringLiteral("browse"));
     browse_->setAutoDefault(false);

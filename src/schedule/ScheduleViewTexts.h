@@ -24,6 +24,8 @@ constexpr int kLargeIconStyle = 2;
 // The columns' headings and widths, in the order of the row's cells.
 inline constexpr const char* kHeadings[] = {"Action", "Action Execution On", "Time Remaining", "State"};
 constexpr int kWidths[] = {200, 200, 300, 100};
+// The list's name for assistive technology, in every style.
+inline constexpr const char* kListName = "Scheduled Actions";
 
 inline constexpr const char* kDeleteQuestion = "Are you sure you wish to Delete the Selected Action?";
 inline constexpr const char* kDeleteAllQuestion = "Are you sure you wish to Delete all the Actions?";

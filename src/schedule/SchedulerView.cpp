@@ -22,6 +22,7 @@
 #include "frame/MainFrame.h"
 #include "frame/MessageBox.h"
 #include "qt/LocalText.h"
+#include "qt/PlainSelection.h"
 #include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduleImages.h"
 #include "schedule/ScheduleModel.h"
@@ -164,11 +165,8 @@ void CSchedulerView::SetUpView(QAbstractItemView& view) {
     view.setEditTriggers(QAbstractItemView::NoEditTriggers);
     view.setTextElideMode(Qt::ElideRight);
 
-    // The selection stays as plain to see when the list does not have the focus.
-    QPalette palette = view.palette();
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    view.setPalette(palette);
+    new CPlainSelection(view);
+    view.setAccessibleName(QString::fromLatin1(schedule_view::kListName));
 
     // Resting the pointer on a row selects it.
     view.setMouseTracking(true);

@@ -2,9 +2,12 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "accessories/TipDlg.h"
@@ -13,6 +16,7 @@
 #include "settings/AppSettings.h"
 #include "settings/StandardFileSystem.h"
 #include "shared/ChildWidget.h"
+#include "shared/DarkPalette.h"
 #include "shared/PrintQString.h"
 
 using namespace quillmere;
@@ -184,26 +188,66 @@ TEST_F(TipDialogFixture, TheHeaderIsInABolderLargerArial) {
     EXPECT_NE(Get<QLabel>("tipText")->font().family(), "Arial");
 }
 
-TEST_F(TipDialogFixture, PaintsAWhiteAreaWithTheBulbOnAShadowStrip) {
+// The area takes the palette's ground of a text field: white in a light theme (Qt's own
+// palette here), dark in a dark one, with the tip's text in the palette's text colour.
+TEST_F(TipDialogFixture, PaintsTheAreaInThePalettesBaseWithTheBulbOnAShadowStrip) {
     WriteTips(kTips);
-    Open();
-    const QImage shot = dialog->grab().toImage();
-    const QRect area = Get<QWidget>("tipFrame")->geometry().adjusted(6, 6, -6, -6);
-    const QPoint bulb = Get<QWidget>("bulbPlace")->mapTo(dialog.get(), QPoint(0, 0));
-    const QRgb white = qRgb(255, 255, 255);
-    const QRgb strip = dialog->palette().color(QPalette::Dark).rgb();
-    ASSERT_NE(strip, white);
-    EXPECT_EQ(shot.pixel(area.right(), area.top()), white);
-    EXPECT_EQ(shot.pixel(area.right(), area.bottom()), white);
-    EXPECT_NE(shot.pixel(area.right() + 1, area.top() - 1), white);  // outside: the dialog's own colours
-    EXPECT_EQ(shot.pixel(area.left(), area.top()), strip);
-    EXPECT_EQ(shot.pixel(area.left(), area.bottom()), strip);
-    EXPECT_EQ(shot.pixel(bulb.x() + 54, area.bottom()), strip);  // the strip ends with the bulb
-    EXPECT_EQ(shot.pixel(bulb.x() + 55, area.bottom()), white);
-    // The bulb's white background takes the strip's colour; the white inside it stays.
-    EXPECT_EQ(shot.pixel(bulb), strip);
-    EXPECT_EQ(shot.pixel(bulb + QPoint(54, 52)), strip);
-    EXPECT_EQ(shot.pixel(bulb + QPoint(18, 12)), white);
-    EXPECT_EQ(shot.pixel(bulb + QPoint(27, 19)), qRgb(255, 255, 0));
-    EXPECT_EQ(shot.copy(QRect(bulb, QSize(55, 53))), CTipDlg::BulbOn(QColor(strip)).convertToFormat(shot.format()));
+    struct Case {
+        const char* theme;
+        std::optional<QPalette> palette;  // none: the application's own
+    };
+    const Case cases[] = {{"light", std::nullopt}, {"dark", DarkPalette()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme);
+        Open();
+        if (c.palette)
+            dialog->setPalette(*c.palette);
+        const QImage shot = dialog->grab().toImage();
+        const QRect area = Get<QWidget>("tipFrame")->geometry().adjusted(6, 6, -6, -6);
+        const QPoint bulb = Get<QWidget>("bulbPlace")->mapTo(dialog.get(), QPoint(0, 0));
+        const QRgb white = qRgb(255, 255, 255);
+        const QColor base = dialog->palette().color(QPalette::Base);
+        const QColor text = dialog->palette().color(QPalette::Text);
+        const QRgb ground = base.rgb();
+        const QRgb strip = dialog->palette().color(QPalette::Dark).rgb();
+        if (!c.palette) {
+            EXPECT_EQ(ground, white);
+        }
+        ASSERT_NE(strip, ground);
+        EXPECT_EQ(shot.pixel(area.right(), area.top()), ground);
+        EXPECT_EQ(shot.pixel(area.right(), area.bottom()), ground);
+        EXPECT_NE(shot.pixel(area.right() + 1, area.top() - 1), ground);  // outside: the dialog's own colours
+        EXPECT_EQ(shot.pixel(area.left(), area.top()), strip);
+        EXPECT_EQ(shot.pixel(area.left(), area.bottom()), strip);
+        EXPECT_EQ(shot.pixel(bulb.x() + 54, area.bottom()), strip);  // the strip ends with the bulb
+        EXPECT_EQ(shot.pixel(bulb.x() + 55, area.bottom()), ground);
+        // The bulb's white background takes the strip's colour; the white inside it stays.
+        EXPECT_EQ(shot.pixel(bulb), strip);
+        EXPECT_EQ(shot.pixel(bulb + QPoint(54, 52)), strip);
+        EXPECT_EQ(shot.pixel(bulb + QPoint(18, 12)), white);
+        EXPECT_EQ(shot.pixel(bulb + QPoint(27, 19)), qRgb(255, 255, 0));
+        EXPECT_EQ(shot.copy(QRect(bulb, QSize(55, 53))), CTipDlg::BulbOn(QColor(strip)).convertToFormat(shot.format()));
+        // The header, the tip and the footer: every pixel a blend of the text colour and the
+        // ground, and some text drawn.
+        for (const char* name : {"header", "tipText", "footer"}) {
+            const QWidget* label = Get<QWidget>(name);
+            const QRect place(label->mapTo(dialog.get(), QPoint(0, 0)), label->size());
+            int drawn = 0;
+            int foreign = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+                for (int x = place.left(); x <= place.right(); ++x) {
+                    const QColor pixel = shot.pixelColor(x, y);
+                    drawn += pixel.rgb() != ground;
+                    const auto within = [](int value, int one, int other) {
+                        return value >= std::min(one, other) && value <= std::max(one, other);
+                    };
+                    foreign += !(within(pixel.red(), base.red(), text.red()) &&
+                                 within(pixel.green(), base.green(), text.green()) &&
+                                 within(pixel.blue(), base.blue(), text.blue()));
+                }
+            }
+            EXPECT_GT(drawn, 0) << name;
+            EXPECT_EQ(foreign, 0) << name;
+        }
+    }
 }

@@ -1,37 +1,20 @@
-// The program as the application object assembles it, over the platform's real services
-// in the private environment, on the offscreen platform. The main below makes the
-// application object itself, before any test runs.
+// The program as the application object assembles it (app/AssembledProgram.h), on the
+// offscreen platform.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QMessageBox>
-#include <QTimer>
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include "app/SchedulerApp.h"
+#include "app/AssembledProgram.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "shared/CommandVocabulary.h"
 #include "shared/PrivateEnvironment.h"
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 
 using namespace quillmere;
 using namespace quillmere::test;
-
-namespace {
-
-CSchedulerApp& App() { return *static_cast<CSchedulerApp*>(QCoreApplication::instance()); }
-
-// The program started once, for every test.
-CMainFrame* StartedFrame() {
-    static const bool started = App().Startup();
-    return started ? App().MainFrame() : nullptr;
-}
-
-}  // namespace
 
 TEST(AssembledProgram, NoCommandOfTheVocabularyIsGreyedForWantOfAHandler) {
     const CMainFrame* frame = StartedFrame();
@@ -85,20 +68,5 @@ int main(int argc, char** argv) {
     PrivateEnvironment::Set("QT_QPA_PLATFORM", "offscreen");
     PrivateEnvironment::Unset("DISPLAY");
     PrivateEnvironment::Unset("WAYLAND_DISPLAY");
-    // A start in the tray that leaves the tip of the day away; the test never runs the
-    // message loop, so nothing of the start-up's last steps runs either.
-    const std::filesystem::path config = std::filesystem::path(environment.Root()) / "config" / "Quillmere";
-    std::filesystem::create_directories(config);
-    std::ofstream(config / "Quillmere.conf") << "[Tip]\nStartUp=1\n";
-    int appArgc = 2;
-    char program[] = "quillmere";
-    char silent[] = ":silent";
-    char* appArgv[] = {program, silent, nullptr};
-    int result = 0;
-    {
-        CSchedulerApp app(appArgc, appArgv);
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    return result;
+    return RunTestsInAssembledProgram(environment, argc, argv);
 }

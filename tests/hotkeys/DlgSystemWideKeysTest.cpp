@@ -4,10 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <algorithm>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fakes/FakeServices.h"
@@ -109,22 +110,23 @@ TEST_F(KeysDialogFixture, OpensWithEveryKeyInItsGroupShowingWhatIsStored) {
     EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("ok"))->isDefault());
 }
 
-// The groups lay out their rows each on its own; the fields line up all the same, as do
-// their "Clr" buttons.
-TEST_F(KeysDialogFixture, TheFieldsOfEveryGroupLineUp) {
+// The groups stand in two columns and lay out their rows each on its own; the fields of a
+// column line up all the same, as do their "Clr" buttons.
+TEST_F(KeysDialogFixture, TheFieldsOfEveryColumnLineUp) {
     CDlgSystemWideKeys& d = Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    std::vector<int> lefts, widths, clearLefts;
+    // Left edge, width and the button's left edge of each field.
+    std::set<std::tuple<int, int, int>> rows;
     for (const HotKeyEntry& entry : HotKeyTable()) {
         const CHotKeyEdit* field = Control(entry.id);
         const auto* clear = d.findChild<QPushButton*>(QStringLiteral("clear%1").arg(entry.clearButtonId));
         ASSERT_NE(clear, nullptr);
-        lefts.push_back(field->mapTo(&d, QPoint(0, 0)).x());
-        widths.push_back(field->width());
-        clearLefts.push_back(clear->mapTo(&d, QPoint(0, 0)).x());
+        rows.emplace(field->mapTo(&d, QPoint(0, 0)).x(), field->width(), clear->mapTo(&d, QPoint(0, 0)).x());
     }
-    for (const std::vector<int>* column : {&lefts, &widths, &clearLefts})
-        EXPECT_EQ(std::count(column->begin(), column->end(), column->front()), static_cast<long>(column->size()));
+    ASSERT_EQ(rows.size(), 2u);
+    const auto& [left, width, clearLeft] = *rows.begin();
+    EXPECT_GT(std::get<0>(*rows.rbegin()), clearLeft) << "the second column stands beside the first";
+    EXPECT_GT(clearLeft, left + width - 1);
 }
 
 TEST_F(KeysDialogFixture, TheControlTakesTheKeyAsItsVirtualKeyAndModifiers) {

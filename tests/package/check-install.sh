@@ -65,9 +65,9 @@ usr/share/quillmere/Tips.txt"
     ;;
 desktop)
     require desktop-file-validate desktop-file-utils
-    # Hints (two main categories, on purpose) are not faults; errors and warnings are.
+    # A hint is a fault too: two main categories show the program twice in a menu.
     out="$(desktop-file-validate "$share/applications/$id.desktop" 2>&1)" || { echo "$out" >&2; exit 1; }
-    if grep -E ': (error|warning):' <<<"$out" >&2; then exit 1; fi
+    if grep -E ': (error|warning|hint):' <<<"$out" >&2; then exit 1; fi
     grep -qx 'Exec=quillmere' "$share/applications/$id.desktop"
     ;;
 metainfo)
