@@ -102,14 +102,8 @@ TEST_F(Frame, TheTrayMenuExitsTheProgram) {
     ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(icon = ProgramUnderTest::TrayIconOf(copy.Pid())).isEmpty(); }))
         << copy.LogText().toStdString();
     // The tray menu: "Show", a separator, "Exit".
-    const ProgramUnderTest::Menu menu =
-        ProgramUnderTest::OpenMenu(icon, [&] { return ProgramUnderTest::VisibleWindowsOf(copy.Pid()); });
-    ASSERT_FALSE(menu.window.isEmpty());
-    ProgramUnderTest::ClickMenuItem(menu, true);
-    const auto exit = copy.WaitForExit(10000);
-    ASSERT_TRUE(exit.has_value()) << program.Log();
-    EXPECT_EQ(*exit, 0);
-    EXPECT_EQ(program.LogMessages().back(), "Quillmere Closing...");
+    EXPECT_EQ(program.ExitThroughTrayMenu(copy, icon, [&] { return ProgramUnderTest::VisibleWindowsOf(copy.Pid()); }),
+              "");
     EXPECT_TRUE(ProgramUnderTest::TrayIconOf(copy.Pid()).isEmpty());
 }
 

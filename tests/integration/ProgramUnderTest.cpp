@@ -191,6 +191,23 @@ void ProgramUnderTest::ClickMenuItem(const Menu& menu, bool last) {
          QString::number(last ? menu.height - 12 : 12), "click", "1"});
 }
 
+std::string ProgramUnderTest::ExitThroughTrayMenu(ChildProcess& program, const QString& icon,
+                                                  const std::function<QStringList()>& windows) const {
+    const Menu menu = OpenMenu(icon, windows);
+    if (menu.window.isEmpty())
+        return "no menu opened";
+    ClickMenuItem(menu, true);
+    const auto exit = program.WaitForExit(10000);
+    if (!exit)
+        return "still running after Exit; its log:\n" + Log();
+    if (*exit != 0)
+        return "ended with status " + std::to_string(*exit) + ": " + program.LogText().toStdString();
+    const std::vector<std::string> messages = LogMessages();
+    if (messages.empty() || messages.back() != "Quillmere Closing...")
+        return "the closing line is not the log's last:\n" + Log();
+    return std::string();
+}
+
 QString ProgramUnderTest::MinimizedWindow(const QString& title) const {
     const QStringList windows = FindWindows(title);
     if (windows.size() != 1 ||

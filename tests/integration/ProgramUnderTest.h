@@ -56,6 +56,10 @@ public:
     static Menu OpenMenu(const QString& icon, const std::function<QStringList()>& windows);
     // Clicks the menu's first item ("Show") or its last ("Exit").
     static void ClickMenuItem(const Menu& menu, bool last);
+    // Chooses "Exit" in the tray icon's menu (as OpenMenu finds it); empty when the program
+    // then ends with status 0 and its closing line last in the log, else what went wrong.
+    std::string ExitThroughTrayMenu(ChildProcess& program, const QString& icon,
+                                    const std::function<QStringList()>& windows) const;
     // The one window of this title when it is mapped as a minimized window (iconic in its
     // hints; no window manager runs to take it off the screen), else empty.
     QString MinimizedWindow(const QString& title) const;

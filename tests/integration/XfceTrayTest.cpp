@@ -61,8 +61,7 @@ struct XfceTray : ::testing::Test {
                                    "string:org.kde.StatusNotifierItem", "string:Menu"})
                 .section(QLatin1Char('"'), 1, 1);
         const QString layout =
-            ProgramUnderTest::Run({"dbus-send", "--session", "--print-reply", "--dest=" + service,
-                                   path.isEmpty() ? QStringLiteral("/MenuBar") : path,
+            ProgramUnderTest::Run({"dbus-send", "--session", "--print-reply", "--dest=" + service, path,
                                    "com.canonical.dbusmenu.GetLayout", "int32:0", "int32:-1", "array:string:"});
         static const QRegularExpression entry(
             QStringLiteral("string \"(label|type)\"\\s+variant\\s+string \"([^\"]*)\""));
@@ -104,7 +103,7 @@ TEST_F(XfceTray, ItsMenuInThePanelShowsTheWindowAndExitsTheProgram) {
     ASSERT_FALSE(tray.isEmpty()) << copy.LogText().toStdString();
     EXPECT_EQ(MenuLabels(panel.ItemOf(copy.Pid())), (QStringList{"Show", "-", "Exit"}));
 
-    ProgramUnderTest::Menu menu = ProgramUnderTest::OpenMenu(tray, PanelMenus);
+    const ProgramUnderTest::Menu menu = ProgramUnderTest::OpenMenu(tray, PanelMenus);
     ASSERT_FALSE(menu.window.isEmpty());
     ProgramUnderTest::ClickMenuItem(menu, false);
     const QString window = ShownWindow();
@@ -112,13 +111,7 @@ TEST_F(XfceTray, ItsMenuInThePanelShowsTheWindowAndExitsTheProgram) {
     ASSERT_TRUE(SendCloseRequest(window.toUInt()));
     ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return program.FindWindows(QStringLiteral("Quillmere")).isEmpty(); }));
 
-    menu = ProgramUnderTest::OpenMenu(tray, PanelMenus);
-    ASSERT_FALSE(menu.window.isEmpty());
-    ProgramUnderTest::ClickMenuItem(menu, true);
-    const auto exit = copy.WaitForExit(10000);
-    ASSERT_TRUE(exit.has_value()) << program.Log();
-    EXPECT_EQ(*exit, 0);
-    EXPECT_EQ(program.LogMessages().back(), "Quillmere Closing...");
+    EXPECT_EQ(program.ExitThroughTrayMenu(copy, tray, PanelMenus), "");
     EXPECT_TRUE(panel.ItemOf(copy.Pid()).isEmpty());
     EXPECT_TRUE(ProgramUnderTest::WaitFor([&] { return IconPixels() == 0; }));
 }
