@@ -24,8 +24,36 @@ set(CPACK_STRIP_FILES ON)
 
 if(QUILLMERE_WITH_QT)
   set(_linux ${PROJECT_SOURCE_DIR}/res/linux)
+  # The package's own revision of the release; a new package of the same sources counts it up.
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  set(QUILLMERE_DEBIAN_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -R -d ${QUILLMERE_RELEASE_DATE}
+                  OUTPUT_VARIABLE QUILLMERE_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+  # The copyright file in Debian's machine-readable form, its notice and licence text taken
+  # from LICENSE so that the two never differ.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE _license)
+  if(NOT _license MATCHES "Copyright \\(c\\) ([^\n]+)\n(.*)$")
+    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) ...\"")
+  endif()
+  set(QUILLMERE_COPYRIGHT "${CMAKE_MATCH_1}")
+  string(STRIP "${CMAKE_MATCH_2}" _license)
+  # A field's text goes on lines that start with a space; an empty line is a lone full stop.
+  string(REPLACE "\n" "\n " _license " ${_license}")
+  string(REGEX REPLACE "\n \n" "\n .\n" QUILLMERE_LICENSE_TEXT "${_license}")
+
   configure_file(${_linux}/${QUILLMERE_APP_ID}.metainfo.xml.in ${PROJECT_BINARY_DIR}/${QUILLMERE_APP_ID}.metainfo.xml @ONLY)
   configure_file(${_linux}/quillmere.1.in ${PROJECT_BINARY_DIR}/quillmere.1 @ONLY)
+  configure_file(${_linux}/debian/copyright.in ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
+  configure_file(${_linux}/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog.Debian @ONLY)
+  # Compressed as Debian ships them: the best ratio, and neither name nor time stamp inside,
+  # so that the same sources give the same bytes.
+  find_program(QUILLMERE_GZIP gzip REQUIRED)
+  foreach(_text ${PROJECT_BINARY_DIR}/quillmere.1 ${PROJECT_BINARY_DIR}/debian/changelog.Debian)
+    add_custom_command(OUTPUT ${_text}.gz COMMAND ${QUILLMERE_GZIP} -9nkf ${_text} DEPENDS ${_text} VERBATIM)
+    list(APPEND _compressed ${_text}.gz)
+  endforeach()
+  add_custom_target(quillmere_compressed_texts ALL DEPENDS ${_compressed})
 
   install(TARGETS quillmere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(TARGETS quillmere_program LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quillmere)
@@ -33,7 +61,9 @@ if(QUILLMERE_WITH_QT)
   install(TARGETS quillmere_sound quillmere_gio LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quillmere)
   install(FILES ${_linux}/${QUILLMERE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_BINARY_DIR}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  install(FILES ${PROJECT_BINARY_DIR}/quillmere.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/quillmere.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The licence travels with every copy; the folder is named after the package.
+  install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmere)
   install(FILES ${PROJECT_SOURCE_DIR}/res/Tips.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmere)
   install(FILES ${_linux}/${QUILLMERE_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   foreach(size 16 22 24 32 48 64 128 256)
@@ -65,14 +95,16 @@ if(QUILLMERE_WITH_QT)
   # D-Bus module those plugins need for the tray.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6dbus6")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcap2-bin, gsettings-desktop-schemas, xdg-utils")
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "shut down, restart or suspend the computer on a schedule
- Quillmere lives in the notification area and ends, suspends or changes the
- state of the computer: shut down, restart and log off (normal or forced),
- stand by, hibernate, hibernate and wake at a set time, monitor off and on, the
- screen saver and the proxy toggle. It does so at once, after a delay, at a
- date and time, over a date range, daily, from a global hot key or from the
- command line, always behind a countdown that can be stopped.")
+  # The long description only: CPack puts the summary above it.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillmere lives in the notification area and ends, suspends or changes the
+state of the computer: shut down, restart and log off (normal or forced),
+stand by, hibernate, hibernate and wake at a set time, monitor off and on, the
+screen saver and the proxy toggle. It does so at once, after a delay, at a
+date and time, over a date range, daily, from a global hot key or from the
+command line, always behind a countdown that can be stopped.")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${_linux}/debian/postinst)
+  set(CPACK_QUILLMERE_DEBIAN_CHANGELOG ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz)
+  set(CPACK_INSTALL_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/QuillmereDebianChangelog.cmake)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 elseif(WIN32)
   # The Windows program runs from any folder: Tips.txt goes beside it.

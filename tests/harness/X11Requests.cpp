@@ -53,4 +53,34 @@ bool Iconify(std::uint32_t window) {
     });
 }
 
+std::vector<std::uint32_t> ScreenPixels(int x, int y, int width, int height) {
+    std::vector<std::uint32_t> pixels;
+    if (width <= 0 || height <= 0)
+        return pixels;
+    WithDisplay([&](xcb_connection_t* c) {
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+        xcb_get_image_reply_t* image =
+            xcb_get_image_reply(c,
+                                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<std::int16_t>(x),
+                                              static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
+                                              static_cast<std::uint16_t>(height), ~0u),
+                                nullptr);
+        if (!image)
+            return;
+        // Xvfb's true colour screens keep a pixel in 32 bits, red in the third byte.
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        const std::uint8_t* data = xcb_get_image_data(image);
+        if (image->depth >= 24 && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST &&
+            static_cast<std::size_t>(xcb_get_image_data_length(image)) == count * 4) {
+            pixels.reserve(count);
+            for (std::size_t i = 0; i < count; ++i)
+                pixels.push_back(data[4 * i] | data[4 * i + 1] << 8 |
+                                 static_cast<std::uint32_t>(data[4 * i + 2]) << 16);
+        }
+        std::free(image);
+    });
+    return pixels;
+}
+
 }  // namespace quillmere::test

@@ -5,6 +5,7 @@
 // window manager runs.
 
 #include <cstdint>
+#include <vector>
 
 namespace quillmere::test {
 
@@ -15,5 +16,10 @@ bool SendCloseRequest(std::uint32_t window);
 // Minimizes the window the way a window manager does: WM_STATE becomes Iconic and the
 // window is unmapped. False when the display cannot be reached.
 bool Iconify(std::uint32_t window);
+
+// What the screen shows in the rectangle (root coordinates), row by row, each pixel as
+// 0xRRGGBB: a screenshot, as a user would see another program's drawing. Empty when the
+// display cannot be reached or the rectangle cannot be read.
+std::vector<std::uint32_t> ScreenPixels(int x, int y, int width, int height);
 
 }  // namespace quillmere::test

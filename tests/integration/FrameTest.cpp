@@ -46,10 +46,7 @@ TEST_F(Frame, TheTrayIconAppearsAndADoubleClickShowsTheWindow) {
 // comes later takes it, and one that goes gives it back.
 TEST_F(Frame, WithoutATrayAStartInTheTrayIsMinimizedUntilATrayComes) {
     const auto minimizedWindow = [this](QString& window) {
-        const QStringList windows = program.FindWindows(QStringLiteral("Quillmere"));
-        window = windows.size() == 1 ? windows.first() : QString();
-        return !window.isEmpty() &&
-               ProgramUnderTest::Run({"xprop", "-id", window, "WM_HINTS"}).contains("Initial state is Iconic State");
+        return !(window = program.MinimizedWindow(QStringLiteral("Quillmere"))).isEmpty();
     };
     ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
     QString window;
@@ -105,29 +102,8 @@ TEST_F(Frame, TheTrayMenuExitsTheProgram) {
     ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return !(icon = ProgramUnderTest::TrayIconOf(copy.Pid())).isEmpty(); }))
         << copy.LogText().toStdString();
     // The tray menu: "Show", a separator, "Exit".
-    const QStringList before = ProgramUnderTest::VisibleWindowsOf(copy.Pid());
-    Click(icon, 3, 1);
-    // A new window tall enough for two items and a separator (the tip is one line).
-    static const QRegularExpression size(QStringLiteral("WIDTH=(\\d+)\\s+HEIGHT=(\\d+)"));
-    QString menu;
-    QRegularExpressionMatch m;
-    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
-        for (const QString& window : ProgramUnderTest::VisibleWindowsOf(copy.Pid())) {
-            m = size.match(ProgramUnderTest::Run({"xdotool", "getwindowgeometry", "--shell", window}));
-            if (!before.contains(window) && m.hasMatch() && m.captured(2).toInt() > 40 && m.captured(2).toInt() < 150) {
-                menu = window;
-                return true;
-            }
-        }
-        return false;
-    }));
-    // "Exit" is the menu's last item.
-    ProgramUnderTest::Run({"xdotool", "mousemove", "--window", menu, QString::number(m.captured(1).toInt() / 2),
-                           QString::number(m.captured(2).toInt() - 12), "click", "1"});
-    const auto exit = copy.WaitForExit(10000);
-    ASSERT_TRUE(exit.has_value()) << program.Log();
-    EXPECT_EQ(*exit, 0);
-    EXPECT_EQ(program.LogMessages().back(), "Quillmere Closing...");
+    EXPECT_EQ(program.ExitThroughTrayMenu(copy, icon, [&] { return ProgramUnderTest::VisibleWindowsOf(copy.Pid()); }),
+              "");
     EXPECT_TRUE(ProgramUnderTest::TrayIconOf(copy.Pid()).isEmpty());
 }
 

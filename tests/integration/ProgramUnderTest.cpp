@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSize>
 #include <QThread>
 
 namespace quillmere::test {
@@ -146,6 +147,73 @@ QString ProgramUnderTest::TrayIconOf(qint64 pid) {
 void ProgramUnderTest::SendKey(const QString& windowId, const QString& key) const {
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId});
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+}
+
+namespace {
+
+// A window's size as xdotool reports it; empty when it cannot.
+QSize WindowSize(const QString& window) {
+    static const QRegularExpression size(QStringLiteral("WIDTH=(\\d+)\\s+HEIGHT=(\\d+)"));
+    const QRegularExpressionMatch m =
+        size.match(ProgramUnderTest::Run({"xdotool", "getwindowgeometry", "--shell", window}));
+    return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+}
+
+}  // namespace
+
+void ProgramUnderTest::ClickMiddle(const QString& window, int button) {
+    const QSize size = WindowSize(window);
+    if (size.isEmpty())
+        return;
+    Run({"xdotool", "mousemove", "--window", window, QString::number(size.width() / 2),
+         QString::number(size.height() / 2), "click", QString::number(button)});
+}
+
+ProgramUnderTest::Menu ProgramUnderTest::OpenMenu(const QString& icon, const std::function<QStringList()>& windows) {
+    const QStringList before = windows();
+    ClickMiddle(icon, 3);
+    Menu menu;
+    WaitFor([&] {
+        for (const QString& window : windows()) {
+            const QSize size = before.contains(window) ? QSize() : WindowSize(window);
+            if (size.height() > 40 && size.height() < 150) {
+                menu = Menu{window, size.width(), size.height()};
+                return true;
+            }
+        }
+        return false;
+    });
+    return menu;
+}
+
+void ProgramUnderTest::ClickMenuItem(const Menu& menu, bool last) {
+    Run({"xdotool", "mousemove", "--window", menu.window, QString::number(menu.width / 2),
+         QString::number(last ? menu.height - 12 : 12), "click", "1"});
+}
+
+std::string ProgramUnderTest::ExitThroughTrayMenu(ChildProcess& program, const QString& icon,
+                                                  const std::function<QStringList()>& windows) const {
+    const Menu menu = OpenMenu(icon, windows);
+    if (menu.window.isEmpty())
+        return "no menu opened";
+    ClickMenuItem(menu, true);
+    const auto exit = program.WaitForExit(10000);
+    if (!exit)
+        return "still running after Exit; its log:\n" + Log();
+    if (*exit != 0)
+        return "ended with status " + std::to_string(*exit) + ": " + program.LogText().toStdString();
+    const std::vector<std::string> messages = LogMessages();
+    if (messages.empty() || messages.back() != "Quillmere Closing...")
+        return "the closing line is not the log's last:\n" + Log();
+    return std::string();
+}
+
+QString ProgramUnderTest::MinimizedWindow(const QString& title) const {
+    const QStringList windows = FindWindows(title);
+    if (windows.size() != 1 ||
+        !Run({"xprop", "-id", windows.first(), "WM_HINTS"}).contains(QStringLiteral("Initial state is Iconic State")))
+        return QString();
+    return windows.first();
 }
 
 bool ProgramUnderTest::OpenAndCloseActionMenu(ChildProcess& program) const {

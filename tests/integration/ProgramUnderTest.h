@@ -42,6 +42,27 @@ public:
     // empty when there is none.
     static QString TrayIconOf(qint64 pid);
     void SendKey(const QString& windowId, const QString& key) const;
+    // A click of the mouse button (1 left, 3 right) in the middle of the window.
+    static void ClickMiddle(const QString& window, int button);
+    // A pop-up menu on the screen and its size.
+    struct Menu {
+        QString window;
+        int width = 0;
+        int height = 0;
+    };
+    // Right-clicks the tray icon and waits for its menu: a window that windows() lists
+    // only after the click, tall enough for two items and a separator (the tip is one
+    // line). An empty window when none came.
+    static Menu OpenMenu(const QString& icon, const std::function<QStringList()>& windows);
+    // Clicks the menu's first item ("Show") or its last ("Exit").
+    static void ClickMenuItem(const Menu& menu, bool last);
+    // Chooses "Exit" in the tray icon's menu (as OpenMenu finds it); empty when the program
+    // then ends with status 0 and its closing line last in the log, else what went wrong.
+    std::string ExitThroughTrayMenu(ChildProcess& program, const QString& icon,
+                                    const std::function<QStringList()>& windows) const;
+    // The one window of this title when it is mapped as a minimized window (iconic in its
+    // hints; no window manager runs to take it off the screen), else empty.
+    QString MinimizedWindow(const QString& title) const;
     // Opens the main window's Action menu and closes it again, as a user who looks at it:
     // its update sets the confirmation switch from "Display Confirmation DialogBox". The
     // window must be shown; false when the menu did not open.

@@ -3,7 +3,7 @@
 #   files     the installed file list is exactly the expected one
 #   desktop   the desktop entry passes desktop-file-validate
 #   metainfo  the AppStream data passes appstreamcli validate
-#   man       the man page formats without a warning
+#   man       the man page (installed compressed) formats without a warning
 # Usage: check-install.sh BUILD_DIR CHECK
 set -euo pipefail
 build="$1"
@@ -32,8 +32,9 @@ usr/share/applications/$id.desktop"
 usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
     done
     expected+="
+usr/share/doc/quillmere/copyright
 usr/share/icons/hicolor/scalable/apps/$id.svg
-usr/share/man/man1/quillmere.1
+usr/share/man/man1/quillmere.1.gz
 usr/share/metainfo/$id.metainfo.xml
 usr/share/quillmere/Tips.txt"
     actual="$(cd "$dest" && find . -mindepth 1 ! -type d | sed 's|^\./||' | LC_ALL=C sort)"
@@ -72,14 +73,17 @@ desktop)
     ;;
 metainfo)
     require appstreamcli appstream
-    appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml"
+    # Strict: infos and warnings fail too; what remains is pedantic (see the README's Install).
+    appstreamcli validate --no-net --strict --explain "$share/metainfo/$id.metainfo.xml"
     version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
     grep -q "<release version=\"$version\"" "$share/metainfo/$id.metainfo.xml" ||
         { echo "the metainfo has no release $version" >&2; exit 1; }
     ;;
 man)
     require groff groff-base
-    page="$dest/usr/share/man/man1/quillmere.1"
+    compressed="$dest/usr/share/man/man1/quillmere.1.gz"
+    page="$dest/quillmere.1"
+    gzip -dc "$compressed" >"$page"
     warnings="$(groff -ww -z -t -man "$page" 2>&1)"
     if [ -n "$warnings" ]; then echo "$warnings" >&2; exit 1; fi
     if command -v man >/dev/null; then
