@@ -1,10 +1,12 @@
 #include "hotkeys/DlgSystemWideKeys.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <initializer_list>
@@ -14,11 +16,14 @@
 #include "frame/MainFrame.h"
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
+#include "hotkeys/HotKeyCommand.h"
 #include "hotkeys/HotKeyEdit.h"
+#include "hotkeys/IHotKeys.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
+#include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -39,6 +44,16 @@ const Group kGroups[] = {
     {texts::kOthersGroup, {1007, 1008, 1009, 1010}},
     {texts::kBrowserGroup, {1023, 1013}},
 };
+
+// The program as the user types it: its name where the search path finds this program
+// under it, else its whole path.
+std::string CommandProgram(const std::string& executable) {
+    const QString program = FromLocal(executable);
+    const QString onPath = QStandardPaths::findExecutable(QFileInfo(program).fileName());
+    if (!onPath.isEmpty() && QFileInfo(onPath).canonicalFilePath() == QFileInfo(program).canonicalFilePath())
+        return ToLocal(QFileInfo(program).fileName());
+    return executable;
+}
 
 }  // namespace
 
@@ -73,6 +88,16 @@ void CDlgSystemWideKeys::BuildControls() {
     auto* intro = new QLabel(Latin(texts::kIntro), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
+    // Where the desktop lets no program hold a key, each action's command line stands
+    // beside it, to be bound in the desktop's own keyboard settings.
+    const bool available = hotKeys_.Available();
+    const std::string program = available ? std::string() : CommandProgram(settings_.GetExecutablePath());
+    if (!available) {
+        auto* noWay = new QLabel(Latin(texts::kNoWayNote), this);
+        noWay->setObjectName(QStringLiteral("noWayNote"));
+        noWay->setWordWrap(true);
+        layout->addWidget(noWay);
+    }
 
     std::vector<QGridLayout*> grids;
     std::vector<QLabel*> labels;
@@ -97,6 +122,13 @@ void CDlgSystemWideKeys::BuildControls() {
             grid->addWidget(label, row, 0);
             grid->addWidget(control, row, 1);
             grid->addWidget(clear, row, 2);
+            if (!available) {
+                auto* command = new QLabel(FromLocal(HotKeyCommand(program, entry.action)), box);
+                command->setObjectName(QStringLiteral("command%1").arg(entry.id));
+                command->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+                command->setAccessibleName(Latin(entry.label).remove(QLatin1Char('&')).trimmed());
+                grid->addWidget(command, row, 3);
+            }
             controls_[at] = control;
             ++row;
         }

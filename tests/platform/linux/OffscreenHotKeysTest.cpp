@@ -11,7 +11,8 @@ using namespace quillmere;
 TEST(OffscreenHotKeys, RegisterIsRefusedAndTakesNothing) {
     CX11HotKeys hotKeys;
     hotKeys.SetHandler([](int) { ADD_FAILURE() << "no hot key can be pressed"; });
-    EXPECT_FALSE(hotKeys.Register(1015, {83, hotkey::kModControl | hotkey::kModAlt}));
+    EXPECT_FALSE(hotKeys.Available());
+    EXPECT_EQ(hotKeys.Register(1015, {83, hotkey::kModControl | hotkey::kModAlt}), quillmere::HotKeyResult::Failed);
     hotKeys.Unregister(1015);
     quillmere::test::X11KeyGrab other;
     EXPECT_TRUE(other.Grab(other.KeycodeOf('s'), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
