@@ -126,7 +126,7 @@ void CDlgSystemWideKeys::BuildControls() {
                 auto* command = new QLabel(FromLocal(HotKeyCommand(program, entry.action)), box);
                 command->setObjectName(QStringLiteral("command%1").arg(entry.id));
                 command->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-                command->setAccessibleName(Latin(entry.label).remove(QLatin1Char('&')).trimmed());
+                command->setAccessibleName(FromLocal(PlainLabel(entry)));
                 grid->addWidget(command, row, 3);
             }
             controls_[at] = control;
