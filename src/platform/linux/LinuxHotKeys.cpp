@@ -42,46 +42,59 @@ bool GnomeSchemasInstalled() {
 
 }  // namespace
 
-HotKeysRoute ChooseHotKeysRoute(const QString& currentDesktops, bool kdeServiceReachable, bool gnomeSchemasInstalled) {
+HotKeysRoute ChooseHotKeysRoute(const QString& currentDesktops, bool kdeServiceReachable, bool gnomeSchemasInstalled,
+                                bool waylandSession) {
     if (Names(currentDesktops, "KDE") && kdeServiceReachable)
         return HotKeysRoute::KdeGlobalShortcuts;
     if (Names(currentDesktops, "GNOME") && gnomeSchemasInstalled)
         return HotKeysRoute::GnomeCustomKeybindings;
-    return HotKeysRoute::X11Grabs;
+    return waylandSession ? HotKeysRoute::None : HotKeysRoute::X11Grabs;
 }
 
 CLinuxHotKeys::CLinuxHotKeys(std::string program) : program_(std::move(program)) {}
 
 CLinuxHotKeys::~CLinuxHotKeys() = default;
 
-IHotKeys& CLinuxHotKeys::Chosen() const {
+IHotKeys* CLinuxHotKeys::Chosen() const {
     if (!chosen_) {
+        chosen_ = true;
         // Only the desktop named is asked what it offers.
         const QString desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
         const bool kde = Names(desktops, "KDE") && KdeServiceReachable();
         const bool gnome = !kde && Names(desktops, "GNOME") && GnomeSchemasInstalled();
-        switch (ChooseHotKeysRoute(desktops, kde, gnome)) {
-        case HotKeysRoute::KdeGlobalShortcuts: chosen_ = std::make_unique<CKdeGlobalShortcuts>(); break;
-        case HotKeysRoute::GnomeCustomKeybindings: chosen_ = std::make_unique<CGnomeCustomKeybindings>(program_); break;
-        case HotKeysRoute::X11Grabs: chosen_ = std::make_unique<CX11HotKeys>(); break;
+        switch (ChooseHotKeysRoute(desktops, kde, gnome, !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))) {
+        case HotKeysRoute::KdeGlobalShortcuts: hotKeys_ = std::make_unique<CKdeGlobalShortcuts>(); break;
+        case HotKeysRoute::GnomeCustomKeybindings:
+            hotKeys_ = std::make_unique<CGnomeCustomKeybindings>(program_);
+            break;
+        case HotKeysRoute::X11Grabs: hotKeys_ = std::make_unique<CX11HotKeys>(); break;
+        case HotKeysRoute::None: break;
         }
-        chosen_->SetHandler(handler_);
+        if (hotKeys_)
+            hotKeys_->SetHandler(handler_);
     }
-    return *chosen_;
+    return hotKeys_.get();
 }
 
 void CLinuxHotKeys::SetHandler(std::function<void(int id)> handler) {
     handler_ = std::move(handler);
-    if (chosen_)
-        chosen_->SetHandler(handler_);
+    if (hotKeys_)
+        hotKeys_->SetHandler(handler_);
 }
 
-bool CLinuxHotKeys::Available() const { return Chosen().Available(); }
+bool CLinuxHotKeys::Available() const {
+    IHotKeys* hotKeys = Chosen();
+    return hotKeys && hotKeys->Available();
+}
 
 HotKeyResult CLinuxHotKeys::Register(int id, const HotKeyCombination& combination) {
-    return Chosen().Register(id, combination);
+    IHotKeys* hotKeys = Chosen();
+    return hotKeys ? hotKeys->Register(id, combination) : HotKeyResult::Failed;
 }
 
-void CLinuxHotKeys::Unregister(int id) { Chosen().Unregister(id); }
+void CLinuxHotKeys::Unregister(int id) {
+    if (IHotKeys* hotKeys = Chosen())
+        hotKeys->Unregister(id);
+}
 
 }  // namespace quillmere

@@ -113,23 +113,25 @@ TEST(HotKeysRoute, TheDesktopNamedAndWhatItOffersChooseTheWay) {
         const char* desktops;
         bool kdeService;
         bool gnomeSchemas;
+        bool wayland;
         HotKeysRoute route;
     };
     const Case cases[] = {
-        {"KDE", true, true, HotKeysRoute::KdeGlobalShortcuts},
-        {"kde", true, false, HotKeysRoute::KdeGlobalShortcuts},
-        {"KDE", false, true, HotKeysRoute::X11Grabs},
-        {"ubuntu:GNOME", true, true, HotKeysRoute::GnomeCustomKeybindings},
-        {"GNOME-Flashback:GNOME", false, true, HotKeysRoute::GnomeCustomKeybindings},
-        {"GNOME", false, false, HotKeysRoute::X11Grabs},
-        {"GNOME-Classic", true, true, HotKeysRoute::X11Grabs},
-        {"XFCE", true, true, HotKeysRoute::X11Grabs},
-        {"sway", true, true, HotKeysRoute::X11Grabs},
-        {"", true, true, HotKeysRoute::X11Grabs},
+        {"KDE", true, true, true, HotKeysRoute::KdeGlobalShortcuts},
+        {"kde", true, false, false, HotKeysRoute::KdeGlobalShortcuts},
+        {"KDE", false, true, false, HotKeysRoute::X11Grabs},
+        {"ubuntu:GNOME", true, true, true, HotKeysRoute::GnomeCustomKeybindings},
+        {"GNOME-Flashback:GNOME", false, true, false, HotKeysRoute::GnomeCustomKeybindings},
+        {"GNOME", false, false, false, HotKeysRoute::X11Grabs},
+        {"GNOME", false, false, true, HotKeysRoute::None},
+        {"GNOME-Classic", true, true, false, HotKeysRoute::X11Grabs},
+        {"XFCE", true, true, false, HotKeysRoute::X11Grabs},
+        {"sway", true, true, true, HotKeysRoute::None},
+        {"", true, true, false, HotKeysRoute::X11Grabs},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ChooseHotKeysRoute(QLatin1String(c.desktops), c.kdeService, c.gnomeSchemas), c.route)
-            << c.desktops << " " << c.kdeService << c.gnomeSchemas;
+        EXPECT_EQ(ChooseHotKeysRoute(QLatin1String(c.desktops), c.kdeService, c.gnomeSchemas, c.wayland), c.route)
+            << c.desktops << " " << c.kdeService << c.gnomeSchemas << c.wayland;
     }
 }
 
@@ -152,5 +154,7 @@ TEST(HotKeysRoute, TheProgramsHotKeysGoToTheServiceTheSessionOffers) {
         env.SetVariable("XDG_CURRENT_DESKTOP", QLatin1String(desktops));
         CLinuxHotKeys hotKeys("/usr/bin/quillmere");
         EXPECT_FALSE(hotKeys.Available());
+        EXPECT_EQ(hotKeys.Register(1015, {83, hotkey::kModControl | hotkey::kModAlt}), HotKeyResult::Failed);
+        hotKeys.Unregister(1015);
     }
 }
