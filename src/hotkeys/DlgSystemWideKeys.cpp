@@ -1,10 +1,12 @@
 #include "hotkeys/DlgSystemWideKeys.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <initializer_list>
@@ -14,11 +16,14 @@
 #include "frame/MainFrame.h"
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
+#include "hotkeys/HotKeyCommand.h"
 #include "hotkeys/HotKeyEdit.h"
+#include "hotkeys/IHotKeys.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
+#include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -42,6 +47,16 @@ const Group kGroups[] = {
     {texts::kOthersGroup, {1007, 1008, 1009, 1010}, 1},
     {texts::kBrowserGroup, {1023, 1013}, 1},
 };
+
+// The program as the user types it: its name where the search path finds this program
+// under it, else its whole path.
+std::string CommandProgram(const std::string& executable) {
+    const QString program = FromLocal(executable);
+    const QString onPath = QStandardPaths::findExecutable(QFileInfo(program).fileName());
+    if (!onPath.isEmpty() && QFileInfo(onPath).canonicalFilePath() == QFileInfo(program).canonicalFilePath())
+        return ToLocal(QFileInfo(program).fileName());
+    return executable;
+}
 
 }  // namespace
 
@@ -76,6 +91,15 @@ void CDlgSystemWideKeys::BuildControls() {
     auto* intro = new QLabel(Latin(texts::kIntro), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
+    // Where the desktop lets no program hold a key, the note gives the command line to bind
+    // in the desktop's own keyboard settings, and each action's code stands beside it.
+    const bool available = hotKeys_.Available();
+    const std::string program = available ? std::string() : CommandProgram(settings_.GetExecutablePath());
+    QLabel* noWay = nullptr;
+    if (!available) {
+        noWay = new QLabel(FromLocal(texts::NoWayNote(program)), this);
+        noWay->setObjectName(QStringLiteral("noWayNote"));
+    }
     QVBoxLayout* column[2] = {new QVBoxLayout, new QVBoxLayout};
     auto* columns = new QHBoxLayout;
     for (QVBoxLayout* each : column)
@@ -114,6 +138,17 @@ void CDlgSystemWideKeys::BuildControls() {
             grid->addWidget(label, row, 0);
             grid->addWidget(control, row, 1);
             grid->addWidget(clear, row, 2);
+            if (!available) {
+                // The code alone keeps the dialog within a screen at large scale factors;
+                // the whole command line is its tooltip and its name for a screen reader.
+                const QString line = FromLocal(HotKeyCommand(program, entry.action));
+                auto* command = new QLabel(QString::number(entry.action), box);
+                command->setObjectName(QStringLiteral("command%1").arg(entry.id));
+                command->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+                command->setToolTip(line);
+                command->setAccessibleName(FromLocal(PlainLabel(entry)) + QStringLiteral(": ") + line);
+                grid->addWidget(command, row, 3);
+            }
             controls_[at] = control;
             ++row;
         }
@@ -145,6 +180,10 @@ void CDlgSystemWideKeys::BuildControls() {
     bottom->addWidget(cancel);
     // Below the first column's one group, beside the second column's two.
     column[0]->addWidget(note);
+    // Below the second column's groups, which leave room there: above them it would make
+    // the dialog taller than a screen at large scale factors.
+    if (noWay)
+        column[1]->addWidget(noWay);
     for (QVBoxLayout* each : column)
         each->addStretch(1);
     layout->addLayout(bottom);

@@ -5,11 +5,8 @@
 namespace quillmere {
 
 ActionCode HotKeyActionCode(int hotKeyId) {
-    for (const HotKeyEntry& entry : HotKeyTable()) {
-        if (entry.id == hotKeyId)
-            return entry.action;
-    }
-    return action::None;
+    const HotKeyEntry* entry = FindHotKey(hotKeyId);
+    return entry ? entry->action : action::None;
 }
 
 }  // namespace quillmere

@@ -20,6 +20,25 @@ const std::vector<HotKeyEntry>& HotKeyTable() {
     return table;
 }
 
+const HotKeyEntry* FindHotKey(int id) {
+    for (const HotKeyEntry& entry : HotKeyTable()) {
+        if (entry.id == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+std::string PlainLabel(const HotKeyEntry& entry) {
+    std::string label;
+    for (const char* c = entry.label; *c; ++c) {
+        if (*c != '&')
+            label += *c;
+    }
+    while (!label.empty() && label.back() == ' ')
+        label.pop_back();
+    return label;
+}
+
 namespace hotkey {
 namespace {
 constexpr unsigned kControlShift = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/ActionCode.h"
@@ -18,6 +19,11 @@ struct HotKeyEntry {
 
 // The twelve, in the order they are always registered, unregistered and stored.
 const std::vector<HotKeyEntry>& HotKeyTable();
+// The entry of a hot key id; null for an id outside the table.
+const HotKeyEntry* FindHotKey(int id);
+// The label as a desktop's own shortcut settings list it: without its mnemonic and the
+// space after it ("Shut Down Computer (Brute)").
+std::string PlainLabel(const HotKeyEntry& entry);
 
 // A key combination as the system registers it: a Windows virtual-key code and the
 // RegisterHotKey modifier flags (MOD_ALT 1, MOD_CONTROL 2, MOD_SHIFT 4, MOD_WIN 8), on

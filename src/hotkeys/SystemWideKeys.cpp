@@ -1,5 +1,6 @@
 #include "hotkeys/SystemWideKeys.h"
 
+#include "hotkeys/HotKeyCommand.h"
 #include "hotkeys/IHotKeys.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
@@ -13,10 +14,27 @@ std::string ModEntry(const HotKeyEntry& entry) { return std::string(entry.entryN
 
 }  // namespace
 
+std::string hotkey::texts::NoWayNote(const std::string& program) {
+    return "This desktop does not let programs set\n"
+           "system-wide hot keys. To run an action from a key,\n"
+           "bind the command\n"
+           "    " +
+           ShellQuotedProgram(program) +
+           " N\n"
+           "in the desktop's own keyboard settings, N being\n"
+           "the number beside the action. The keys set here\n"
+           "are kept for a desktop that allows them.";
+}
+
 std::string hotkey::texts::Title() { return std::string(kAppTitle) + " - System Wide Hot Key"; }
 
 std::string hotkey::texts::RegisterFailure(const std::string& entryName) {
     return "Could not Register Hot Key for " + entryName + ".\nDo Try Some Other Hot Key.";
+}
+
+std::string hotkey::texts::ServiceFailure(const std::string& entryName) {
+    return "Could not Register Hot Key for " + entryName +
+           ".\nThe desktop's shortcut service did not take it; it stays set and is tried again at the next start.";
 }
 
 CSystemWideKeys::CSystemWideKeys(CAppSettings& settings, IHotKeys& hotKeys) : settings_(settings), hotKeys_(hotKeys) {}
@@ -29,7 +47,7 @@ std::vector<HotKeyCombination> CSystemWideKeys::LoadHotKeys() {
         combination.virtualKey =
             static_cast<unsigned>(settings_.ReadInt(keys::kSettings, KeyEntry(entry), 0)) & 0xFFFFu;
         combination.modifiers = static_cast<unsigned>(settings_.ReadInt(keys::kSettings, ModEntry(entry), 0)) & 0xFFFFu;
-        if (!combination.IsEmpty())
+        if (!combination.IsEmpty() && hotKeys_.Available())
             hotKeys_.Register(entry.id, combination);
         combinations.push_back(combination);
     }
@@ -44,12 +62,17 @@ void CSystemWideKeys::UnregisterHotKeys() {
 void CSystemWideKeys::SaveHotKeys(const std::vector<HotKeyCombination>& combinations,
                                   const std::function<void(const std::string& message)>& report) {
     const std::vector<HotKeyEntry>& table = HotKeyTable();
+    const bool available = hotKeys_.Available();
     for (std::size_t i = 0; i < table.size(); ++i) {
         HotKeyCombination combination = i < combinations.size() ? combinations[i] : HotKeyCombination();
-        if (!combination.IsEmpty() && !hotKeys_.Register(table[i].id, combination)) {
+        const HotKeyResult result = combination.IsEmpty() || !available ? HotKeyResult::Registered
+                                                                        : hotKeys_.Register(table[i].id, combination);
+        if (result == HotKeyResult::Taken) {
             if (report)
                 report(hotkey::texts::RegisterFailure(table[i].entryName));
             combination = HotKeyCombination();
+        } else if (result == HotKeyResult::Failed && report) {
+            report(hotkey::texts::ServiceFailure(table[i].entryName));
         }
         settings_.WriteInt(keys::kSettings, KeyEntry(table[i]), static_cast<int>(combination.virtualKey));
         settings_.WriteInt(keys::kSettings, ModEntry(table[i]), static_cast<int>(combination.modifiers));

@@ -12,22 +12,26 @@
 namespace quillmere::test {
 
 // Hot keys as the system would hold them: a combination held by anyone (this program or
-// another, in taken) cannot be registered again.
+// another, in taken) cannot be registered again; one in failing the desktop's service does
+// not take; with available false the desktop offers none.
 class FakeHotKeys : public IHotKeys {
 public:
     void SetHandler(std::function<void(int id)> h) override { handler = std::move(h); }
-    bool Register(int id, const HotKeyCombination& combination) override {
+    bool Available() const override { return available; }
+    HotKeyResult Register(int id, const HotKeyCombination& combination) override {
         events.push_back("register " + std::to_string(id) + " " + std::to_string(combination.virtualKey) + "/" +
                          std::to_string(combination.modifiers));
         const auto key = std::make_pair(combination.virtualKey, combination.modifiers);
+        if (!available || failing.count(key))
+            return HotKeyResult::Failed;
         if (taken.count(key))
-            return false;
+            return HotKeyResult::Taken;
         for (const auto& [heldId, held] : registered) {
             if (held == combination)
-                return false;
+                return HotKeyResult::Taken;
         }
         registered[id] = combination;
-        return true;
+        return HotKeyResult::Registered;
     }
     void Unregister(int id) override {
         events.push_back("unregister " + std::to_string(id));
@@ -40,8 +44,11 @@ public:
 
     std::function<void(int)> handler;
     std::map<int, HotKeyCombination> registered;
+    bool available = true;
     // Combinations another program holds.
     std::set<std::pair<unsigned, unsigned>> taken;
+    // Combinations the desktop's service fails to take.
+    std::set<std::pair<unsigned, unsigned>> failing;
     std::vector<std::string> events;
 };
 

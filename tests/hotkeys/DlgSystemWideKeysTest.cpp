@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <ostream>
@@ -16,6 +18,7 @@
 #include "hotkeys/DlgSystemWideKeys.h"
 #include "hotkeys/HotKeyEdit.h"
 #include "hotkeys/HotKeyTable.h"
+#include "hotkeys/SystemWideKeys.h"
 #include "settings/SettingsKeys.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -225,4 +228,69 @@ TEST_F(KeysDialogFixture, ClrThenOkRemovesTheKeyAndCancelChangesNothing) {
     EXPECT_EQ(Stored("Hibernate Computer"), std::make_pair(0x48, 2));
     EXPECT_EQ(hotKeys.registered.count(kShutDown), 0u);
     EXPECT_EQ(hotKeys.registered.at(1009), (HotKeyCombination{0x48, 2}));
+}
+
+// Where the desktop lets no program hold a key, the dialog says so and gives each action's
+// command line to bind in the desktop's own settings; OK keeps the keys for a desktop that
+// allows them, with no box telling to try another.
+TEST_F(KeysDialogFixture, WhereTheDesktopAllowsNoHotKeysEachActionShowsItsCommandAndOkOnlyStores) {
+    hotKeys.available = false;
+    Store("ShutDown Computer", 83, 3);
+    CDlgSystemWideKeys& d = Open();
+    const auto* note = d.findChild<QLabel*>(QStringLiteral("noWayNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text().toStdString(), hotkey::texts::NoWayNote("/opt/quillmere/bin/quillmere"));
+    EXPECT_NE(note->text().indexOf(QStringLiteral("\n    /opt/quillmere/bin/quillmere N\n")), -1)
+        << note->text().toStdString();
+    EXPECT_EQ(Control(kShutDown)->text(), "Ctrl + Alt + S");
+    for (const HotKeyEntry& entry : HotKeyTable()) {
+        const auto* command = d.findChild<QLabel*>(QStringLiteral("command%1").arg(entry.id));
+        ASSERT_NE(command, nullptr) << entry.id;
+        EXPECT_EQ(command->text(), QString::number(entry.action));
+        EXPECT_EQ(command->toolTip(), QStringLiteral("/opt/quillmere/bin/quillmere %1").arg(entry.action));
+        EXPECT_EQ(command->parentWidget(), Control(entry.id)->parentWidget());
+    }
+
+    Control(kCloseIE)->setFocus();
+    QTest::keyClick(Control(kCloseIE), Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+    Click(QStringLiteral("ok"));
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(hotKeys.registered.empty());
+    EXPECT_EQ(std::count_if(hotKeys.events.begin(), hotKeys.events.end(),
+                            [](const std::string& event) { return event.rfind("register", 0) == 0; }),
+              0);
+    EXPECT_EQ(Stored("ShutDown Computer"), std::make_pair(83, 3));
+    EXPECT_EQ(Stored("Close IE Windows"), std::make_pair(0x42, 3));
+
+    // The program the search path finds under its name is given by its name alone.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    QFile program(bin.filePath(QStringLiteral("quillmere")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    program.close();
+    paths.executable = program.fileName().toStdString();
+    const QByteArray searchPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":" + searchPath);
+    Open();
+    qputenv("PATH", searchPath);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("command1015"))->toolTip(), "quillmere 1");
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("command1007"))->toolTip(), "quillmere 9");
+    EXPECT_NE(
+        dialog->findChild<QLabel*>(QStringLiteral("noWayNote"))->text().indexOf(QStringLiteral("\n    quillmere N\n")),
+        -1);
+}
+
+TEST_F(KeysDialogFixture, WhereTheDesktopAllowsHotKeysNoCommandIsShownAndAServiceFailureIsToldAsSuch) {
+    hotKeys.failing.insert({83, 3});
+    CDlgSystemWideKeys& d = Open();
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("noWayNote")), nullptr);
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("command1015")), nullptr);
+    Control(kShutDown)->setFocus();
+    QTest::keyClick(Control(kShutDown), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    Click(QStringLiteral("ok"));
+    EXPECT_EQ(boxes.AskedTexts(), (std::vector<QString>{QStringLiteral(
+                                      "Could not Register Hot Key for ShutDown Computer.\nThe desktop's shortcut "
+                                      "service did not take it; it stays set and is tried again at the next start.")}));
+    EXPECT_EQ(Stored("ShutDown Computer"), std::make_pair(83, 3));
 }

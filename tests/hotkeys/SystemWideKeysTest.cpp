@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fakes/FakeServices.h"
+#include "hotkeys/HotKeyCommand.h"
 #include "hotkeys/HotKeyTable.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "settings/SettingsKeys.h"
@@ -99,4 +100,56 @@ TEST_F(KeysFixture, SaveGivesATakenCombinationToNoOneAndReportsEachInOrder) {
     EXPECT_EQ(store.ints.size(), 24u);
     EXPECT_EQ(hotKeys.registered.size(), 2u);
     EXPECT_EQ(hotKeys.registered.at(1023), ctrlAltS);
+}
+
+TEST_F(KeysFixture, SaveKeepsAKeyTheDesktopServiceFailedToTakeAndSaysSoApartFromATakenOne) {
+    const HotKeyCombination ctrlAltS{83, 3};
+    const HotKeyCombination f5{0x74, 0};
+    hotKeys.failing.insert({83, 3});
+    hotKeys.taken.insert({0x74, 0});
+    keys.SaveHotKeys(Combinations({{4, f5}, {11, ctrlAltS}}),
+                     [this](const std::string& message) { reports.push_back(message); });
+
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           "Could not Register Hot Key for StandBy Computer.\nDo Try Some Other Hot Key.",
+                           "Could not Register Hot Key for ShutDown Computer.\nThe desktop's shortcut service did not "
+                           "take it; it stays set and is tried again at the next start.",
+                       }));
+    EXPECT_EQ(Stored("StandBy Computer"), std::make_pair(0, 0));
+    EXPECT_EQ(Stored("ShutDown Computer"), std::make_pair(83, 3));
+    EXPECT_TRUE(hotKeys.registered.empty());
+}
+
+// A desktop that lets no program hold a key is no reason to lose the keys: they stay
+// stored for a session that allows them, and nothing is tried or reported.
+TEST_F(KeysFixture, WhereTheDesktopAllowsNoHotKeysTheyAreOnlyReadAndStored) {
+    hotKeys.available = false;
+    Store("ShutDown Computer", 83, 3);
+    EXPECT_EQ(keys.LoadHotKeys()[11], (HotKeyCombination{83, 3}));
+
+    keys.SaveHotKeys(Combinations({{0, {0x49, 2}}, {11, {83, 3}}}),
+                     [this](const std::string& message) { reports.push_back(message); });
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(hotKeys.events.empty());
+    EXPECT_EQ(Stored("Close IE Windows"), std::make_pair(0x49, 2));
+    EXPECT_EQ(Stored("ShutDown Computer"), std::make_pair(83, 3));
+}
+
+TEST(HotKeyCommand, QuotesTheProgramForAShellOnlyWhereItNeedsIt) {
+    struct Case {
+        const char* program;
+        ActionCode code;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"/usr/bin/quillmere", 1, "/usr/bin/quillmere 1"},
+        {"quillmere", 12, "quillmere 12"},
+        {"/opt/My Apps/quillmere", 9, "'/opt/My Apps/quillmere' 9"},
+        {"/home/o'neil/bin/quillmere", 3, "'/home/o'\\''neil/bin/quillmere' 3"},
+        // Nothing a shell would expand or end the word at stays outside the quotes.
+        {"/tmp/$HOME`id`;x\\y\"z*", 5, "'/tmp/$HOME`id`;x\\y\"z*' 5"},
+        {"/tmp/caf\xc3\xa9/quillmere", 10, "'/tmp/caf\xc3\xa9/quillmere' 10"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HotKeyCommand(c.program, c.code), c.command) << c.program;
 }

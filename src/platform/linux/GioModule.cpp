@@ -24,7 +24,15 @@ const CGioModule::Entries* CGioModule::Get(const QString& modulePath) {
             reinterpret_cast<void (*)(const char*)>(CPlatformModule::Resolve(path, "quillmere_gio_mark_trusted"));
         entries.listApplications = reinterpret_cast<void (*)(void (*)(void*, const char*), void*)>(
             CPlatformModule::Resolve(path, "quillmere_gio_list_applications"));
-        if (!entries.newProxy || !entries.launchBrowser || !entries.markTrusted || !entries.listApplications)
+        entries.keybindingsAvailable =
+            reinterpret_cast<bool (*)()>(CPlatformModule::Resolve(path, "quillmere_gio_keybindings_available"));
+        entries.setKeybinding =
+            reinterpret_cast<int (*)(const char*, const char*, const char*, const char*, const char*)>(
+                CPlatformModule::Resolve(path, "quillmere_gio_keybinding_set"));
+        entries.removeKeybinding =
+            reinterpret_cast<void (*)(const char*)>(CPlatformModule::Resolve(path, "quillmere_gio_keybinding_remove"));
+        if (!entries.newProxy || !entries.launchBrowser || !entries.markTrusted || !entries.listApplications ||
+            !entries.keybindingsAvailable || !entries.setKeybinding || !entries.removeKeybinding)
             entries = Entries();
         it = loaded.emplace(modulePath, entries).first;
     }

@@ -12,15 +12,22 @@ __attribute__((visibility("default"))) void quillmere_gio_mark_trusted(const cha
 __attribute__((visibility("default"))) void quillmere_gio_list_applications(void (*add)(void* context,
                                                                                         const char* name),
                                                                             void* context);
+__attribute__((visibility("default"))) bool quillmere_gio_keybindings_available();
+// 0 written, 1 taken by another binding, 2 not written.
+__attribute__((visibility("default"))) int quillmere_gio_keybinding_set(const char* path, const char* name,
+                                                                        const char* command, const char* binding,
+                                                                        const char* ownPrefix);
+__attribute__((visibility("default"))) void quillmere_gio_keybinding_remove(const char* path);
 }
 
 namespace quillmere {
 
 // quillmere_gio.so: what the program does through GIO (GNOME's proxy settings, the default
-// web browser, the trust mark of launchers, the installed applications), which a program
-// in the tray never needs. Loaded at the first call, once; LaunchDefaultWebBrowser and
-// MarkLauncherTrusted reach it from the program, CGioProxySettings makes its proxy
-// settings, CGioInstalledSoftware reads the applications through it.
+// web browser, the trust mark of launchers, the installed applications, GNOME's custom
+// keybindings), which a program in the tray never needs elsewhere. Loaded at the first
+// call, once; LaunchDefaultWebBrowser and MarkLauncherTrusted reach it from the program,
+// CGioProxySettings makes its proxy settings, CGioInstalledSoftware reads the applications
+// through it, CGnomeCustomKeybindings writes the hot keys' bindings through it.
 class CGioModule {
 public:
     struct Entries {
@@ -28,6 +35,10 @@ public:
         bool (*launchBrowser)() = nullptr;
         void (*markTrusted)(const char* path) = nullptr;
         void (*listApplications)(void (*add)(void* context, const char* name), void* context) = nullptr;
+        bool (*keybindingsAvailable)() = nullptr;
+        int (*setKeybinding)(const char* path, const char* name, const char* command, const char* binding,
+                             const char* ownPrefix) = nullptr;
+        void (*removeKeybinding)(const char* path) = nullptr;
     };
     // The entries of the module at modulePath (empty: the program's own), loaded now if it
     // is not loaded yet; null when it cannot be loaded.

@@ -4,6 +4,7 @@
 #include "platform/linux/GioInstalledSoftware.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxDateTimeText.h"
+#include "platform/linux/LinuxHotKeys.h"
 #include "platform/linux/LinuxPaths.h"
 #include "platform/linux/LinuxPowerSession.h"
 #include "platform/linux/LinuxPowerStatus.h"
@@ -23,11 +24,13 @@
 #include "platform/linux/TimerFdClockWatcher.h"
 #include "platform/linux/UnixSignalWatcher.h"
 #include "platform/linux/X11DisplayConnection.h"
-#include "platform/linux/X11HotKeys.h"
 #include "platform/linux/X11KeyboardLocks.h"
 #include "platform/linux/X11WindowSystem.h"
 #include "platform/linux/XdgAutostart.h"
 #include "settings/AppTitle.h"
+
+#include <QCoreApplication>
+#include <QFile>
 
 namespace quillmere {
 namespace {
@@ -64,7 +67,9 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->notifier = std::make_unique<CDBusNotifier>();
     services->texts = &CPlatformTexts::Linux();
     services->autostart = std::make_unique<CXdgAutostart>(*services->files);
-    services->hotKeys = std::make_unique<CX11HotKeys>();
+    // A desktop that binds keys to commands runs this program, as it is installed.
+    services->hotKeys =
+        std::make_unique<CLinuxHotKeys>(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     services->installedSoftware = std::make_unique<CGioInstalledSoftware>();
     services->systemSettings = std::make_unique<CLinuxSystemSettings>();
     services->instance = std::make_unique<CLocalInstanceChannel>();

@@ -149,23 +149,27 @@ CX11HotKeys::~CX11HotKeys() {
 
 void CX11HotKeys::SetHandler(std::function<void(int id)> handler) { handler_ = std::move(handler); }
 
-bool CX11HotKeys::Register(int id, const HotKeyCombination& combination) {
+bool CX11HotKeys::Available() const {
+    return QCoreApplication::instance() && display_.Connection() && display_.Root() != XCB_WINDOW_NONE;
+}
+
+HotKeyResult CX11HotKeys::Register(int id, const HotKeyCombination& combination) {
     xcb_connection_t* connection = display_.Connection();
     const xcb_window_t root = display_.Root();
     const std::optional<std::uint32_t> keySym = KeySymForVirtualKey(combination.virtualKey);
-    if (!connection || root == XCB_WINDOW_NONE || !keySym || !QCoreApplication::instance())
-        return false;
+    if (!Available() || !keySym)
+        return HotKeyResult::Failed;
     const KeyboardMapping keyboard(connection);
     const Grab grab{id, keyboard.KeycodeFor(*keySym), XModifiers(combination.modifiers),
                     NumLockMask(connection, keyboard)};
     if (grab.keycode == 0)
-        return false;
+        return HotKeyResult::Failed;
     // The X server lets a client grab a key twice; the system's hot keys do not.
     const bool held = std::any_of(grabs_.begin(), grabs_.end(), [&](const Grab& other) {
         return other.keycode == grab.keycode && other.modifiers == grab.modifiers;
     });
     if (held)
-        return false;
+        return HotKeyResult::Taken;
 
     const std::vector<std::uint16_t> variants = LockVariants(grab.numLock);
     std::vector<xcb_void_cookie_t> cookies;
@@ -184,14 +188,14 @@ bool CX11HotKeys::Register(int id, const HotKeyCombination& combination) {
         for (const std::uint16_t lock : granted)
             xcb_ungrab_key(connection, grab.keycode, root, static_cast<std::uint16_t>(grab.modifiers | lock));
         xcb_flush(connection);
-        return false;
+        return HotKeyResult::Taken;
     }
     if (!filter_) {
         filter_ = std::make_unique<EventFilter>(*this);
         QCoreApplication::instance()->installNativeEventFilter(filter_.get());
     }
     grabs_.push_back(grab);
-    return true;
+    return HotKeyResult::Registered;
 }
 
 void CX11HotKeys::Unregister(int id) {

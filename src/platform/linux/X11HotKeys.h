@@ -15,7 +15,7 @@ namespace quillmere {
 
 // Hot keys as passive key grabs on the root window of the X server Qt runs on; a grabbed
 // key press reaches the handler from the event loop, as a posted message would. On any
-// other platform (Wayland, offscreen) nothing can be registered.
+// other platform (Wayland, offscreen) there are none.
 class CX11HotKeys : public IHotKeys {
 public:
     CX11HotKeys();
@@ -24,7 +24,11 @@ public:
     CX11HotKeys& operator=(const CX11HotKeys&) = delete;
 
     void SetHandler(std::function<void(int id)> handler) override;
-    bool Register(int id, const HotKeyCombination& combination) override;
+    // Qt runs on an X server that this program is connected to.
+    bool Available() const override;
+    // Taken when another client grabs the combination (BadAccess) or this program holds it
+    // already; Failed for a key the keyboard lacks.
+    HotKeyResult Register(int id, const HotKeyCombination& combination) override;
     void Unregister(int id) override;
 
 private:

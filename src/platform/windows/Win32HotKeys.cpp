@@ -34,12 +34,14 @@ void CWin32HotKeys::Unhook() {
     previous_ = nullptr;
 }
 
-bool CWin32HotKeys::Register(int id, const HotKeyCombination& combination) {
+HotKeyResult CWin32HotKeys::Register(int id, const HotKeyCombination& combination) {
     if (!window_) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return false;
+        return HotKeyResult::Taken;
     }
-    return RegisterHotKey(window_, id, combination.modifiers, combination.virtualKey) != FALSE;
+    return RegisterHotKey(window_, id, combination.modifiers, combination.virtualKey) != FALSE
+               ? HotKeyResult::Registered
+               : HotKeyResult::Taken;
 }
 
 void CWin32HotKeys::Unregister(int id) {

@@ -20,8 +20,11 @@ public:
     void SetMainWindow(HWND window);
 
     void SetHandler(std::function<void(int id)> handler) override { handler_ = std::move(handler); }
-    // RegisterHotKey with the modifiers as they are; false with the system's last error set.
-    bool Register(int id, const HotKeyCombination& combination) override;
+    // Windows always has them.
+    bool Available() const override { return true; }
+    // RegisterHotKey with the modifiers as they are; refused with the system's last error
+    // set, which the hot keys dialog tells as taken by another program.
+    HotKeyResult Register(int id, const HotKeyCombination& combination) override;
     void Unregister(int id) override;
 
 private:

@@ -7,6 +7,8 @@
 
 TEST(HotKeysWithoutDisplay, RegisterIsRefused) {
     quillmere::CX11HotKeys hotKeys;
-    EXPECT_FALSE(hotKeys.Register(1015, {83, quillmere::hotkey::kModControl | quillmere::hotkey::kModAlt}));
+    EXPECT_FALSE(hotKeys.Available());
+    EXPECT_EQ(hotKeys.Register(1015, {83, quillmere::hotkey::kModControl | quillmere::hotkey::kModAlt}),
+              quillmere::HotKeyResult::Failed);
     hotKeys.Unregister(1015);
 }

@@ -16,12 +16,14 @@
 #include <QObject>
 #include <QProcess>
 
+#include "GnomeSettingsWorld.h"
 #include "harness/TestEnvironment.h"
 #include "platform/linux/DBusSignalRelay.h"
 #include "platform/linux/GioProxySettings.h"
 #include "platform/linux/LinuxProxySettings.h"
 
 using namespace quillmere;
+using quillmere::test::RunTool;
 using quillmere::test::TestEnvironment;
 using Strings = std::vector<std::string>;
 
@@ -33,42 +35,14 @@ const std::string kUsing = "message Quillmere 64 Internet Explorer is using Prox
 const std::string kNotUsing = "message Quillmere 64 Internet Explorer is not using Proxy Now.";
 const std::string kReadFailed = "message Quillmere 16 Failed to Read Proxy Connection Details";
 
-// A program's standard output; fails the test when it does not end well.
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 Strings Toggle() {
     Strings events;
-    for (const QString& line : Run(QStringLiteral(QUILLMERE_PROXY_PEER), {}).split('\n', Qt::SkipEmptyParts))
+    for (const QString& line : RunTool(QStringLiteral(QUILLMERE_PROXY_PEER), {}).split('\n', Qt::SkipEmptyParts))
         events.push_back(line.toStdString());
     return events;
 }
 
-// GNOME's settings in the keyfile backend under the test's configuration folder.
-struct GnomeWorld {
-    GnomeWorld() {
-        env.SetVariable("GSETTINGS_BACKEND", QStringLiteral("keyfile"));
-        env.SetVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-        env.UnsetVariable("GSETTINGS_SCHEMA_DIR");
-    }
-    QString Get(const char* schema, const char* key) const {
-        return Run(QStringLiteral("gsettings"), {QStringLiteral("get"), QLatin1String(schema), QLatin1String(key)})
-            .trimmed();
-    }
-    void Set(const char* schema, const char* key, const QString& value) const {
-        Run(QStringLiteral("gsettings"), {QStringLiteral("set"), QLatin1String(schema), QLatin1String(key), value});
-    }
-
-    TestEnvironment env;
-};
+using GnomeWorld = quillmere::test::GnomeSettingsWorld;
 
 struct GnomeCase {
     const char* before;

@@ -80,10 +80,11 @@ TEST_F(X11HotKeysTest, PressedHotKeyReachesTheHandlerWithItsIdWhateverTheLocks) 
         {{0x32, hotkey::kModShift | hotkey::kModAlt}, "shift+alt+2"},
         {{0x0D, hotkey::kModControl}, "ctrl+Return"},
     };
+    EXPECT_TRUE(hotKeys.Available());
     int id = 1000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        ASSERT_TRUE(hotKeys.Register(++id, c.combination));
+        ASSERT_EQ(hotKeys.Register(++id, c.combination), HotKeyResult::Registered);
         EXPECT_EQ(Press(QString::fromLatin1(c.keys)), Ids{id});
         for (const char* lock : {"Num_Lock", "Caps_Lock"}) {
             SCOPED_TRACE(lock);
@@ -97,7 +98,7 @@ TEST_F(X11HotKeysTest, PressedHotKeyReachesTheHandlerWithItsIdWhateverTheLocks) 
 }
 
 TEST_F(X11HotKeysTest, OnlyTheExactModifiersReachTheHandler) {
-    ASSERT_TRUE(hotKeys.Register(1015, {kVkS, kCtrlAlt}));
+    ASSERT_EQ(hotKeys.Register(1015, {kVkS, kCtrlAlt}), HotKeyResult::Registered);
     for (const char* keys : {"ctrl+s", "alt+s", "ctrl+alt+shift+s", "s"}) {
         SCOPED_TRACE(keys);
         EXPECT_EQ(Press(QString::fromLatin1(keys), 0), Ids{});
@@ -106,10 +107,10 @@ TEST_F(X11HotKeysTest, OnlyTheExactModifiersReachTheHandler) {
 }
 
 TEST_F(X11HotKeysTest, CombinationHeldAlreadyIsRefused) {
-    ASSERT_TRUE(hotKeys.Register(1015, {kVkS, kCtrlAlt}));
+    ASSERT_EQ(hotKeys.Register(1015, {kVkS, kCtrlAlt}), HotKeyResult::Registered);
     // By this program, under another id: refused as the system refuses it.
-    EXPECT_FALSE(hotKeys.Register(1023, {kVkS, kCtrlAlt}));
-    EXPECT_TRUE(hotKeys.Register(1023, {kVkS, hotkey::kModControl}));
+    EXPECT_EQ(hotKeys.Register(1023, {kVkS, kCtrlAlt}), HotKeyResult::Taken);
+    EXPECT_EQ(hotKeys.Register(1023, {kVkS, hotkey::kModControl}), HotKeyResult::Registered);
     EXPECT_EQ(Press(QStringLiteral("ctrl+alt+s")), Ids{1015});
     hotKeys.Unregister(1015);
     hotKeys.Unregister(1023);
@@ -121,7 +122,7 @@ TEST_F(X11HotKeysTest, CombinationHeldAlreadyIsRefused) {
     for (const std::uint16_t held : {kXCtrlAlt, static_cast<std::uint16_t>(kXCtrlAlt | XCB_MOD_MASK_LOCK)}) {
         SCOPED_TRACE(held);
         ASSERT_TRUE(other.Grab(s, held));
-        EXPECT_FALSE(hotKeys.Register(1015, {kVkS, kCtrlAlt}));
+        EXPECT_EQ(hotKeys.Register(1015, {kVkS, kCtrlAlt}), HotKeyResult::Taken);
         other.Ungrab(s, held);
         // Nothing of the refused registration is left: every state is free for others.
         const std::uint16_t states[] = {kXCtrlAlt, kXCtrlAlt | XCB_MOD_MASK_LOCK, kXCtrlAlt | XCB_MOD_MASK_2,
@@ -133,15 +134,15 @@ TEST_F(X11HotKeysTest, CombinationHeldAlreadyIsRefused) {
         EXPECT_EQ(Press(QStringLiteral("ctrl+alt+s"), 0), Ids{});
     }
     // Once the other program lets go, it can be had.
-    EXPECT_TRUE(hotKeys.Register(1015, {kVkS, kCtrlAlt}));
+    EXPECT_EQ(hotKeys.Register(1015, {kVkS, kCtrlAlt}), HotKeyResult::Registered);
     hotKeys.Unregister(1015);
 }
 
 TEST_F(X11HotKeysTest, UnregisterLetsOthersHaveTheCombination) {
     X11KeyGrab other;
     const xcb_keycode_t s = other.KeycodeOf(kKeySymS);
-    ASSERT_TRUE(hotKeys.Register(1015, {kVkS, kCtrlAlt}));
-    ASSERT_TRUE(hotKeys.Register(1023, {kVkS, hotkey::kModControl}));
+    ASSERT_EQ(hotKeys.Register(1015, {kVkS, kCtrlAlt}), HotKeyResult::Registered);
+    ASSERT_EQ(hotKeys.Register(1023, {kVkS, hotkey::kModControl}), HotKeyResult::Registered);
     EXPECT_FALSE(other.Grab(s, kXCtrlAlt));
     EXPECT_FALSE(other.Grab(s, kXCtrlAlt | XCB_MOD_MASK_2));
     hotKeys.Unregister(1015);
@@ -158,6 +159,6 @@ TEST_F(X11HotKeysTest, KeyWithoutAnXKeyCannotBeRegistered) {
     // No key code, VK_LBUTTON, VK_SHIFT, VK_CAPITAL, VK_LWIN, VK_OEM_102, unassigned.
     for (const unsigned code : {0u, 0x01u, 0x10u, 0x14u, 0x5Bu, 0xE2u, 0xFFu, 0x1234u}) {
         SCOPED_TRACE(code);
-        EXPECT_FALSE(hotKeys.Register(1015, {code, hotkey::kModControl}));
+        EXPECT_EQ(hotKeys.Register(1015, {code, hotkey::kModControl}), HotKeyResult::Failed);
     }
 }

@@ -129,10 +129,10 @@ TEST_F(Win32HotKeysTest, NothingRegistersWithoutAWindow) {
         CWin32HotKeys lost;
         lost.SetMainWindow(gone.window);
         DestroyWindow(gone.window);
-        EXPECT_FALSE(lost.Register(1015, {kKeyS, kCtrlAlt}));
+        EXPECT_EQ(lost.Register(1015, {kKeyS, kCtrlAlt}), HotKeyResult::Taken);
     }
     CWin32HotKeys none;
-    EXPECT_FALSE(none.Register(1015, {kKeyS, kCtrlAlt}));
+    EXPECT_EQ(none.Register(1015, {kKeyS, kCtrlAlt}), HotKeyResult::Taken);
     EXPECT_TRUE(IsFree({kKeyS, kCtrlAlt}));
 }
 
