@@ -23,8 +23,8 @@ public:
     // window that does not take WM_DELETE_WINDOW is left alone: the only other way to
     // close it is to kill its program, and that is no polite request.
     void RequestClose(WindowId window) override;
-    bool CanSetMonitorPower() override { return monitor_.HasWay(); }
-    void SetMonitorPower(bool on) override;
+    bool CanSetMonitorPower(bool on) override { return monitor_.HasWay(on); }
+    RequestOutcome SetMonitorPower(bool on) override { return monitor_.Set(on); }
     void Pause(int milliseconds) override;
 
 private:
