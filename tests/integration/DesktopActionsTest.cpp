@@ -173,7 +173,7 @@ TEST(DesktopActions, OnGnomeWaylandEachCommandTakesGnomesOwnRouteOrSaysThereIsNo
     MockPeer proxy = env.StartSessionObject("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
                                             "org.freedesktop.ScreenSaver");
     proxy.AddMethod(QString(), "SetActive", "b", "b",
-                    "raise dbus.exceptions.DBusException('Not part of the idle inhibition specification', "
+                    "raise dbus.exceptions.DBusException('Only idle inhibitions are taken here', "
                     "name='org.freedesktop.DBus.Error.NotSupported')");
 
     ChildProcess& copy = program.StartAndWait({QStringLiteral("1009")});

@@ -168,7 +168,7 @@ TEST(ScreenSaver, OnGnomeTheShellsServiceStartsAndStopsIt) {
                                             "org.freedesktop.ScreenSaver");
     for (const char* method : {"SetActive", "GetActive"})
         proxy.AddMethod(QString(), method, method == std::string("SetActive") ? "b" : "", "b",
-                        "raise dbus.exceptions.DBusException('Not part of the idle inhibition specification', "
+                        "raise dbus.exceptions.DBusException('Only idle inhibitions are taken here', "
                         "name='org.freedesktop.DBus.Error.NotSupported')");
     CX11WindowSystem windows;
     CLinuxScreenSaver saver;
@@ -190,23 +190,28 @@ TEST(ScreenSaver, ARefusalOfTheSessionsServiceIsTold) {
         const char* name;
         ActionCode code;
         QString setActive;  // the peer's answer to SetActive
-        std::string logged;
+        Strings logged;
     };
     const std::string declined =
         "The session's screen saver (org.freedesktop.ScreenSaver) would not stop; it ends "
         "when you unlock it.";
-    const std::string notPart = "Not part of the idle inhibition specification";
     const Case cases[] = {
-        {"KDE's locker stops only for the user", 17, "ret = args[0]",
-         "Last Action 17\tCould not be Initiated\tLast Error 50\nLast Action 17\tSystem Message\t" + declined},
-        {"refused outright", 16,
+        {"KDE's locker stops only for the user",
+         17,
+         "ret = args[0]",
+         {"Last Action 17\tCould not be Initiated\tLast Error 50", "Last Action 17\tSystem Message\t" + declined}},
+        {"refused outright",
+         16,
          "raise dbus.exceptions.DBusException('Locking is disabled', name='org.freedesktop.DBus.Error.AccessDenied')",
-         "Last Action 16\tCould not be Initiated\tLast Error 5\nLast Action 16\tSystem Message\tLocking is disabled"},
-        {"only idle inhibitions", 16,
-         "raise dbus.exceptions.DBusException('" + QString::fromStdString(notPart) +
-             "', name='org.freedesktop.DBus.Error.NotSupported')",
-         "Last Action 16\tCould not be Initiated\tLast Error 1722\nLast Action 16\tSystem Message\tNo screen saver "
-         "service of the session takes the request, and there is no X server."},
+         {"Last Action 16\tCould not be Initiated\tLast Error 5",
+          "Last Action 16\tSystem Message\tLocking is disabled"}},
+        {"only idle inhibitions",
+         16,
+         "raise dbus.exceptions.DBusException('Only idle inhibitions are taken here', "
+         "name='org.freedesktop.DBus.Error.NotSupported')",
+         {"Last Action 16\tCould not be Initiated\tLast Error 1722",
+          "Last Action 16\tSystem Message\tNo screen saver service of the session takes the request, and there is no "
+          "X server."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,10 +227,7 @@ TEST(ScreenSaver, ARefusalOfTheSessionsServiceIsTold) {
 
         EXPECT_EQ(desktop.engine.RunAction(c.code).outcome, ActionResult::Outcome::Refused);
 
-        std::string log;
-        for (const std::string& line : desktop.LogMessages())
-            log += (log.empty() ? "" : "\n") + line;
-        EXPECT_EQ(log, c.logged);
+        EXPECT_EQ(desktop.LogMessages(), c.logged);
         EXPECT_EQ(desktop.fakes.notifier.Bodies().size(), 1u);
     }
 }
