@@ -30,8 +30,9 @@ QString NextPluginName() {
     return QStringLiteral("quillmere-close-%1-%2").arg(QCoreApplication::applicationPid()).arg(++serial);
 }
 
-// Plasma 5.27 lists the windows with clientList(), Plasma 6 with windowList(); class and
-// name were byte arrays before Plasma 5.26.
+// Plasma 5 lists the windows with clientList() and gives their class, name and desktop
+// file name as byte arrays (an ArrayBuffer here); Plasma 6 lists them with windowList() and
+// gives strings.
 constexpr const char* kScriptBody = R"(
 (function () {
     function text(value) {

@@ -30,9 +30,9 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// Windows as KWin's scripting shows them. Plasma 5.27 lists them with clientList() and
-// gives class and name as strings; before Plasma 5.26 they were byte arrays (an
-// ArrayBuffer in JavaScript); Plasma 6 lists them with windowList().
+// Windows as KWin's scripting shows them. Plasma 5 lists them with clientList() and gives
+// class, name and desktop file name as byte arrays (an ArrayBuffer in JavaScript); Plasma
+// 6 lists them with windowList() and gives strings.
 const char* const kWindows = R"(
     function bytes(text) {
         var array = new Uint8Array(text.length);
@@ -47,12 +47,12 @@ const char* const kWindows = R"(
     }
     var windows = [
         win("firefox", "firefox", "firefox", "firefox", false),
-        win("esr", "firefox-esr", "firefox-esr", "firefox-esr", false),
+        win("esr", bytes("firefox-esr"), bytes("firefox-esr"), bytes("firefox-esr"), false),
         win("flatpak", "org.mozilla.firefox", "org.mozilla.firefox", "org.mozilla.firefox", false),
         win("xwayland", bytes("Firefox"), bytes("Navigator"), "", false),
         win("ie", "IEFRAME", "iexplore", "", false),
         win("dialog", "firefox", "firefox", "firefox", true),
-        win("konsole", "konsole", "konsole", "org.kde.konsole", false),
+        win("konsole", bytes("konsole"), bytes("konsole"), bytes("org.kde.konsole"), false),
         win("nameless", undefined, null, "", false)
     ];
 )";
