@@ -4,7 +4,7 @@ QUILLMERE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-to
   libglib2.0-dev gsettings-desktop-schemas xdg-user-dirs"
 QUILLMERE_TEST_PACKAGES="googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb dbus-daemon dbus-bin
   python3-dbusmock xdotool trayer xfce4-panel xfconf x11-utils passwd openbox libsm-dev
-  libglib2.0-bin gnome-settings-daemon-common desktop-file-utils
+  libglib2.0-bin gnome-settings-daemon-common desktop-file-utils qt6-declarative-dev
   appstream dpkg-dev lintian libcap2-bin groff-base man-db mmdebstrap"
 # The fuzz targets: clang and its libFuzzer and sanitizer runtimes.
 QUILLMERE_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"

@@ -220,9 +220,15 @@ ActionResult CAppEngine::PowerRequestResult(PowerKind kind, const std::string& n
     if (error == 0 || error == IPowerSession::kUnanswered)
         return {};
     // Read at once, before anything else asks the system.
-    const std::string words = MessageLine(services_.power.RefusalMessage());
-    return Refuse(RefusedKindValue(kind), error, words,
-                  name + " could not be initiated: " + (words.empty() ? "error " + std::to_string(error) : words));
+    return RefuseRequest(RefusedKindValue(kind), name,
+                         RequestOutcome::Refused(error, services_.power.RefusalMessage()));
+}
+
+ActionResult CAppEngine::RefuseRequest(int loggedValue, const std::string& name, const RequestOutcome& outcome) {
+    const std::string words = MessageLine(outcome.words);
+    return Refuse(
+        loggedValue, outcome.error, words,
+        name + " could not be initiated: " + (words.empty() ? "error " + std::to_string(outcome.error) : words));
 }
 
 ActionResult CAppEngine::Refuse(int loggedValue, unsigned error, const std::string& words, const std::string& notice) {
@@ -338,9 +344,15 @@ ActionResult CAppEngine::CloseBrowserWindows(ActionCode code, bool firefoxToo) {
         LogAction(name, "Cancelled");
         return ActionResult::Cancelled();
     }
-    for (const IWindowSystem::Window& window : services_.windows.TopLevelWindows()) {
-        if (IsBrowserFrameToClose(window, firefoxToo))
-            services_.windows.RequestClose(window.id);
+    if (const std::optional<RequestOutcome> closed =
+            services_.windows.CloseWindowsOfClasses(BrowserFrameClassNames(firefoxToo))) {
+        if (!closed->Taken())
+            return RefuseRequest(code, name, *closed);
+    } else {
+        for (const IWindowSystem::Window& window : services_.windows.TopLevelWindows()) {
+            if (IsBrowserFrameToClose(window, firefoxToo))
+                services_.windows.RequestClose(window.id);
+        }
     }
     LogAction(name, "Completed");
     return {};
@@ -352,14 +364,15 @@ ActionResult CAppEngine::NoWayOnThisDesktop(ActionCode code, const char* doing) 
 }
 
 ActionResult CAppEngine::MonitorPower(ActionCode code, bool on) {
-    if (!services_.windows.CanSetMonitorPower())
+    if (!services_.windows.CanSetMonitorPower(on))
         return NoWayOnThisDesktop(code, on ? "turn the monitor on" : "turn the monitor off");
-    if (!ConfirmAction(EngineActionName(code)))
+    const std::string name = EngineActionName(code);
+    if (!ConfirmAction(name))
         return ActionResult::Cancelled();
     // The confirmation's own window goes first, or its closing would wake the monitor.
     services_.windows.Pause(200);
-    services_.windows.SetMonitorPower(on);
-    return {};
+    const RequestOutcome outcome = services_.windows.SetMonitorPower(on);
+    return outcome.Taken() ? ActionResult{} : RefuseRequest(code, name, outcome);
 }
 
 ActionResult CAppEngine::PowerMonitorOff() { return MonitorPower(action::MonitorOff, false); }
@@ -375,18 +388,23 @@ void CAppEngine::LaunchInternetExplorer() {
 ActionResult CAppEngine::StartDefaultScreenSaver() {
     if (!services_.screenSaver.Available())
         return NoWayOnThisDesktop(action::StartScreenSaver, "start the screen saver");
-    services_.screenSaver.StartDefault();
-    return {};
+    return ScreenSaverResult(action::StartScreenSaver, services_.screenSaver.StartDefault());
+}
+
+ActionResult CAppEngine::ScreenSaverResult(ActionCode code, const RequestOutcome& outcome) {
+    if (outcome.Taken())
+        return {};
+    // These two have no engine name: the notice names them as the menu does.
+    return RefuseRequest(
+        code, services_.settings.ActionNameTable().Lookup(std::to_string(code)).value_or("Screen saver"), outcome);
 }
 
 ActionResult CAppEngine::StopScreenSaver() {
     if (!services_.screenSaver.Available())
         return NoWayOnThisDesktop(action::StopScreenSaver, "stop the screen saver");
     std::string error;
-    if (services_.screenSaver.IsRunning(error)) {
-        services_.screenSaver.Stop();
-        return {};
-    }
+    if (services_.screenSaver.IsRunning(error))
+        return ScreenSaverResult(action::StopScreenSaver, services_.screenSaver.Stop());
     if (error.empty())
         return {};
     ShowMessageBox(error, kAppTitle, mb::kOk | mb::kIconWarning);

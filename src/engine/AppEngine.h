@@ -11,6 +11,7 @@
 #include "engine/ActionLog.h"
 #include "engine/ActionResult.h"
 #include "engine/IPowerSession.h"
+#include "engine/RequestOutcome.h"
 #include "hotkeys/DesktopShortcut.h"
 
 namespace quillmere {
@@ -196,6 +197,10 @@ private:
     ActionResult PowerRequestResult(PowerKind kind, const std::string& name, unsigned error);
     // The refusal's lines (the number and, when there are any, the words) and the notice.
     ActionResult Refuse(int loggedValue, unsigned error, const std::string& words, const std::string& notice);
+    // A request the system or the desktop refused: Refuse with its words, the notice
+    // "<name> could not be initiated: <words>".
+    ActionResult RefuseRequest(int loggedValue, const std::string& name, const RequestOutcome& outcome);
+    ActionResult ScreenSaverResult(ActionCode code, const RequestOutcome& outcome);
     // The suspend routines share their steps: Initiated, the confirmation, the request, and
     // Completed for a request the system took or the failure line for a refusal.
     ActionResult SuspendAction(PowerKind kind, const std::string& name);

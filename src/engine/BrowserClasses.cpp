@@ -1,13 +1,15 @@
 #include "engine/BrowserClasses.h"
 
 #include <cctype>
+#include <iterator>
 
 namespace quillmere {
 namespace {
 
-// Internet Explorer's frame; Firefox's on Windows and on X11 (the class part of WM_CLASS).
+// Internet Explorer's frame; Firefox's on Windows, on X11 (the class part of WM_CLASS) and
+// on Wayland (its app id; the Flatpak's is org.mozilla.firefox).
 constexpr const char* kInternetExplorer[] = {"IEFrame"};
-constexpr const char* kFirefox[] = {"MozillaUIWindowClass", "firefox", "firefox-esr"};
+constexpr const char* kFirefox[] = {"MozillaUIWindowClass", "firefox", "firefox-esr", "org.mozilla.firefox"};
 
 bool SameText(const std::string& a, const char* b) {
     std::size_t i = 0;
@@ -35,6 +37,13 @@ bool IsBrowserFrameToClose(const IWindowSystem::Window& window, bool firefoxToo)
     if (window.owned)
         return false;
     return IsOneOf(window, kInternetExplorer) || (firefoxToo && IsOneOf(window, kFirefox));
+}
+
+std::vector<std::string> BrowserFrameClassNames(bool firefoxToo) {
+    std::vector<std::string> names(std::begin(kInternetExplorer), std::end(kInternetExplorer));
+    if (firefoxToo)
+        names.insert(names.end(), std::begin(kFirefox), std::end(kFirefox));
+    return names;
 }
 
 bool IsScreenSaverProcessName(const std::string& executableName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/IWindowSystem.h"
 
@@ -11,6 +12,9 @@ namespace quillmere {
 // regard to case, against any name the window's class goes by; a pop-up with an owner is
 // left alone.
 bool IsBrowserFrameToClose(const IWindowSystem::Window& window, bool firefoxToo);
+// The class names IsBrowserFrameToClose looks for, for a window manager that closes the
+// windows itself.
+std::vector<std::string> BrowserFrameClassNames(bool firefoxToo);
 
 // A process of this executable name is a screen saver: its name ends in ".scr", without
 // regard to case.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/RequestOutcome.h"
 
 namespace quillmere {
 
@@ -28,10 +31,16 @@ public:
     virtual std::vector<Window> TopLevelWindows() = 0;
     // Asks the window to close, politely, without waiting for it.
     virtual void RequestClose(WindowId window) = 0;
-    // False where this desktop gives programs no way to turn the monitor off or on.
-    virtual bool CanSetMonitorPower() { return true; }
-    // Turns the monitor off or on; nothing happens where the display cannot do it.
-    virtual void SetMonitorPower(bool on) = 0;
+    // Where the window manager itself asks every top-level window whose class goes by one
+    // of the names (compared without regard to case), and that is no pop-up with an owner,
+    // to close: what it answered. None where the program lists the windows and asks each.
+    virtual std::optional<RequestOutcome> CloseWindowsOfClasses(const std::vector<std::string>& /*classNames*/) {
+        return std::nullopt;
+    }
+    // False where this desktop gives programs no way to turn the monitor on (or off).
+    virtual bool CanSetMonitorPower(bool /*on*/) { return true; }
+    // Turns the monitor off or on; what the display or the desktop's service answered.
+    virtual RequestOutcome SetMonitorPower(bool on) = 0;
     // Waits the time with the program's window still served.
     virtual void Pause(int milliseconds) = 0;
 };
@@ -42,13 +51,14 @@ public:
     virtual ~IScreenSaver() = default;
     // False where this desktop gives programs no screen saver to start or stop.
     virtual bool Available() { return true; }
-    // Starts the user's default screen saver; nothing when none is set.
-    virtual void StartDefault() = 0;
+    // Starts the user's default screen saver; nothing when none is set. What the desktop
+    // answered.
+    virtual RequestOutcome StartDefault() = 0;
     // Whether a screen saver runs now. When that cannot be told, false with the reason in
     // error.
     virtual bool IsRunning(std::string& error) = 0;
-    // Ends the running screen saver.
-    virtual void Stop() = 0;
+    // Ends the running screen saver; what the desktop answered.
+    virtual RequestOutcome Stop() = 0;
 };
 
 }  // namespace quillmere

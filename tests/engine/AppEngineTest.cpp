@@ -611,6 +611,7 @@ TEST_F(EngineFixture, TheClosingActionsAskTheBrowserFramesToClose) {
         Win(5, {"Navigator", "firefox"}),
         Win(6, {"Toplevel", "firefox-esr"}),
         Win(7, {"Notepad"}),
+        Win(8, {"org.mozilla.firefox"}),  // the Flatpak's app id
     };
     struct Case {
         ActionCode code;
@@ -620,7 +621,10 @@ TEST_F(EngineFixture, TheClosingActionsAskTheBrowserFramesToClose) {
     };
     const Case cases[] = {
         {action::CloseIEWindows, true, {"list", "close 1", "close 2"}, "Completed"},
-        {action::CloseBrowsers, true, {"list", "close 1", "close 2", "close 3", "close 5", "close 6"}, "Completed"},
+        {action::CloseBrowsers,
+         true,
+         {"list", "close 1", "close 2", "close 3", "close 5", "close 6", "close 8"},
+         "Completed"},
         {action::CloseIEWindows, false, {}, "Cancelled"},
     };
     for (const Case& c : cases) {
@@ -711,6 +715,113 @@ TEST_F(EngineFixture, AnActionThisDesktopHasNoWayForIsRefusedAndSaysSo) {
             EXPECT_EQ(event.find("confirm"), std::string::npos) << event;
         EXPECT_TRUE(actions.windows.events.empty());
         EXPECT_TRUE(actions.screenSaver.events.empty());
+    }
+}
+
+// A window manager that closes the windows itself (KDE's on Wayland) gets the class names
+// the browsers' windows go by, and its refusal is never logged Completed.
+TEST_F(EngineFixture, AWindowManagerThatClosesThemItselfGetsTheBrowsersClassNames) {
+    actions.windows.closesByClass = true;
+    struct Case {
+        ActionCode code;
+        RequestOutcome answer;
+        std::string event;
+        std::vector<std::string> lastLines;
+    };
+    const Case cases[] = {
+        {action::CloseIEWindows, {}, "close classes IEFrame", {"Action\tClose All IE Windows\tCompleted"}},
+        {action::CloseBrowsers,
+         {},
+         "close classes IEFrame MozillaUIWindowClass firefox firefox-esr org.mozilla.firefox",
+         {"Action\tClose Firefox and Internet Explorer\tCompleted"}},
+        {action::CloseBrowsers,
+         RequestOutcome::Refused(31, "KWin would not load the program's script."),
+         "close classes IEFrame MozillaUIWindowClass firefox firefox-esr org.mozilla.firefox",
+         {"Last Action 15\tCould not be Initiated\tLast Error 31",
+          "Last Action 15\tSystem Message\tKWin would not load the program's script."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        settings.ClearLog();
+        actions.windows.events.clear();
+        actions.windows.closeOutcome = c.answer;
+        engine.confirmations = {true};
+        const ActionResult result = engine.RunAction(c.code);
+        EXPECT_EQ(actions.windows.events, std::vector<std::string>{c.event});
+        std::vector<std::string> log{"Action\t" + EngineActionName(c.code) + "\tInitiated"};
+        log.insert(log.end(), c.lastLines.begin(), c.lastLines.end());
+        EXPECT_EQ(LogMessages(), log);
+        EXPECT_EQ(result.outcome, c.answer.Taken() ? ActionResult::Outcome::Done : ActionResult::Outcome::Refused);
+    }
+}
+
+// The desktop's service answered the monitor or screen saver request with a refusal: the
+// log has its number and its words, the user is told, and the result is a refusal. KDE
+// Plasma can turn the monitor off but has no request that turns it on: that is known
+// before the countdown.
+TEST_F(EngineFixture, ARefusalOfTheDesktopsServiceIsToldWithItsWords) {
+    const RequestOutcome denied = RequestOutcome::Refused(5, "Denied\nby policy");
+    struct Case {
+        const char* name;
+        ActionCode code;
+        std::function<void()> setUp;
+        std::vector<std::string> log;
+        std::string told;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"monitor off",
+         action::MonitorOff,
+         [&] { actions.windows.monitorOutcome = denied; },
+         {"Last Action 9\tCould not be Initiated\tLast Error 5", "Last Action 9\tSystem Message\tDenied by policy"},
+         "Power Monitor Off could not be initiated: Denied by policy",
+         true},
+        {"monitor on, refused without words",
+         action::MonitorOn,
+         [&] { actions.windows.monitorOutcome = RequestOutcome::Refused(1722, ""); },
+         {"Last Action 14\tCould not be Initiated\tLast Error 1722"},
+         "Power Monitor On could not be initiated: error 1722",
+         true},
+        {"monitor on where only off can be done",
+         action::MonitorOn,
+         [&] { actions.windows.monitorOn = false; },
+         {"Last Action 14\tCould not be Initiated\tLast Error 50",
+          "Last Action 14\tSystem Message\tThis desktop does not let programs turn the monitor on."},
+         "This desktop does not let programs turn the monitor on.",
+         false},
+        {"start the screen saver",
+         action::StartScreenSaver,
+         [&] { actions.screenSaver.startOutcome = denied; },
+         {"Last Action 16\tCould not be Initiated\tLast Error 5", "Last Action 16\tSystem Message\tDenied by policy"},
+         "Start Default ScreenSaver could not be initiated: Denied by policy",
+         false},
+        {"stop the running screen saver",
+         action::StopScreenSaver,
+         [&] {
+             actions.screenSaver.running = true;
+             actions.screenSaver.stopOutcome = RequestOutcome::Refused(50, "It ends when you unlock it.");
+         },
+         {"Last Action 17\tCould not be Initiated\tLast Error 50",
+          "Last Action 17\tSystem Message\tIt ends when you unlock it."},
+         "Stop ScreenSaver could not be initiated: It ends when you unlock it.",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.ClearLog();
+        notifier.shown.clear();
+        engine.events.clear();
+        actions = FakeDesktopActions();
+        c.setUp();
+        engine.confirmations = {true};
+        const ActionResult result = engine.RunAction(c.code);
+        EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused);
+        EXPECT_EQ(result.reason, c.told);
+        EXPECT_EQ(LogMessages(), c.log);
+        EXPECT_EQ(notifier.Bodies(), std::vector<std::string>{c.told});
+        const bool confirmed = std::find(engine.events.begin(), engine.events.end(),
+                                         "confirm " + EngineActionName(c.code)) != engine.events.end();
+        EXPECT_EQ(confirmed, c.confirmed);
     }
 }
 

@@ -12,39 +12,66 @@
 namespace quillmere::test {
 
 // The desktop's windows as the test sets them; records the close requests, monitor
-// changes and pauses in one ordered list ("close ID", "monitor on|off", "pause MS").
+// changes and pauses in one ordered list ("close ID", "close classes A B",
+// "monitor on|off", "pause MS").
 class FakeWindowSystem : public IWindowSystem {
 public:
     bool SeesWindows() override { return seesWindows; }
-    bool CanSetMonitorPower() override { return monitorPower; }
+    bool CanSetMonitorPower(bool on) override { return monitorPower && (!on || monitorOn); }
     std::vector<Window> TopLevelWindows() override {
         events.push_back("list");
         return windows;
     }
     void RequestClose(WindowId window) override { events.push_back("close " + std::to_string(window)); }
-    void SetMonitorPower(bool on) override { events.push_back(on ? "monitor on" : "monitor off"); }
+    std::optional<RequestOutcome> CloseWindowsOfClasses(const std::vector<std::string>& classNames) override {
+        if (!closesByClass)
+            return std::nullopt;
+        std::string event = "close classes";
+        for (const std::string& name : classNames)
+            event += " " + name;
+        events.push_back(event);
+        return closeOutcome;
+    }
+    RequestOutcome SetMonitorPower(bool on) override {
+        events.push_back(on ? "monitor on" : "monitor off");
+        return monitorOutcome;
+    }
     void Pause(int milliseconds) override { events.push_back("pause " + std::to_string(milliseconds)); }
 
     std::vector<Window> windows;
     bool seesWindows = true;
     bool monitorPower = true;
+    // Only off can be done where this is false (KDE Plasma on Wayland).
+    bool monitorOn = true;
+    // The window manager closes the windows itself, and answers closeOutcome.
+    bool closesByClass = false;
+    RequestOutcome closeOutcome;
+    RequestOutcome monitorOutcome;
     std::vector<std::string> events;
 };
 
 class FakeScreenSaver : public IScreenSaver {
 public:
     bool Available() override { return available; }
-    void StartDefault() override { events.push_back("start"); }
+    RequestOutcome StartDefault() override {
+        events.push_back("start");
+        return startOutcome;
+    }
     bool IsRunning(std::string& error) override {
         events.push_back("running?");
         error = this->error;
         return running;
     }
-    void Stop() override { events.push_back("stop"); }
+    RequestOutcome Stop() override {
+        events.push_back("stop");
+        return stopOutcome;
+    }
 
     bool available = true;
     bool running = false;
     std::string error;
+    RequestOutcome startOutcome;
+    RequestOutcome stopOutcome;
     std::vector<std::string> events;
 };
 

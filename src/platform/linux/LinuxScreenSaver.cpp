@@ -4,71 +4,43 @@
 
 #include <cstdlib>
 
-#include <QDBusMessage>
-
-#include "platform/linux/BusConnection.h"
+#include "platform/linux/DBusErrorCodes.h"
 
 namespace quillmere {
-namespace {
-
-constexpr const char* kService = "org.freedesktop.ScreenSaver";
-constexpr const char* kPath = "/org/freedesktop/ScreenSaver";
-constexpr const char* kInterface = "org.freedesktop.ScreenSaver";
-
-// The peer's answer to a call, or none when no peer answered it.
-std::optional<QDBusMessage> CallPeer(const char* method, const QVariantList& args, int timeoutMs) {
-    CBusConnection bus(CBusConnection::Bus::Session);
-    if (!bus.IsConnected())
-        return std::nullopt;
-    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
-                                                       QLatin1String(kInterface), QLatin1String(method));
-    call.setArguments(args);
-    std::optional<QDBusMessage> reply = bus.Call(call, timeoutMs);
-    if (!reply || reply->type() != QDBusMessage::ReplyMessage)
-        return std::nullopt;
-    return reply;
-}
-
-}  // namespace
 
 bool CLinuxScreenSaver::Available() {
-    if (display_.Connection())
-        return true;
-    CBusConnection bus(CBusConnection::Bus::Session);
-    const std::optional<bool> present = bus.HasOwner(QLatin1String(kService), kBusTimeoutMs);
-    // While the program ends nothing is claimed either way.
-    return !present || *present;
+    return display_.Connection() != nullptr || gnome_.Present() || freedesktop_.Present();
 }
 
-void CLinuxScreenSaver::StartDefault() {
-    if (!SetActiveThroughBus(true))
-        ForceX11(true);
-}
+RequestOutcome CLinuxScreenSaver::StartDefault() { return SetActive(true); }
 
 bool CLinuxScreenSaver::IsRunning(std::string& error) {
     error.clear();
-    if (const std::optional<bool> active = ActiveThroughBus())
-        return *active;
+    for (const CScreenSaverService* service : {&gnome_, &freedesktop_}) {
+        if (const std::optional<bool> active = service->Active())
+            return *active;
+    }
     if (const std::optional<bool> active = ActiveThroughX11())
         return *active;
     error = kUnknownStateText;
     return false;
 }
 
-void CLinuxScreenSaver::Stop() {
-    if (!SetActiveThroughBus(false))
-        ForceX11(false);
-}
+RequestOutcome CLinuxScreenSaver::Stop() { return SetActive(false); }
 
-bool CLinuxScreenSaver::SetActiveThroughBus(bool active) {
-    return CallPeer("SetActive", {active}, kBusTimeoutMs).has_value();
-}
-
-std::optional<bool> CLinuxScreenSaver::ActiveThroughBus() {
-    const std::optional<QDBusMessage> reply = CallPeer("GetActive", {}, kBusTimeoutMs);
-    if (!reply || reply->arguments().isEmpty() || reply->arguments().first().userType() != QMetaType::Bool)
-        return std::nullopt;
-    return reply->arguments().first().toBool();
+RequestOutcome CLinuxScreenSaver::SetActive(bool active) {
+    for (const CScreenSaverService* service : {&gnome_, &freedesktop_}) {
+        if (const std::optional<RequestOutcome> outcome = service->SetActive(active))
+            return *outcome;
+    }
+    xcb_connection_t* c = display_.Connection();
+    if (!c)
+        return RequestOutcome::Refused(
+            dbuserror::kServerUnavailable,
+            "No screen saver service of the session takes the request, and there is no X server.");
+    if (!display_.Check(xcb_force_screen_saver_checked(c, active ? XCB_SCREEN_SAVER_ACTIVE : XCB_SCREEN_SAVER_RESET)))
+        return RequestOutcome::Refused(dbuserror::kGeneralFailure, "The X server refused to force its screen saver.");
+    return {};
 }
 
 std::optional<bool> CLinuxScreenSaver::ActiveThroughX11() {
@@ -88,11 +60,6 @@ std::optional<bool> CLinuxScreenSaver::ActiveThroughX11() {
     const bool on = info->state == XCB_SCREENSAVER_STATE_ON || info->state == XCB_SCREENSAVER_STATE_CYCLE;
     std::free(info);
     return on;
-}
-
-void CLinuxScreenSaver::ForceX11(bool active) {
-    if (xcb_connection_t* c = display_.Connection())
-        display_.Check(xcb_force_screen_saver_checked(c, active ? XCB_SCREEN_SAVER_ACTIVE : XCB_SCREEN_SAVER_RESET));
 }
 
 }  // namespace quillmere

@@ -3,16 +3,18 @@
 #include <optional>
 
 #include "engine/IWindowSystem.h"
+#include "platform/linux/ScreenSaverService.h"
 #include "platform/linux/X11Display.h"
 
 namespace quillmere {
 
-// The session's screen saver: the desktop's org.freedesktop.ScreenSaver on the session
-// bus, else the X server's own screen saver. The desktop's starts the screen saver the
-// user chose; the X server's blanks the screen.
+// The session's screen saver: GNOME Shell's org.gnome.ScreenSaver, else the desktop's
+// org.freedesktop.ScreenSaver (KDE Plasma, Xfce; on GNOME that name only takes idle
+// inhibitions and refuses the rest), else the X server's own screen saver. The desktop's
+// starts the screen saver (or the screen lock) the user chose; the X server's blanks the
+// screen. A service that refuses is reported, not passed over.
 class CLinuxScreenSaver : public IScreenSaver {
 public:
-    static constexpr int kBusTimeoutMs = 5000;
     static constexpr const char* kUnknownStateText =
         "Unable to tell whether a screen saver is running: the session has no screen saver service and the X "
         "server no screen saver extension.";
@@ -20,22 +22,21 @@ public:
     CLinuxScreenSaver() = default;
     explicit CLinuxScreenSaver(const CX11Display& display) : display_(display) {}
 
-    // The session's service on the bus, or an X server.
+    // A service of the session on the bus, or an X server.
     bool Available() override;
-    void StartDefault() override;
+    RequestOutcome StartDefault() override;
     bool IsRunning(std::string& error) override;
-    void Stop() override;
+    RequestOutcome Stop() override;
 
 private:
-    // SetActive on the session bus; false when no peer took it.
-    bool SetActiveThroughBus(bool active);
-    // GetActive on the session bus; none when no peer answers.
-    std::optional<bool> ActiveThroughBus();
+    RequestOutcome SetActive(bool active);
     // The X server's screen saver state; none without the MIT-SCREEN-SAVER extension.
     std::optional<bool> ActiveThroughX11();
-    void ForceX11(bool active);
 
     CX11Display display_;
+    CScreenSaverService gnome_{"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver"};
+    CScreenSaverService freedesktop_{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                     "org.freedesktop.ScreenSaver"};
 };
 
 }  // namespace quillmere

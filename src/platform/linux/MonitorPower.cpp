@@ -3,40 +3,33 @@
 #include <xcb/dpms.h>
 
 #include <cstdlib>
-#include <optional>
 
-#include <QDBusMessage>
-#include <QDBusVariant>
-
-#include "platform/linux/BusConnection.h"
+#include "platform/linux/DBusErrorCodes.h"
+#include "platform/linux/DesktopSession.h"
 
 namespace quillmere {
-namespace {
 
-constexpr const char* kMutterService = "org.gnome.Mutter.DisplayConfig";
-constexpr const char* kMutterPath = "/org/gnome/Mutter/DisplayConfig";
-constexpr const char* kMutterInterface = "org.gnome.Mutter.DisplayConfig";
-// Mutter's PowerSaveMode values.
-constexpr int kMutterOn = 0;
-constexpr int kMutterOff = 3;
+bool CMonitorPower::HasWay(bool on) { return DpmsCapable() || mutter_.Present() || (!on && powerDevil_.Present()); }
 
-}  // namespace
-
-bool CMonitorPower::HasWay() { return display_.Connection() != nullptr || MutterPresent(); }
-
-bool CMonitorPower::MutterPresent() {
-    CBusConnection bus(CBusConnection::Bus::Session);
-    const std::optional<bool> present = bus.HasOwner(QLatin1String(kMutterService), kBusTimeoutMs);
-    // While the program ends nothing is claimed either way.
-    return !present || *present;
+RequestOutcome CMonitorPower::Set(bool on) {
+    const bool dpmsFirst = !CDesktopSession::IsWayland();
+    if (dpmsFirst && DpmsCapable())
+        return SetThroughDpms(on);
+    if (mutter_.Present())
+        return mutter_.Set(on);
+    if (powerDevil_.Present()) {
+        if (!on)
+            return powerDevil_.TurnOff();
+        return RequestOutcome::Refused(dbuserror::kNotSupported,
+                                       "KDE Plasma turns the monitor on at a key press or a move of the mouse only.");
+    }
+    if (!dpmsFirst && DpmsCapable())
+        return SetThroughDpms(on);
+    return RequestOutcome::Refused(dbuserror::kNotSupported,
+                                   "Neither the X server's DPMS nor a display service of the desktop is there.");
 }
 
-void CMonitorPower::Set(bool on) {
-    if (!SetThroughDpms(on))
-        SetThroughMutter(on);
-}
-
-bool CMonitorPower::SetThroughDpms(bool on) {
+bool CMonitorPower::DpmsCapable() {
     xcb_connection_t* c = display_.Connection();
     if (!c)
         return false;
@@ -48,47 +41,40 @@ bool CMonitorPower::SetThroughDpms(bool on) {
     std::free(error);
     const bool canDo = capable && capable->capable;
     std::free(capable);
-    if (!canDo)
-        return false;
-    error = nullptr;
+    return canDo;
+}
+
+RequestOutcome CMonitorPower::SetThroughDpms(bool on) {
+    const RequestOutcome refused =
+        RequestOutcome::Refused(dbuserror::kGeneralFailure, "The X server refused the DPMS request.");
+    xcb_connection_t* c = display_.Connection();
+    if (!c)
+        return refused;
+    xcb_generic_error_t* error = nullptr;
     xcb_dpms_info_reply_t* info = xcb_dpms_info_reply(c, xcb_dpms_info(c), &error);
     std::free(error);
     if (!info)
-        return false;
+        return refused;
     const bool enabled = info->state != 0;
     std::free(info);
 
     if (on) {
         // With DPMS off the server keeps the monitor on already.
         if (!enabled)
-            return true;
-        display_.Check(xcb_dpms_force_level_checked(c, XCB_DPMS_DPMS_MODE_ON));
+            return {};
+        const bool forced = display_.Check(xcb_dpms_force_level_checked(c, XCB_DPMS_DPMS_MODE_ON));
         if (dpmsEnabledHere_)
             display_.Check(xcb_dpms_disable_checked(c));
         dpmsEnabledHere_ = false;
-        return true;
+        return forced ? RequestOutcome{} : refused;
     }
     // The server forces a level only while DPMS is enabled.
     if (!enabled) {
         if (!display_.Check(xcb_dpms_enable_checked(c)))
-            return false;
+            return refused;
         dpmsEnabledHere_ = true;
     }
-    display_.Check(xcb_dpms_force_level_checked(c, XCB_DPMS_DPMS_MODE_OFF));
-    return true;
-}
-
-void CMonitorPower::SetThroughMutter(bool on) {
-    CBusConnection bus(CBusConnection::Bus::Session);
-    const std::optional<bool> present = bus.HasOwner(QLatin1String(kMutterService), kBusTimeoutMs);
-    if (!present || !*present)
-        return;
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QLatin1String(kMutterService), QLatin1String(kMutterPath),
-                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
-    call << QLatin1String(kMutterInterface) << QStringLiteral("PowerSaveMode")
-         << QVariant::fromValue(QDBusVariant(on ? kMutterOn : kMutterOff));
-    bus.Call(call, kBusTimeoutMs);
+    return display_.Check(xcb_dpms_force_level_checked(c, XCB_DPMS_DPMS_MODE_OFF)) ? RequestOutcome{} : refused;
 }
 
 }  // namespace quillmere

@@ -1,30 +1,32 @@
 #pragma once
 
+#include "engine/RequestOutcome.h"
+#include "platform/linux/MutterPowerSave.h"
+#include "platform/linux/PowerDevilScreen.h"
 #include "platform/linux/X11Display.h"
 
 namespace quillmere {
 
-// Turns the monitor off or on: the X server's DPMS, else GNOME's display configuration
-// on the session bus (Wayland). On an X server without DPMS (Xvfb) nothing happens; with
-// neither an X server nor GNOME's service there is no way at all.
+// Turns the monitor off or on: the X server's DPMS, GNOME's display configuration or KDE's
+// power management. In an X11 session DPMS goes first; in a Wayland session the desktop's
+// service does, as Xwayland drives no monitor. With none of them there is no way.
 class CMonitorPower {
 public:
-    static constexpr int kBusTimeoutMs = 5000;
-
     CMonitorPower() = default;
     explicit CMonitorPower(const CX11Display& display) : display_(display) {}
 
-    // An X server, or GNOME's display configuration on the session bus.
-    bool HasWay();
-    void Set(bool on);
+    // Some way to turn the monitor on (or off) is there.
+    bool HasWay(bool on);
+    RequestOutcome Set(bool on);
 
 private:
-    // False when the X server cannot do it.
-    bool SetThroughDpms(bool on);
-    void SetThroughMutter(bool on);
-    bool MutterPresent();
+    // The X server can force a DPMS level.
+    bool DpmsCapable();
+    RequestOutcome SetThroughDpms(bool on);
 
     CX11Display display_;
+    CMutterPowerSave mutter_;
+    CPowerDevilScreen powerDevil_;
     // DPMS was off and had to be switched on to turn the monitor off: it goes back off
     // when the monitor comes on again, so the user's own setting stays.
     bool dpmsEnabledHere_ = false;

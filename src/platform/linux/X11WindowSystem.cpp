@@ -9,6 +9,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "platform/linux/DesktopSession.h"
+
 namespace quillmere {
 namespace {
 
@@ -81,7 +83,13 @@ void CX11WindowSystem::RequestClose(WindowId window) {
         xcb_send_event_checked(c, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event)));
 }
 
-void CX11WindowSystem::SetMonitorPower(bool on) { monitor_.Set(on); }
+std::optional<RequestOutcome> CX11WindowSystem::CloseWindowsOfClasses(const std::vector<std::string>& classNames) {
+    if (display_.Connection() && !CDesktopSession::IsWayland())
+        return std::nullopt;
+    if (!kwin_.Present())
+        return std::nullopt;
+    return kwin_.CloseAll(classNames);
+}
 
 void CX11WindowSystem::Pause(int milliseconds) {
     if (!QCoreApplication::instance()) {

@@ -23,10 +23,10 @@ BOOL CALLBACK CloseVisibleWindow(HWND window, LPARAM) {
 
 }  // namespace
 
-void CWin32ScreenSaver::StartDefault() {
+RequestOutcome CWin32ScreenSaver::StartDefault() {
     HKEY key = nullptr;
     if (RegOpenKeyA(HKEY_CURRENT_USER, "Control Panel\\Desktop", &key) != ERROR_SUCCESS)
-        return;
+        return {};
     // One byte more than the value may fill, so a value stored without its terminating
     // zero still ends inside the buffer.
     char path[kScreenSaverPathBytes + 1] = {};
@@ -36,6 +36,7 @@ void CWin32ScreenSaver::StartDefault() {
     // An empty value is how the desktop settings say "none".
     if (read == ERROR_SUCCESS && path[0] != '\0')
         CurrentMachineCalls().shellExecuteA(nullptr, "Open", path, nullptr, nullptr, SW_SHOW);
+    return {};
 }
 
 bool CWin32ScreenSaver::IsRunning(std::string& error) {
@@ -70,17 +71,18 @@ bool CWin32ScreenSaver::IsRunning(std::string& error) {
     return found;
 }
 
-void CWin32ScreenSaver::Stop() {
+RequestOutcome CWin32ScreenSaver::Stop() {
     const MachineCalls& calls = CurrentMachineCalls();
     if (const HDESK desktop =
             calls.openDesktopA("Screen-saver", 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_WRITEOBJECTS)) {
         calls.enumDesktopWindows(desktop, &CloseVisibleWindow, 0);
         calls.closeDesktop(desktop);
-        return;
+        return {};
     }
     // With no foreground window the message would go to this thread's own queue.
     if (const HWND foreground = calls.getForegroundWindow())
         calls.postMessageA(foreground, WM_CLOSE, 0, 0);
+    return {};
 }
 
 }  // namespace quillmere

@@ -30,10 +30,10 @@ void CWin32WindowSystem::RequestClose(WindowId window) {
     CurrentMachineCalls().postMessageA(Handle(window), WM_CLOSE, 0, 0);
 }
 
-void CWin32WindowSystem::SetMonitorPower(bool on) {
-    if (!mainWindow_)
-        return;
-    CurrentMachineCalls().postMessageA(mainWindow_, WM_SYSCOMMAND, SC_MONITORPOWER, on ? -1 : 2);
+RequestOutcome CWin32WindowSystem::SetMonitorPower(bool on) {
+    if (mainWindow_)
+        CurrentMachineCalls().postMessageA(mainWindow_, WM_SYSCOMMAND, SC_MONITORPOWER, on ? -1 : 2);
+    return {};
 }
 
 void CWin32WindowSystem::Pause(int milliseconds) {

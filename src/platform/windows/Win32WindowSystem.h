@@ -19,8 +19,9 @@ public:
     std::vector<Window> TopLevelWindows() override;
     // WM_CLOSE with both parameters 0, posted.
     void RequestClose(WindowId window) override;
-    // WM_SYSCOMMAND SC_MONITORPOWER with 2 (off) or -1 (on), posted to the main window.
-    void SetMonitorPower(bool on) override;
+    // WM_SYSCOMMAND SC_MONITORPOWER with 2 (off) or -1 (on), posted to the main window;
+    // always taken, as the system answers nothing.
+    RequestOutcome SetMonitorPower(bool on) override;
     // The thread's messages are served meanwhile: the confirmation that just closed
     // leaves the main window to repaint, and the clock's tick stays on time.
     void Pause(int milliseconds) override;

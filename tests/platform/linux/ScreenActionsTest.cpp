@@ -156,6 +156,82 @@ TEST(ScreenSaver, WithNeitherAnXServerNorTheServiceTheActionsSayTheDesktopHasNoW
     EXPECT_TRUE(desktop.engine.events.empty());
 }
 
+// GNOME Shell's own service, not org.freedesktop.ScreenSaver, which on GNOME only takes
+// idle inhibitions (gnome-settings-daemon's proxy answers NotSupported to the rest).
+TEST(ScreenSaver, OnGnomeTheShellsServiceStartsAndStopsIt) {
+    TestEnvironment env;
+    env.StartSessionBus();
+    MockPeer shell = env.StartSessionObject("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver");
+    shell.AddMethod(QString(), "SetActive", "b", "", "");
+    shell.AddMethod(QString(), "GetActive", "", "b", "ret = True");
+    MockPeer proxy = env.StartSessionObject("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                            "org.freedesktop.ScreenSaver");
+    for (const char* method : {"SetActive", "GetActive"})
+        proxy.AddMethod(QString(), method, method == std::string("SetActive") ? "b" : "", "b",
+                        "raise dbus.exceptions.DBusException('Only idle inhibitions are taken here', "
+                        "name='org.freedesktop.DBus.Error.NotSupported')");
+    CX11WindowSystem windows;
+    CLinuxScreenSaver saver;
+    DesktopEngine desktop(windows, saver);
+
+    EXPECT_EQ(desktop.engine.RunAction(16).outcome, ActionResult::Outcome::Done);
+    EXPECT_EQ(desktop.engine.RunAction(17).outcome, ActionResult::Outcome::Done);
+
+    EXPECT_EQ(shell.CallStrings(), (Strings{"SetActive(true)", "GetActive()", "SetActive(false)"}));
+    EXPECT_TRUE(proxy.CallStrings().empty());
+    EXPECT_TRUE(desktop.LogMessages().empty());
+}
+
+// What the session's services answer when they will not: KDE's screen locker answers
+// SetActive(false) with false (only the user ends it, by unlocking), a service may refuse
+// outright, and GNOME's inhibition-only name with no X server leaves no way at all.
+TEST(ScreenSaver, ARefusalOfTheSessionsServiceIsTold) {
+    struct Case {
+        const char* name;
+        ActionCode code;
+        QString setActive;  // the peer's answer to SetActive
+        Strings logged;
+    };
+    const std::string declined =
+        "The session's screen saver (org.freedesktop.ScreenSaver) would not stop; it ends "
+        "when you unlock it.";
+    const Case cases[] = {
+        {"KDE's locker stops only for the user",
+         17,
+         "ret = args[0]",
+         {"Last Action 17\tCould not be Initiated\tLast Error 50", "Last Action 17\tSystem Message\t" + declined}},
+        {"refused outright",
+         16,
+         "raise dbus.exceptions.DBusException('Locking is disabled', name='org.freedesktop.DBus.Error.AccessDenied')",
+         {"Last Action 16\tCould not be Initiated\tLast Error 5",
+          "Last Action 16\tSystem Message\tLocking is disabled"}},
+        {"only idle inhibitions",
+         16,
+         "raise dbus.exceptions.DBusException('Only idle inhibitions are taken here', "
+         "name='org.freedesktop.DBus.Error.NotSupported')",
+         {"Last Action 16\tCould not be Initiated\tLast Error 1722",
+          "Last Action 16\tSystem Message\tNo screen saver service of the session takes the request, and there is no "
+          "X server."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env;
+        env.StartSessionBus();
+        MockPeer peer = env.StartSessionObject("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                               "org.freedesktop.ScreenSaver");
+        peer.AddMethod(QString(), "SetActive", "b", "b", c.setActive);
+        peer.AddMethod(QString(), "GetActive", "", "b", "ret = True");
+        CX11WindowSystem windows;
+        CLinuxScreenSaver saver;
+        DesktopEngine desktop(windows, saver);
+
+        EXPECT_EQ(desktop.engine.RunAction(c.code).outcome, ActionResult::Outcome::Refused);
+
+        EXPECT_EQ(desktop.LogMessages(), c.logged);
+        EXPECT_EQ(desktop.fakes.notifier.Bodies().size(), 1u);
+    }
+}
+
 // A service that starts the screen saver but cannot tell whether it runs, and no X server
 // to ask: Stop says that it cannot tell, in a warning box.
 TEST(ScreenSaver, WhenNothingCanTellStopSaysSoInAWarningBox) {
@@ -222,7 +298,9 @@ TEST(MonitorPower, WithoutAnXServerGnomesDisplayConfigIsTheWay) {
     EXPECT_TRUE(desktop.LogMessages().empty());
 }
 
-TEST(MonitorPower, WithNeitherDpmsNorGnomeNothingHappensAndNothingBreaks) {
+// An X server without DPMS (Xvfb) and no display service of the desktop: no way, said
+// before any countdown rather than doing nothing and claiming it.
+TEST(MonitorPower, WithNeitherDpmsNorADesktopServiceTheActionSaysTheDesktopHasNoWay) {
     TestEnvironment env;
     env.StartXvfb();
     env.StartSessionBus();
@@ -231,11 +309,84 @@ TEST(MonitorPower, WithNeitherDpmsNorGnomeNothingHappensAndNothingBreaks) {
     FakeScreenSaver saver;
     DesktopEngine desktop(windows, saver);
 
-    QElapsedTimer timer;
-    timer.start();
-    desktop.engine.RunAction(9);
-    desktop.engine.RunAction(14);
-    EXPECT_GE(timer.elapsed(), 400);
-    EXPECT_EQ(desktop.engine.events, (Strings{"confirm Power Monitor Off", "confirm Power Monitor On"}));
-    EXPECT_TRUE(desktop.LogMessages().empty());
+    EXPECT_EQ(desktop.engine.RunAction(9).outcome, ActionResult::Outcome::Refused);
+    EXPECT_TRUE(desktop.engine.events.empty());
+    EXPECT_EQ(desktop.LogMessages(),
+              (Strings{"Last Action 9\tCould not be Initiated\tLast Error 50",
+                       "Last Action 9\tSystem Message\tThis desktop does not let programs turn the monitor off."}));
+}
+
+TEST(MonitorPower, GnomesRefusalIsTold) {
+    TestEnvironment env;
+    env.StartSessionBus();
+    MockPeer mutter = env.StartSessionObject("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                                             "org.gnome.Mutter.DisplayConfig");
+    mutter.AddMethod(QStringLiteral("org.freedesktop.DBus.Properties"), "Set", "ssv", "",
+                     "raise dbus.exceptions.DBusException('Power save mode is locked', "
+                     "name='org.freedesktop.DBus.Error.AccessDenied')");
+    CX11WindowSystem windows;
+    FakeScreenSaver saver;
+    DesktopEngine desktop(windows, saver);
+
+    const ActionResult result = desktop.engine.RunAction(1009);
+
+    EXPECT_EQ(result.outcome, ActionResult::Outcome::Refused);
+    EXPECT_EQ(result.reason, "Power Monitor Off could not be initiated: Power save mode is locked");
+    EXPECT_EQ(mutter.CallStrings("Set"), Strings{"Set(org.gnome.Mutter.DisplayConfig, PowerSaveMode, 3)"});
+    EXPECT_EQ(desktop.LogMessages(), (Strings{"Last Action 9\tCould not be Initiated\tLast Error 5",
+                                              "Last Action 9\tSystem Message\tPower save mode is locked"}));
+}
+
+namespace {
+
+// KDE Plasma's power management and its global shortcut service, which carries
+// PowerDevil's "Turn Off Screen" action to other programs.
+struct KdeMonitorPeers {
+    explicit KdeMonitorPeers(TestEnvironment& env, const QString& names)
+        : powerDevil(env.StartSessionObject("org.kde.Solid.PowerManagement", "/org/kde/Solid/PowerManagement",
+                                            "org.kde.Solid.PowerManagement")),
+          shortcuts(env.StartSessionObject("org.kde.kglobalaccel", "/component/org_kde_powerdevil",
+                                           "org.kde.kglobalaccel.Component")) {
+        shortcuts.AddMethod(QString(), "shortcutNames", "", "as", "ret = " + names);
+        shortcuts.AddMethod(QString(), "invokeShortcut", "s", "", "");
+    }
+    MockPeer powerDevil;
+    MockPeer shortcuts;
+};
+
+}  // namespace
+
+TEST(MonitorPower, KdeTurnsItOffThroughPowerDevilsActionAndHasNoWayToTurnItOn) {
+    TestEnvironment env;
+    env.StartSessionBus();
+    KdeMonitorPeers kde(env, "['Turn Off Screen', 'Increase Screen Brightness']");
+    CX11WindowSystem windows;
+    FakeScreenSaver saver;
+    DesktopEngine desktop(windows, saver);
+
+    EXPECT_EQ(desktop.engine.RunAction(9).outcome, ActionResult::Outcome::Done);
+    EXPECT_EQ(desktop.engine.RunAction(14).outcome, ActionResult::Outcome::Refused);
+
+    EXPECT_EQ(kde.shortcuts.CallStrings(), (Strings{"shortcutNames()", "invokeShortcut(Turn Off Screen)"}));
+    EXPECT_EQ(desktop.engine.events, Strings{"confirm Power Monitor Off"});
+    EXPECT_EQ(desktop.LogMessages(),
+              (Strings{"Last Action 14\tCould not be Initiated\tLast Error 50",
+                       "Last Action 14\tSystem Message\tThis desktop does not let programs turn the monitor on."}));
+}
+
+// Invoking a shortcut the component lacks would do nothing and say nothing.
+TEST(MonitorPower, WithoutPowerDevilsActionKdeSaysSo) {
+    TestEnvironment env;
+    env.StartSessionBus();
+    KdeMonitorPeers kde(env, "dbus.Array([], signature='s')");
+    CX11WindowSystem windows;
+    FakeScreenSaver saver;
+    DesktopEngine desktop(windows, saver);
+
+    EXPECT_EQ(desktop.engine.RunAction(1009).outcome, ActionResult::Outcome::Refused);
+
+    EXPECT_EQ(kde.shortcuts.CallStrings(), Strings{"shortcutNames()"});
+    EXPECT_EQ(desktop.LogMessages(), (Strings{"Last Action 9\tCould not be Initiated\tLast Error 50",
+                                              "Last Action 9\tSystem Message\tKDE's power management offers no "
+                                              "\"Turn Off Screen\" action here."}));
 }
