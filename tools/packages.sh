@@ -5,7 +5,8 @@ QUILLMERE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-to
 QUILLMERE_TEST_PACKAGES="googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb dbus-daemon dbus-bin
   python3-dbusmock xdotool trayer x11-utils passwd openbox libsm-dev
   libglib2.0-bin desktop-file-utils
-  appstream dpkg-dev libcap2-bin groff-base man-db mmdebstrap"
+  appstream dpkg-dev libcap2-bin groff-base man-db mmdebstrap
+  sway"
 # The fuzz targets: clang and its libFuzzer and sanitizer runtimes.
 QUILLMERE_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 QUILLMERE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64"

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -114,6 +115,30 @@ TEST(Harness, EverythingStartedEndsWithTheEnvironmentEvenWhenATestThrows) {
     for (pid_t pid : pids)
         EXPECT_TRUE(GoneSoon(pid)) << pid;
     EXPECT_FALSE(QDir(root).exists());
+}
+
+// A headless sway that a Wayland client finds through the environment, stopped with it.
+TEST(Harness, SwayRunsHeadlessForTheTestAndEndsWithIt) {
+    pid_t pid = 0;
+    {
+        TestEnvironment env;
+        quillmere::test::SwayCompositor& sway = env.StartSway();
+        pid = sway.Process().Pid();
+        EXPECT_EQ(env.Sway(), &sway);
+        EXPECT_EQ(Env("WAYLAND_DISPLAY"), sway.Socket());
+        EXPECT_TRUE(sway.Socket().startsWith(env.Root() + "/")) << sway.Socket().toStdString();
+        EXPECT_EQ(Env("SWAYSOCK"), sway.IpcSocket());
+        EXPECT_FALSE(qEnvironmentVariableIsSet("DISPLAY"));
+        EXPECT_EQ(sway.OutputsPowered(), (std::map<QString, bool>{{"HEADLESS-1", true}}));
+        EXPECT_TRUE(sway.AppIds().isEmpty());
+        // The plain tool finds it as in a sway session.
+        quillmere::test::ChildProcess& version = env.StartProcess({"swaymsg", "-t", "get_version"});
+        EXPECT_EQ(version.WaitForExit(10000), std::optional<int>(0)) << version.LogText().toStdString();
+        EXPECT_THROW(env.StartSway(), std::runtime_error);
+    }
+    EXPECT_TRUE(GoneSoon(pid));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("SWAYSOCK"));
 }
 
 TEST(Harness, MockCallsReadBackAsText) {
