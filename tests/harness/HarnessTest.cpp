@@ -8,6 +8,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include <QFile>
 
 #include "harness/TestEnvironment.h"
+#include "harness/WaylandTestClient.h"
 
 using quillmere::test::MockPeer;
 using quillmere::test::TestEnvironment;
@@ -139,6 +141,21 @@ TEST(Harness, SwayRunsHeadlessForTheTestAndEndsWithIt) {
     EXPECT_TRUE(GoneSoon(pid));
     EXPECT_FALSE(qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
     EXPECT_FALSE(qEnvironmentVariableIsSet("SWAYSOCK"));
+}
+
+// The Wayland test client's windows appear under their app ids and record a close request
+// (sway's kill is xdg_toplevel.close for them) without closing.
+TEST(Harness, WaylandTestClientShowsItsWindowsAndRecordsCloseRequests) {
+    TestEnvironment env;
+    quillmere::test::SwayCompositor& sway = env.StartSway();
+    quillmere::test::WaylandTestClient client(env, {"browser:firefox", "dialog:firefox:t", "term:foot"});
+    QStringList appIds = sway.AppIds();
+    appIds.sort();
+    EXPECT_EQ(appIds, (QStringList{"firefox", "firefox", "foot"}));
+    sway.Message({"[app_id=foot]", "kill"});
+    EXPECT_EQ(client.WaitForCloses({"term"}), std::set<std::string>{"term"});
+    EXPECT_TRUE(sway.AppIds().contains("foot"));
+    EXPECT_TRUE(client.Process().IsRunning());
 }
 
 TEST(Harness, MockCallsReadBackAsText) {
