@@ -2,7 +2,7 @@
 QUILLMERE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-multimedia-dev libqt6dbus6
   libqt6network6 libgl-dev libxkbcommon-dev libxcb1-dev libxcb-dpms0-dev libxcb-screensaver0-dev
   libglib2.0-dev gsettings-desktop-schemas xdg-user-dirs
-  libwayland-dev libwayland-bin wayland-protocols"
+  libwayland-dev libwayland-bin wayland-protocols qt6-wayland"
 QUILLMERE_TEST_PACKAGES="googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb dbus-daemon dbus-bin
   python3-dbusmock xdotool trayer x11-utils passwd openbox libsm-dev
   libglib2.0-bin desktop-file-utils
