@@ -220,8 +220,13 @@ ActionResult CAppEngine::PowerRequestResult(PowerKind kind, const std::string& n
     if (error == 0 || error == IPowerSession::kUnanswered)
         return {};
     // Read at once, before anything else asks the system.
-    const std::string words = MessageLine(services_.power.RefusalMessage());
-    return Refuse(RefusedKindValue(kind), error, words,
+    return RefuseInSystemWords(RefusedKindValue(kind), name, error, services_.power.RefusalMessage());
+}
+
+ActionResult CAppEngine::RefuseInSystemWords(int loggedValue, const std::string& name, unsigned error,
+                                             const std::string& systemWords) {
+    const std::string words = MessageLine(systemWords);
+    return Refuse(loggedValue, error, words,
                   name + " could not be initiated: " + (words.empty() ? "error " + std::to_string(error) : words));
 }
 
@@ -358,7 +363,8 @@ ActionResult CAppEngine::MonitorPower(ActionCode code, bool on) {
         return ActionResult::Cancelled();
     // The confirmation's own window goes first, or its closing would wake the monitor.
     services_.windows.Pause(200);
-    services_.windows.SetMonitorPower(on);
+    if (const unsigned error = services_.windows.SetMonitorPower(on))
+        return RefuseInSystemWords(code, EngineActionName(code), error, services_.windows.MonitorPowerRefusal());
     return {};
 }
 

@@ -196,6 +196,10 @@ private:
     ActionResult PowerRequestResult(PowerKind kind, const std::string& name, unsigned error);
     // The refusal's lines (the number and, when there are any, the words) and the notice.
     ActionResult Refuse(int loggedValue, unsigned error, const std::string& words, const std::string& notice);
+    // A refusal in the system's own words (made one line), the user told "<name> could not be
+    // initiated: " with them, or with the error's number where it gave none.
+    ActionResult RefuseInSystemWords(int loggedValue, const std::string& name, unsigned error,
+                                     const std::string& systemWords);
     // The suspend routines share their steps: Initiated, the confirmation, the request, and
     // Completed for a request the system took or the failure line for a refusal.
     ActionResult SuspendAction(PowerKind kind, const std::string& name);

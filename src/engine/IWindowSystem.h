@@ -30,8 +30,11 @@ public:
     virtual void RequestClose(WindowId window) = 0;
     // False where this desktop gives programs no way to turn the monitor off or on.
     virtual bool CanSetMonitorPower() { return true; }
-    // Turns the monitor off or on; nothing happens where the display cannot do it.
-    virtual void SetMonitorPower(bool on) = 0;
+    // Turns the monitor off or on: 0 when done (also where the display cannot do it and
+    // says nothing of it), else the error code of the refusal (the README's numbers).
+    virtual unsigned SetMonitorPower(bool on) = 0;
+    // The desktop's own words on why the last SetMonitorPower was refused, when it gave any.
+    virtual std::string MonitorPowerRefusal() const { return {}; }
     // Waits the time with the program's window still served.
     virtual void Pause(int milliseconds) = 0;
 };

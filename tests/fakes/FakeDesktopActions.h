@@ -12,7 +12,8 @@
 namespace quillmere::test {
 
 // The desktop's windows as the test sets them; records the close requests, monitor
-// changes and pauses in one ordered list ("close ID", "monitor on|off", "pause MS").
+// changes and pauses in one ordered list ("close ID", "monitor on|off", "pause MS"); the
+// monitor's refusal as the test sets it.
 class FakeWindowSystem : public IWindowSystem {
 public:
     bool SeesWindows() override { return seesWindows; }
@@ -22,12 +23,18 @@ public:
         return windows;
     }
     void RequestClose(WindowId window) override { events.push_back("close " + std::to_string(window)); }
-    void SetMonitorPower(bool on) override { events.push_back(on ? "monitor on" : "monitor off"); }
+    unsigned SetMonitorPower(bool on) override {
+        events.push_back(on ? "monitor on" : "monitor off");
+        return monitorError;
+    }
+    std::string MonitorPowerRefusal() const override { return monitorRefusal; }
     void Pause(int milliseconds) override { events.push_back("pause " + std::to_string(milliseconds)); }
 
     std::vector<Window> windows;
     bool seesWindows = true;
     bool monitorPower = true;
+    unsigned monitorError = 0;
+    std::string monitorRefusal;
     std::vector<std::string> events;
 };
 

@@ -81,7 +81,10 @@ void CX11WindowSystem::RequestClose(WindowId window) {
         xcb_send_event_checked(c, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event)));
 }
 
-void CX11WindowSystem::SetMonitorPower(bool on) { monitor_.Set(on); }
+unsigned CX11WindowSystem::SetMonitorPower(bool on) {
+    monitor_.Set(on);
+    return 0;
+}
 
 void CX11WindowSystem::Pause(int milliseconds) {
     if (!QCoreApplication::instance()) {

@@ -24,7 +24,7 @@ public:
     // close it is to kill its program, and that is no polite request.
     void RequestClose(WindowId window) override;
     bool CanSetMonitorPower() override { return monitor_.HasWay(); }
-    void SetMonitorPower(bool on) override;
+    unsigned SetMonitorPower(bool on) override;
     void Pause(int milliseconds) override;
 
 private:

@@ -30,10 +30,11 @@ void CWin32WindowSystem::RequestClose(WindowId window) {
     CurrentMachineCalls().postMessageA(Handle(window), WM_CLOSE, 0, 0);
 }
 
-void CWin32WindowSystem::SetMonitorPower(bool on) {
-    if (!mainWindow_)
-        return;
-    CurrentMachineCalls().postMessageA(mainWindow_, WM_SYSCOMMAND, SC_MONITORPOWER, on ? -1 : 2);
+unsigned CWin32WindowSystem::SetMonitorPower(bool on) {
+    // The main window's default handling passes the request on; nothing comes back.
+    if (mainWindow_)
+        CurrentMachineCalls().postMessageA(mainWindow_, WM_SYSCOMMAND, SC_MONITORPOWER, on ? -1 : 2);
+    return 0;
 }
 
 void CWin32WindowSystem::Pause(int milliseconds) {

@@ -20,7 +20,7 @@ public:
     // WM_CLOSE with both parameters 0, posted.
     void RequestClose(WindowId window) override;
     // WM_SYSCOMMAND SC_MONITORPOWER with 2 (off) or -1 (on), posted to the main window.
-    void SetMonitorPower(bool on) override;
+    unsigned SetMonitorPower(bool on) override;
     // The thread's messages are served meanwhile: the confirmation that just closed
     // leaves the main window to repaint, and the clock's tick stays on time.
     void Pause(int milliseconds) override;
