@@ -5,9 +5,10 @@
 namespace quillmere {
 namespace {
 
-// Internet Explorer's frame; Firefox's on Windows and on X11 (the class part of WM_CLASS).
+// Internet Explorer's frame; Firefox's on Windows, on X11 (the class part of WM_CLASS) and
+// on Wayland (the app id: Debian's, its ESR's, the Flatpak's).
 constexpr const char* kInternetExplorer[] = {"IEFrame"};
-constexpr const char* kFirefox[] = {"MozillaUIWindowClass", "firefox", "firefox-esr"};
+constexpr const char* kFirefox[] = {"MozillaUIWindowClass", "firefox", "firefox-esr", "org.mozilla.firefox"};
 
 bool SameText(const std::string& a, const char* b) {
     std::size_t i = 0;
