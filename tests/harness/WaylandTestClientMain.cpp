@@ -16,6 +16,7 @@
 
 #include <wayland-client.h>
 
+#include "harness/WindowSpec.h"
 #include "xdg-shell-client.h"
 
 namespace {
@@ -112,18 +113,6 @@ void OnToplevelClose(void* data, xdg_toplevel*) {
 const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose, OnToplevelBounds,
                                                  OnToplevelCapabilities};
 
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
-    std::string::size_type at = 0;
-    for (;;) {
-        const std::string::size_type end = text.find(':', at);
-        parts.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        if (end == std::string::npos)
-            return parts;
-        at = end + 1;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +133,7 @@ int main(int argc, char** argv) {
     xdg_wm_base_add_listener(client.globals.wmBase, &kWmBaseListener, nullptr);
 
     for (int i = 1; i < argc; ++i) {
-        const std::vector<std::string> parts = Split(argv[i]);
+        const std::vector<std::string> parts = quillmere::test::WindowSpecFields(argv[i]);
         if (parts.size() < 2) {
             std::fprintf(stderr, "bad window: %s\n", argv[i]);
             return 2;
