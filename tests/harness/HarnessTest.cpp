@@ -124,7 +124,8 @@ TEST(Harness, SwayRunsHeadlessForTheTestAndEndsWithIt) {
     pid_t pid = 0;
     {
         TestEnvironment env;
-        quillmere::test::SwayCompositor& sway = env.StartSway();
+        // A test's own lines come after the harness's.
+        quillmere::test::SwayCompositor& sway = env.StartSway("output HEADLESS-1 scale 2\n");
         pid = sway.Process().Pid();
         EXPECT_EQ(env.Sway(), &sway);
         EXPECT_EQ(Env("WAYLAND_DISPLAY"), sway.Socket());
@@ -132,6 +133,7 @@ TEST(Harness, SwayRunsHeadlessForTheTestAndEndsWithIt) {
         EXPECT_EQ(Env("SWAYSOCK"), sway.IpcSocket());
         EXPECT_FALSE(qEnvironmentVariableIsSet("DISPLAY"));
         EXPECT_EQ(sway.OutputsPowered(), (std::map<QString, bool>{{"HEADLESS-1", true}}));
+        EXPECT_EQ(sway.Query("get_outputs")[0]["scale"].toDouble(), 2.0);
         EXPECT_TRUE(sway.AppIds().isEmpty());
         // The plain tool finds it as in a sway session.
         quillmere::test::ChildProcess& version = env.StartProcess({"swaymsg", "-t", "get_version"});

@@ -112,17 +112,6 @@ bool SwayCompositor::WaitForAppId(const QString& appId, int timeoutMs) const {
     return true;
 }
 
-bool SwayCompositor::WaitForNoAppId(const QString& appId, int timeoutMs) const {
-    QElapsedTimer timer;
-    timer.start();
-    while (AppIds().contains(appId)) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        Rest();
-    }
-    return true;
-}
-
 std::map<QString, bool> SwayCompositor::OutputsPowered() const {
     std::map<QString, bool> powered;
     for (const QJsonValue output : Query(QStringLiteral("get_outputs")).toArray()) {

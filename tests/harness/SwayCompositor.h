@@ -28,9 +28,9 @@ class ChildProcess;
 
 class SwayCompositor {
 public:
-    // Starts sway with the config text (a minimal one when empty: no Xwayland) in a runtime
-    // folder of its own below runtimeDir; returns once it answers on its IPC socket with an
-    // output. Throws std::runtime_error with sway's output when it does not come up.
+    // Waits for the sway the process runs, with runtimeDir as its XDG_RUNTIME_DIR, until it
+    // answers on its IPC socket with an output. Throws std::runtime_error with sway's output
+    // when it does not come up.
     SwayCompositor(ChildProcess& process, QString runtimeDir);
 
     ChildProcess& Process() { return process_; }
@@ -49,14 +49,12 @@ public:
     QStringList AppIds() const;
     // Polls (processing events) until a window of that app id is in the tree.
     bool WaitForAppId(const QString& appId, int timeoutMs = 10000) const;
-    // Polls until no window of that app id is left in the tree.
-    bool WaitForNoAppId(const QString& appId, int timeoutMs = 10000) const;
     // Each output's name and whether it is powered ("dpms" in get_outputs).
     std::map<QString, bool> OutputsPowered() const;
     // sway's debug log so far.
     QString Log() const;
 
-    // The text of the config the harness starts sway with when the test gives none.
+    // The config the harness starts sway with, before the lines a test adds.
     static QString MinimalConfig();
 
 private:

@@ -246,7 +246,7 @@ void TestEnvironment::StartXvfb() {
     SetVariable("DISPLAY", display_);
 }
 
-SwayCompositor& TestEnvironment::StartSway(const QString& config) {
+SwayCompositor& TestEnvironment::StartSway(const QString& extraConfig) {
     if (sway_)
         throw Failure("StartSway: this environment already has a compositor");
     const QString runtime = Root() + QStringLiteral("/sway-runtime");
@@ -254,7 +254,7 @@ SwayCompositor& TestEnvironment::StartSway(const QString& config) {
     const QString configPath = Root() + QStringLiteral("/sway.conf");
     QFile file(configPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write((config.isEmpty() ? SwayCompositor::MinimalConfig() : config).toUtf8()) < 0)
+        file.write((SwayCompositor::MinimalConfig() + extraConfig).toUtf8()) < 0)
         throw Failure("cannot write " + configPath);
     file.close();
 

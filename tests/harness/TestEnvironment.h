@@ -69,10 +69,11 @@ public:
     // lock files make that safe between tests running in parallel); returns once the
     // display accepts connections, with DISPLAY exported (":N").
     void StartXvfb();
-    // sway headless (see SwayCompositor.h) with its own runtime folder, the config text
-    // given or a minimal one (no Xwayland); returns once it answers, with WAYLAND_DISPLAY
-    // (the absolute path of its socket) and SWAYSOCK exported. Once per environment.
-    SwayCompositor& StartSway(const QString& config = QString());
+    // sway headless (see SwayCompositor.h) with its own runtime folder and a minimal config
+    // (no Xwayland) followed by the lines given (key bindings, say); returns once it
+    // answers, with WAYLAND_DISPLAY (the absolute path of its socket) and SWAYSOCK exported.
+    // Once per environment.
+    SwayCompositor& StartSway(const QString& extraConfig = QString());
     // dbus-daemon --nofork with <type>system</type> (or session) and an allow-all policy,
     // listening in the temporary tree; exports DBUS_SYSTEM_BUS_ADDRESS
     // (DBUS_SESSION_BUS_ADDRESS). Once per environment each.
