@@ -16,7 +16,7 @@
 
 #include <wayland-client.h>
 
-#include "harness/WindowSpec.h"
+#include "harness/WindowArgument.h"
 #include "xdg-shell-client.h"
 
 namespace {
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     xdg_wm_base_add_listener(client.globals.wmBase, &kWmBaseListener, nullptr);
 
     for (int i = 1; i < argc; ++i) {
-        const std::vector<std::string> parts = quillmere::test::WindowSpecFields(argv[i]);
+        const std::vector<std::string> parts = quillmere::test::WindowArgumentFields(argv[i]);
         if (parts.size() < 2) {
             std::fprintf(stderr, "bad window: %s\n", argv[i]);
             return 2;

@@ -8,7 +8,7 @@
 
 #include <xcb/xcb.h>
 
-#include "harness/WindowSpec.h"
+#include "harness/WindowArgument.h"
 #include "harness/X11Atom.h"
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::map<xcb_window_t, std::string> labels;
     xcb_window_t first = XCB_WINDOW_NONE;
     for (int i = 1; i < argc; ++i) {
-        const std::vector<std::string> parts = quillmere::test::WindowSpecFields(argv[i]);
+        const std::vector<std::string> parts = quillmere::test::WindowArgumentFields(argv[i]);
         if (parts.size() < 3) {
             std::fprintf(stderr, "bad window: %s\n", argv[i]);
             return 2;

@@ -6,7 +6,7 @@
 namespace quillmere::test {
 
 // The fields of a test client's window argument, LABEL:...: the text between the colons.
-inline std::vector<std::string> WindowSpecFields(const std::string& text) {
+inline std::vector<std::string> WindowArgumentFields(const std::string& text) {
     std::vector<std::string> parts;
     std::string::size_type at = 0;
     for (;;) {
