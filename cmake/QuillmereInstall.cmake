@@ -91,9 +91,9 @@ if(QUILLMERE_WITH_QT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # What shlibdeps cannot see: the platform plugins Qt loads at run time (xcb), and the
-  # D-Bus module those plugins need for the tray.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6dbus6")
+  # What shlibdeps cannot see: the platform plugins Qt loads at run time (xcb, and Wayland
+  # for a Wayland session), and the D-Bus module those plugins need for the tray.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, libqt6dbus6")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcap2-bin, gsettings-desktop-schemas, xdg-utils")
   # The long description only: CPack puts the summary above it.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillmere lives in the notification area and ends, suspends or changes the

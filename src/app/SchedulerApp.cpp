@@ -17,6 +17,7 @@
 #include "frame/TrayIcon.h"
 #include "hotkeys/HotKeysHost.h"
 #include "platform/PlatformServices.h"
+#include "platform/linux/WaylandPluginCheck.h"
 #include "qt/LocalText.h"
 #include "schedule/ScheduleDialogs.h"
 #include "schedule/ScheduleModel.h"
@@ -42,13 +43,20 @@ QtMessageHandler g_handlerBeforeWatch = nullptr;
 CSchedulerApp* g_app = nullptr;
 QtMessageHandler g_handlerBeforeApp = nullptr;
 
+// A Wayland session without Qt's Wayland platform plugin: told at the start, and again
+// should no display open because of it.
+bool g_waylandPluginMissing = false;
+
 // Qt reports a window system that cannot come up as a fatal message, then aborts.
 void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
         g_handlerBeforeWatch(type, context, message);
         return;
     }
-    std::fprintf(stderr, "%s: no display could be opened\n", kAppTitle);
+    if (g_waylandPluginMissing)
+        std::fprintf(stderr, "%s: no display could be opened: %s\n", kAppTitle, CWaylandPluginCheck::kNoDisplayReason);
+    else
+        std::fprintf(stderr, "%s: no display could be opened\n", kAppTitle);
     std::fflush(stderr);
     // Nothing is open yet that an orderly exit would have to close.
     std::_Exit(1);
@@ -56,7 +64,14 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 
 }  // namespace
 
-void CSchedulerApp::ExitCleanlyWithoutDisplay() { g_handlerBeforeWatch = qInstallMessageHandler(ExitOnFatalMessage); }
+void CSchedulerApp::ExitCleanlyWithoutDisplay() {
+    g_waylandPluginMissing = CWaylandPluginCheck::PluginMissing(CWaylandPluginCheck::Gather());
+    if (g_waylandPluginMissing) {
+        std::fprintf(stderr, "%s: %s\n", kAppTitle, CWaylandPluginCheck::kMissingNotice);
+        std::fflush(stderr);
+    }
+    g_handlerBeforeWatch = qInstallMessageHandler(ExitOnFatalMessage);
+}
 
 CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     : QApplication(argc, argv), commandLine_(JoinArguments(argc, argv)), services_(CreatePlatformServices()) {
@@ -66,6 +81,9 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     }
     setApplicationName(QString::fromLatin1(kAppTitle));
     setOrganizationName(QString::fromLatin1(kAppTitle));
+    // The window's app id on Wayland, so that docks and the desktop tie it to its launcher;
+    // on X11 the class, the application name, is the entry's StartupWMClass.
+    setDesktopFileName(QString::fromLatin1(kDesktopEntryId));
     setQuitOnLastWindowClosed(false);
     setWindowIcon(CTrayIcon::ProgramIcon());
     settings_.SetPaths(services_->paths.get());

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 #include <QFile>
 
 #include "harness/TestEnvironment.h"
+#include "harness/WaylandTestClient.h"
 
 using quillmere::test::MockPeer;
 using quillmere::test::TestEnvironment;
@@ -114,6 +117,47 @@ TEST(Harness, EverythingStartedEndsWithTheEnvironmentEvenWhenATestThrows) {
     for (pid_t pid : pids)
         EXPECT_TRUE(GoneSoon(pid)) << pid;
     EXPECT_FALSE(QDir(root).exists());
+}
+
+// A headless sway that a Wayland client finds through the environment, stopped with it.
+TEST(Harness, SwayRunsHeadlessForTheTestAndEndsWithIt) {
+    pid_t pid = 0;
+    {
+        TestEnvironment env;
+        // A test's own lines come after the harness's.
+        quillmere::test::SwayCompositor& sway = env.StartSway("output HEADLESS-1 scale 2\n");
+        pid = sway.Process().Pid();
+        EXPECT_EQ(env.Sway(), &sway);
+        EXPECT_EQ(Env("WAYLAND_DISPLAY"), sway.Socket());
+        EXPECT_TRUE(sway.Socket().startsWith(env.Root() + "/")) << sway.Socket().toStdString();
+        EXPECT_EQ(Env("SWAYSOCK"), sway.IpcSocket());
+        EXPECT_FALSE(qEnvironmentVariableIsSet("DISPLAY"));
+        EXPECT_EQ(sway.OutputsPowered(), (std::map<QString, bool>{{"HEADLESS-1", true}}));
+        EXPECT_EQ(sway.Query("get_outputs")[0]["scale"].toDouble(), 2.0);
+        EXPECT_TRUE(sway.AppIds().isEmpty());
+        // The plain tool finds it as in a sway session.
+        quillmere::test::ChildProcess& version = env.StartProcess({"swaymsg", "-t", "get_version"});
+        EXPECT_EQ(version.WaitForExit(10000), std::optional<int>(0)) << version.LogText().toStdString();
+        EXPECT_THROW(env.StartSway(), std::runtime_error);
+    }
+    EXPECT_TRUE(GoneSoon(pid));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("SWAYSOCK"));
+}
+
+// The Wayland test client's windows appear under their app ids and record a close request
+// (sway's kill is xdg_toplevel.close for them) without closing.
+TEST(Harness, WaylandTestClientShowsItsWindowsAndRecordsCloseRequests) {
+    TestEnvironment env;
+    quillmere::test::SwayCompositor& sway = env.StartSway();
+    quillmere::test::WaylandTestClient client(env, {"browser:firefox", "dialog:firefox:t", "term:foot"});
+    QStringList appIds = sway.AppIds();
+    appIds.sort();
+    EXPECT_EQ(appIds, (QStringList{"firefox", "firefox", "foot"}));
+    sway.Message({"[app_id=foot]", "kill"});
+    EXPECT_EQ(client.WaitForCloses({"term"}), std::set<std::string>{"term"});
+    EXPECT_TRUE(sway.AppIds().contains("foot"));
+    EXPECT_TRUE(client.Process().IsRunning());
 }
 
 TEST(Harness, MockCallsReadBackAsText) {

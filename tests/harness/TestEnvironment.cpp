@@ -129,9 +129,9 @@ TestEnvironment::TestEnvironment() : dir_(QDir::tempPath() + QStringLiteral("/qu
         const QString dead = QStringLiteral("unix:path=") + Root() + QStringLiteral("/no-bus-here");
         SetVariable("DBUS_SYSTEM_BUS_ADDRESS", dead);
         SetVariable("DBUS_SESSION_BUS_ADDRESS", dead);
-        for (const char* name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_ID", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
-              "DESKTOP_SESSION", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE", "SESSION_MANAGER"})
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_ID", "XDG_CURRENT_DESKTOP",
+                                 "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "DBUS_STARTER_ADDRESS",
+                                 "DBUS_STARTER_BUS_TYPE", "WAYLAND_SOCKET", "SWAYSOCK", "SESSION_MANAGER"})
             UnsetVariable(name);
     } catch (...) {
         RestoreVariables();
@@ -244,6 +244,43 @@ void TestEnvironment::StartXvfb() {
     children_.push_back(std::move(child));
     display_ = QStringLiteral(":%1").arg(display);
     SetVariable("DISPLAY", display_);
+}
+
+SwayCompositor& TestEnvironment::StartSway(const QString& extraConfig) {
+    if (sway_)
+        throw Failure("StartSway: this environment already has a compositor");
+    const QString runtime = Root() + QStringLiteral("/sway-runtime");
+    MakeFolder(runtime, 0700);
+    const QString configPath = Root() + QStringLiteral("/sway.conf");
+    QFile file(configPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write((SwayCompositor::MinimalConfig() + extraConfig).toUtf8()) < 0)
+        throw Failure("cannot write " + configPath);
+    file.close();
+
+    // Headless, drawn in memory, with no input devices; the test's display, if any, is
+    // none of its business.
+    QStringList argv{"env",
+                     "-u",
+                     "DISPLAY",
+                     "-u",
+                     "WAYLAND_DISPLAY",
+                     "XDG_RUNTIME_DIR=" + runtime,
+                     "WLR_BACKENDS=headless",
+                     "WLR_LIBINPUT_NO_DEVICES=1",
+                     "WLR_RENDERER=pixman"};
+    // sway will not run with root's rights; in a user namespace of its own it has none.
+    if (::geteuid() == 0)
+        argv << "unshare"
+             << "--user";
+    argv << "sway"
+         << "--debug"
+         << "--config" << configPath;
+    children_.push_back(std::make_unique<ChildProcess>(argv, NewLogPath(QStringLiteral("sway"))));
+    sway_ = std::make_unique<SwayCompositor>(*children_.back(), runtime);
+    SetVariable("WAYLAND_DISPLAY", sway_->Socket());
+    SetVariable("SWAYSOCK", sway_->IpcSocket());
+    return *sway_;
 }
 
 QString TestEnvironment::StartBus(const char* type) {

@@ -19,6 +19,7 @@
 // - Every Start... throws std::runtime_error with a clear text when a tool is missing
 //   (Xvfb, dbus-daemon, /usr/bin/python3 with dbusmock) or does not come up in time; the
 //   message carries the tool's own output. Under GoogleTest that fails the test.
+// - WAYLAND_DISPLAY and SWAYSOCK stay unset until StartSway.
 // - Until StartSystemBus / StartSessionBus, DBUS_SYSTEM_BUS_ADDRESS and
 //   DBUS_SESSION_BUS_ADDRESS name a socket that does not exist, so nothing can reach the
 //   machine's real buses; DISPLAY and WAYLAND_DISPLAY are unset until StartXvfb.
@@ -40,6 +41,7 @@
 
 #include "harness/ChildProcess.h"
 #include "harness/MockPeer.h"
+#include "harness/SwayCompositor.h"
 
 namespace quillmere::test {
 
@@ -53,8 +55,8 @@ public:
     // empty power/ folder, so nothing ever writes the real /sys/power/state or the real
     // clock's wake alarm, nor reads the real power supplies), the two dead bus addresses;
     // unsets DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_ID, XDG_CURRENT_DESKTOP,
-    // XDG_SESSION_DESKTOP, DESKTOP_SESSION, DBUS_STARTER_ADDRESS, DBUS_STARTER_BUS_TYPE and
-    // SESSION_MANAGER (a program would join the desktop's own session manager, which can
+    // XDG_SESSION_DESKTOP, DESKTOP_SESSION, DBUS_STARTER_ADDRESS, DBUS_STARTER_BUS_TYPE,
+    // WAYLAND_SOCKET, SWAYSOCK and SESSION_MANAGER (a program would join the desktop's own session manager, which can
     // save or end it).
     TestEnvironment();
     // Stops every child in the reverse order of starting (each one's whole process group),
@@ -67,6 +69,11 @@ public:
     // lock files make that safe between tests running in parallel); returns once the
     // display accepts connections, with DISPLAY exported (":N").
     void StartXvfb();
+    // sway headless (see SwayCompositor.h) with its own runtime folder and a minimal config
+    // (no Xwayland) followed by the lines given (key bindings, say); returns once it
+    // answers, with WAYLAND_DISPLAY (the absolute path of its socket) and SWAYSOCK exported.
+    // Once per environment.
+    SwayCompositor& StartSway(const QString& extraConfig = QString());
     // dbus-daemon --nofork with <type>system</type> (or session) and an allow-all policy,
     // listening in the temporary tree; exports DBUS_SYSTEM_BUS_ADDRESS
     // (DBUS_SESSION_BUS_ADDRESS). Once per environment each.
@@ -112,6 +119,7 @@ public:
     QString TempDir() const;
     QString SysfsRoot() const;
     QString Display() const { return display_; }                    // empty before StartXvfb
+    SwayCompositor* Sway() const { return sway_.get(); }            // none before StartSway
     QString SystemBusAddress() const { return systemBusAddress_; }  // empty before StartSystemBus
     QString SessionBusAddress() const { return sessionBusAddress_; }
 
@@ -128,6 +136,7 @@ private:
     std::vector<std::pair<QByteArray, std::optional<QByteArray>>> saved_;
     std::deque<std::unique_ptr<ChildProcess>> children_;
     QString display_;
+    std::unique_ptr<SwayCompositor> sway_;
     QString systemBusAddress_;
     QString sessionBusAddress_;
     int logSerial_ = 0;

@@ -14,32 +14,19 @@
 // window manager leaves a client. The windows stay open when asked to close.
 
 #include <cstdint>
-#include <set>
 #include <string>
 
-#include <QStringList>
-
-#include "harness/TestEnvironment.h"
+#include "harness/CloseRecordingClient.h"
 
 namespace quillmere::test {
 
-class X11TestClient {
+class X11TestClient : public CloseRecordingClient {
 public:
     // Starts the client on the environment's display and waits until its windows are
     // mapped; throws std::runtime_error when it does not come up.
     X11TestClient(TestEnvironment& env, const QStringList& windows);
 
     std::uint32_t Id(const std::string& label) const;
-    ChildProcess& Process() { return process_; }
-    // The labels of the windows that received WM_DELETE_WINDOW, each once.
-    std::set<std::string> Closed() const;
-    // Waits until at least these windows were asked to close, then a little longer for any
-    // request that should not come; the labels closed by then.
-    std::set<std::string> WaitForCloses(const std::set<std::string>& expected, int timeoutMs = 5000) const;
-
-private:
-    ChildProcess& process_;
-    QStringList lines_;
 };
 
 }  // namespace quillmere::test

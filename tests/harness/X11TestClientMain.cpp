@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include "harness/WindowArgument.h"
 #include "harness/X11Atom.h"
 #include <cstdio>
 #include <cstdlib>
@@ -19,18 +20,6 @@
 namespace {
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) { return quillmere::test::X11Atom(c, name); }
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
-    std::string::size_type at = 0;
-    for (;;) {
-        const std::string::size_type end = text.find(':', at);
-        parts.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        if (end == std::string::npos)
-            return parts;
-        at = end + 1;
-    }
-}
 
 xcb_window_t MakeWindow(xcb_connection_t* c, xcb_screen_t* screen, xcb_window_t parent) {
     const xcb_window_t window = xcb_generate_id(c);
@@ -60,7 +49,7 @@ int main(int argc, char** argv) {
     std::map<xcb_window_t, std::string> labels;
     xcb_window_t first = XCB_WINDOW_NONE;
     for (int i = 1; i < argc; ++i) {
-        const std::vector<std::string> parts = Split(argv[i]);
+        const std::vector<std::string> parts = quillmere::test::WindowArgumentFields(argv[i]);
         if (parts.size() < 3) {
             std::fprintf(stderr, "bad window: %s\n", argv[i]);
             return 2;

@@ -11,11 +11,16 @@
 
 namespace quillmere::test {
 
-ProgramUnderTest::ProgramUnderTest(TestEnvironment& env) : env_(env) {
+ProgramUnderTest::ProgramUnderTest(TestEnvironment& env, Screen screen) : env_(env) {
     env_.SetVariable("LC_ALL", QStringLiteral("en_US.UTF-8"));
     env_.SetVariable("LANG", QStringLiteral("en_US.UTF-8"));
-    env_.SetVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
-    env_.StartXvfb();
+    if (screen == Screen::Wayland) {
+        env_.SetVariable("QT_QPA_PLATFORM", QStringLiteral("wayland"));
+        env_.StartSway();
+    } else {
+        env_.SetVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+        env_.StartXvfb();
+    }
     env_.StartSystemBus();
     env_.StartSessionBus();
     WriteSettingsFile();

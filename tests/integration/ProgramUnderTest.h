@@ -10,13 +10,16 @@
 
 namespace quillmere::test {
 
-// The real program in a test's private world: an X display, private buses, a logind
-// mock, the en_US locale; helpers to start it, read its log and drive its windows. Its
+// The real program in a test's private world: an X display (or a headless sway, with the
+// program on Qt's Wayland platform), private buses, the en_US locale; helpers to start it,
+// read its log and drive its windows. Its
 // settings file starts with the tip of the day turned off at start-up ("[Tip]
 // StartUp=1"), or its modal window would stand in the way of every test.
 class ProgramUnderTest {
 public:
-    explicit ProgramUnderTest(TestEnvironment& env);
+    enum class Screen { X11, Wayland };
+
+    explicit ProgramUnderTest(TestEnvironment& env, Screen screen = Screen::X11);
 
     // Starts build/bin/quillmere with the arguments; owned by the environment.
     ChildProcess& Start(const QStringList& arguments);

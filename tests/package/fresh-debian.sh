@@ -108,6 +108,8 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$(basenam
     { cat "$work/apt.log" >&2; fail "apt-get install"; }
 grep -E '^(Setting up|quillmere:)' "$work/apt.log" | grep -E 'quillmere|libcap2-bin' || true
 [ -x "$root/usr/bin/quillmere" ] || fail "no /usr/bin/quillmere after the install"
+ls "$root"/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+    fail "Qt's Wayland platform plugin did not come with the package"
 echo "   capabilities: $(in_root getcap /usr/bin/quillmere 2>/dev/null || echo none)"
 done_step
 

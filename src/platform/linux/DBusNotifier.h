@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/INotifier.h"
+#include "settings/AppTitle.h"
 
 namespace quillmere {
 
@@ -13,7 +14,7 @@ class CDBusNotifier : public INotifier {
 public:
     static constexpr int kBusTimeoutMs = 5000;
     // The program's desktop entry, which names its icon.
-    static constexpr const char* kDesktopEntry = "org.quillmere.Quillmere";
+    static constexpr const char* kDesktopEntry = kDesktopEntryId;
 
     bool Notify(const Notification& notification) override;
 

@@ -14,6 +14,7 @@
 #include "platform/linux/LinuxSystemSettings.h"
 #include "platform/linux/LinuxTrayHost.h"
 #include "platform/linux/LinuxWakeTimers.h"
+#include "platform/linux/LinuxWindowSystem.h"
 #include "platform/linux/LocalInstanceChannel.h"
 #include "platform/linux/NetworkManagerDialUp.h"
 #include "platform/linux/PosixFileSystem.h"
@@ -25,7 +26,6 @@
 #include "platform/linux/UnixSignalWatcher.h"
 #include "platform/linux/X11DisplayConnection.h"
 #include "platform/linux/X11KeyboardLocks.h"
-#include "platform/linux/X11WindowSystem.h"
 #include "platform/linux/XdgAutostart.h"
 #include "settings/AppTitle.h"
 
@@ -61,7 +61,7 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->powerStatus = std::make_unique<CLinuxPowerStatus>(SysfsPath("/class/power_supply"));
     services->proxy = MakeLinuxProxySettings();
     services->dialUp = std::make_unique<CNetworkManagerDialUp>();
-    services->windows = std::make_unique<CX11WindowSystem>();
+    services->windows = std::make_unique<CLinuxWindowSystem>();
     services->screenSaver = std::make_unique<CLinuxScreenSaver>();
     services->launchers = std::make_unique<CDesktopEntryLaunchers>();
     services->notifier = std::make_unique<CDBusNotifier>();

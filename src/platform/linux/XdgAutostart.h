@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/IAutostart.h"
+#include "settings/AppTitle.h"
 
 namespace quillmere {
 
@@ -13,7 +14,7 @@ class IFileSystem;
 // program uses. One marked Hidden=true is switched off. The file system outlives this.
 class CXdgAutostart : public IAutostart {
 public:
-    static constexpr const char* kDesktopId = "org.quillmere.Quillmere";
+    static constexpr const char* kDesktopId = kDesktopEntryId;
 
     explicit CXdgAutostart(const IFileSystem& files);
 
