@@ -7,7 +7,7 @@ QUILLMERE_TEST_PACKAGES="googletest libgtest-dev libgmock-dev libbenchmark-dev x
   python3-dbusmock xdotool trayer xfce4-panel xfconf x11-utils passwd openbox libsm-dev
   libglib2.0-bin gnome-settings-daemon-common desktop-file-utils qt6-declarative-dev
   appstream dpkg-dev lintian libcap2-bin groff-base man-db mmdebstrap
-  sway"
+  sway waybar grim"
 # The fuzz targets: clang and its libFuzzer and sanitizer runtimes.
 QUILLMERE_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 QUILLMERE_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64"

@@ -13,8 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
+#include <QThread>
 
 extern char** environ;
 
@@ -28,6 +31,27 @@ std::runtime_error Failure(const QString& text) { return std::runtime_error(text
 }  // namespace
 
 QString FindProgram(const QString& name) { return QStandardPaths::findExecutable(name); }
+
+std::runtime_error ChildFailure(const QString& what, ChildProcess& child) {
+    constexpr int kMax = 2000;
+    const QString output = child.LogText();
+    const QString tail = output.size() > kMax ? QStringLiteral("...") + output.right(kMax) : output;
+    const QString running = child.IsRunning() ? QStringLiteral("still running") : QStringLiteral("exited");
+    return std::runtime_error(
+        (what + " (" + child.Arguments().join(' ') + ", " + running + "). Its output:\n" + tail).toStdString());
+}
+
+bool WaitWhileRunning(ChildProcess& child, const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs || !child.IsRunning())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 ChildProcess::ChildProcess(const QStringList& argv, const QString& logPath, int passFd)
     : argv_(argv), logPath_(logPath) {

@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include <QString>
 #include <QStringList>
@@ -51,5 +53,13 @@ private:
 
 // The absolute path of a program on PATH, or empty.
 QString FindProgram(const QString& name);
+
+// An error naming what the child failed to do, with its command line and the tail of its
+// output.
+std::runtime_error ChildFailure(const QString& what, ChildProcess& child);
+
+// Polls the condition (processing events) until it holds; false once timeoutMs pass or
+// the child that should bring it about has ended.
+bool WaitWhileRunning(ChildProcess& child, const std::function<bool()>& condition, int timeoutMs = 20000);
 
 }  // namespace quillmere::test

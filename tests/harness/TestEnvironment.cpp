@@ -32,17 +32,6 @@ std::atomic<bool> g_active{false};
 
 std::runtime_error Failure(const QString& text) { return std::runtime_error(text.toStdString()); }
 
-QString Tail(const QString& text) {
-    constexpr int kMax = 2000;
-    return text.size() > kMax ? QStringLiteral("...") + text.right(kMax) : text;
-}
-
-std::runtime_error ChildFailure(const QString& what, ChildProcess& child) {
-    const QString running = child.IsRunning() ? QStringLiteral("still running") : QStringLiteral("exited");
-    return Failure(what + " (" + child.Arguments().join(' ') + ", " + running + "). Its output:\n" +
-                   Tail(child.LogText()));
-}
-
 void MakeFolder(const QString& path, mode_t mode = 0755) {
     if (!QDir().mkpath(path))
         throw Failure("TestEnvironment: cannot create " + path);

@@ -1,23 +1,14 @@
 #include "harness/XfcePanel.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
-#include <functional>
 #include <stdexcept>
 
 namespace quillmere::test {
 namespace {
 
-constexpr int kStartTimeoutMs = 20000;
-const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kXfconf = QStringLiteral("org.xfce.Xfconf");
 
 // One panel at the bottom, a fifth of the screen wide, holding the status tray alone.
@@ -61,56 +52,6 @@ QString Run(const QStringList& argv) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-bool WaitUntil(const std::function<bool()>& condition, ChildProcess& owner) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > kStartTimeoutMs || !owner.IsRunning())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-std::runtime_error ChildFailure(const QString& what, ChildProcess& child) {
-    return std::runtime_error((what + ". Its output:\n" + child.LogText().right(2000)).toStdString());
-}
-
-// A connection of its own for each question: the environment's bus, by its address.
-QDBusMessage Ask(const QString& address, const QDBusMessage& message) {
-    static int serial = 0;
-    const QString name = QStringLiteral("quillmere-xfce-panel-%1").arg(++serial);
-    QDBusMessage reply;
-    {
-        QDBusConnection bus = QDBusConnection::connectToBus(address, name);
-        reply = bus.call(message, QDBus::Block, 5000);
-    }
-    QDBusConnection::disconnectFromBus(name);
-    return reply;
-}
-
-QVariant WatcherProperty(const QString& address, const QString& property) {
-    QDBusMessage get =
-        QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StatusNotifierWatcher"),
-                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << kWatcher << property;
-    const QDBusMessage reply = Ask(address, get);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return QVariant();
-    return reply.arguments().first().value<QDBusVariant>().variant();
-}
-
-bool NameOwned(const QString& address, const QString& name) {
-    QDBusMessage ask =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    ask << name;
-    const QDBusMessage reply = Ask(address, ask);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-           reply.arguments().first().toBool();
-}
-
 }  // namespace
 
 XfcePanel::XfcePanel(TestEnvironment& env) : env_(env) {
@@ -126,7 +67,7 @@ XfcePanel::XfcePanel(TestEnvironment& env) : env_(env) {
     file.close();
 
     ChildProcess& xfconfd = env_.StartProcess({XfconfdPath()});
-    if (!WaitUntil([this] { return NameOwned(env_.SessionBusAddress(), kXfconf); }, xfconfd))
+    if (!WaitWhileRunning(xfconfd, [this] { return Watcher().NameOwned(kXfconf); }))
         throw ChildFailure(QStringLiteral("xfconfd did not take %1").arg(kXfconf), xfconfd);
     Start();
 }
@@ -136,9 +77,7 @@ void XfcePanel::Start() {
         throw std::runtime_error("XfcePanel: the panel is running already");
     // No window manager runs in a test's world: the panel must not wait for one.
     panel_ = &env_.StartProcess({QStringLiteral("xfce4-panel"), QStringLiteral("--disable-wm-check")});
-    const QString address = env_.SessionBusAddress();
-    if (!WaitUntil([&] { return WatcherProperty(address, QStringLiteral("IsStatusNotifierHostRegistered")).toBool(); },
-                   *panel_))
+    if (!WaitWhileRunning(*panel_, [this] { return Watcher().IsHostRegistered(); }))
         throw ChildFailure(QStringLiteral("xfce4-panel's status tray registered no host"), *panel_);
 }
 
@@ -147,23 +86,11 @@ void XfcePanel::Stop() {
         panel_->Stop();
 }
 
-QStringList XfcePanel::RegisteredItems() const {
-    return WatcherProperty(env_.SessionBusAddress(), QStringLiteral("RegisteredStatusNotifierItems")).toStringList();
-}
+StatusNotifierWatcherQuery XfcePanel::Watcher() const { return StatusNotifierWatcherQuery(env_.SessionBusAddress()); }
 
-QString XfcePanel::ItemOf(pid_t pid) const {
-    for (const QString& item : RegisteredItems()) {
-        QDBusMessage ask = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
-        ask << item.section(QLatin1Char('/'), 0, 0);
-        const QDBusMessage reply = Ask(env_.SessionBusAddress(), ask);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-            reply.arguments().first().toUInt() == static_cast<uint>(pid))
-            return item;
-    }
-    return QString();
-}
+QStringList XfcePanel::RegisteredItems() const { return Watcher().RegisteredItems(); }
+
+QString XfcePanel::ItemOf(pid_t pid) const { return Watcher().ItemOf(pid); }
 
 XfcePanel::Tray XfcePanel::StatusTray() const {
     // The plugin runs in the panel's wrapper process; its window sits in the panel's.

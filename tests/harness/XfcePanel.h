@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "harness/StatusNotifierWatcherQuery.h"
 #include "harness/TestEnvironment.h"
 
 namespace quillmere::test {
@@ -45,6 +46,8 @@ public:
     void Stop();
     void Start();
 
+    // The panel's watcher, asked over the environment's session bus.
+    StatusNotifierWatcherQuery Watcher() const;
     // The watcher's RegisteredStatusNotifierItems ("service/path" each); empty when no
     // watcher answers.
     QStringList RegisteredItems() const;

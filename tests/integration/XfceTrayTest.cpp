@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <cstdint>
 
 #include "ProgramUnderTest.h"
@@ -51,27 +50,6 @@ struct XfceTray : ::testing::Test {
         return ProgramUnderTest::Run({"xdotool", "search", "--onlyvisible", "--classname", "^wrapper-2\\.0$"})
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-
-    // The labels of the item's menu, in order, as the host reads them over dbusmenu.
-    QStringList MenuLabels(const QString& item) const {
-        const QString service = item.section(QLatin1Char('/'), 0, 0);
-        const QString path =
-            ProgramUnderTest::Run({"dbus-send", "--session", "--print-reply", "--dest=" + service,
-                                   "/" + item.section(QLatin1Char('/'), 1), "org.freedesktop.DBus.Properties.Get",
-                                   "string:org.kde.StatusNotifierItem", "string:Menu"})
-                .section(QLatin1Char('"'), 1, 1);
-        const QString layout =
-            ProgramUnderTest::Run({"dbus-send", "--session", "--print-reply", "--dest=" + service, path,
-                                   "com.canonical.dbusmenu.GetLayout", "int32:0", "int32:-1", "array:string:"});
-        static const QRegularExpression entry(
-            QStringLiteral("string \"(label|type)\"\\s+variant\\s+string \"([^\"]*)\""));
-        QStringList labels;
-        for (auto it = entry.globalMatch(layout); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            labels << (m.captured(1) == QLatin1String("type") ? QStringLiteral("-") : m.captured(2));
-        }
-        return labels;
-    }
 };
 
 }  // namespace
@@ -101,7 +79,7 @@ TEST_F(XfceTray, ItsMenuInThePanelShowsTheWindowAndExitsTheProgram) {
     ChildProcess& copy = program.StartAndWait({QStringLiteral(":silent")});
     const QString tray = WaitForIcon(copy);
     ASSERT_FALSE(tray.isEmpty()) << copy.LogText().toStdString();
-    EXPECT_EQ(MenuLabels(panel.ItemOf(copy.Pid())), (QStringList{"Show", "-", "Exit"}));
+    EXPECT_EQ(panel.Watcher().MenuLabels(panel.ItemOf(copy.Pid())), (QStringList{"Show", "-", "Exit"}));
 
     const ProgramUnderTest::Menu menu = ProgramUnderTest::OpenMenu(tray, PanelMenus);
     ASSERT_FALSE(menu.window.isEmpty());
