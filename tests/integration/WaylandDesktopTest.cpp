@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "ProgramUnderTest.h"
+#include "harness/KGlobalAccelPeer.h"
 #include "harness/WaylandTestClient.h"
 
 using namespace quillmere::test;
 
 namespace {
+
+const QString kAppId = QStringLiteral("org.quillmere.Quillmere");
 
 struct WaylandDesktop : ::testing::Test {
     TestEnvironment env;
@@ -26,6 +32,12 @@ struct WaylandDesktop : ::testing::Test {
             *said = second.LogText();
         return status.value_or(-1);
     }
+
+    // Ctrl+Alt+S on the shut down.
+    void StoreCtrlAltSForShutDown() {
+        program.WriteSetting(QStringLiteral("ShutDown Computer Key"), 83);  // S
+        program.WriteSetting(QStringLiteral("ShutDown Computer Mod"), 3);   // Ctrl+Alt
+    }
 };
 
 }  // namespace
@@ -33,7 +45,7 @@ struct WaylandDesktop : ::testing::Test {
 TEST_F(WaylandDesktop, CloseBrowsersAsksTheBrowsersWindowsThroughTheCompositor) {
     WaylandTestClient client(env, {"firefox:firefox", "esr:firefox-esr", "term:foot"});
     ChildProcess& copy = program.StartAndWait({});
-    ASSERT_TRUE(sway.WaitForAppId("org.quillmere.Quillmere")) << copy.LogText().toStdString();
+    ASSERT_TRUE(sway.WaitForAppId(kAppId)) << copy.LogText().toStdString();
 
     EXPECT_EQ(Run("1015"), 0);
     EXPECT_EQ(client.WaitForCloses({"firefox", "esr"}), (std::set<std::string>{"firefox", "esr"}));
@@ -70,4 +82,49 @@ TEST_F(WaylandDesktop, TheScreenSaverSaysThereIsNoWay) {
     QString said;
     EXPECT_EQ(Run("16", &said), 2);
     EXPECT_TRUE(said.contains("This desktop does not let programs start the screen saver.")) << said.toStdString();
+}
+
+// KDE Plasma on Wayland: its global accelerator service holds the stored key, and the
+// service's word that it was pressed runs the action, here with no time to wait in the
+// countdown.
+TEST_F(WaylandDesktop, OnKdePlasmaAStoredHotKeyIsAGlobalShortcutWhosePressRunsItsAction) {
+    env.SetVariable("XDG_CURRENT_DESKTOP", QStringLiteral("KDE"));
+    const KGlobalAccelPeer kde(env);
+    MockPeer logind = env.StartLogind();
+    StoreCtrlAltSForShutDown();
+    program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 0);
+    ChildProcess& copy = program.StartAndWait({});
+    const std::string action = "quillmere|ShutDown Computer|Quillmere|Shut Down Computer";
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] {
+        const std::vector<std::string> calls = kde.Calls();
+        return std::find(calls.begin(), calls.end(), "setShortcut(" + action + ", 201326675, 2)") != calls.end();
+    })) << copy.LogText().toStdString();
+
+    kde.Press(QStringLiteral("quillmere"), QStringLiteral("ShutDown Computer"));
+    EXPECT_TRUE(ProgramUnderTest::WaitFor([&] { return !logind.CallStrings("PowerOff").empty(); }, 20000))
+        << program.Log() << copy.LogText().toStdString();
+    EXPECT_EQ(logind.CallStrings("PowerOff"), std::vector<std::string>{"PowerOff(true)"});
+}
+
+// sway lets no program hold a global key: the stored keys stay stored, for a desktop that
+// can hold them, and nothing tells the user that a key was refused.
+TEST_F(WaylandDesktop, WhereNoProgramCanHoldAGlobalKeyTheStoredKeysAreKeptAndNoneIsRefused) {
+    StoreCtrlAltSForShutDown();
+    ChildProcess& copy = program.StartAndWait({});
+    ASSERT_TRUE(sway.WaitForAppId(kAppId)) << copy.LogText().toStdString();
+    EXPECT_EQ(sway.AppIds(), QStringList{kAppId});
+
+    ASSERT_EQ(::kill(copy.Pid(), SIGTERM), 0);
+    EXPECT_EQ(copy.WaitForExit(10000), std::optional<int>(0)) << copy.LogText().toStdString();
+    const std::vector<std::string> messages = program.LogMessages();
+    EXPECT_TRUE(std::none_of(messages.begin(), messages.end(),
+                             [](const std::string& line) { return line.rfind("Message Displayed", 0) == 0; }))
+        << program.Log();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Quillmere Closing...");
+    // The file is saved at the end; its keys are the settings file's, spaces escaped.
+    const QString settings = program.SettingsText();
+    EXPECT_TRUE(settings.contains(QStringLiteral("ShutDown%20Computer%20Key=83\n")) &&
+                settings.contains(QStringLiteral("ShutDown%20Computer%20Mod=3\n")))
+        << settings.toStdString();
 }
