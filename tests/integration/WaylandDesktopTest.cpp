@@ -106,6 +106,40 @@ TEST_F(WaylandDesktop, OnKdePlasmaAStoredHotKeyIsAGlobalShortcutWhosePressRunsIt
     EXPECT_EQ(logind.CallStrings("PowerOff"), std::vector<std::string>{"PowerOff(true)"});
 }
 
+// GNOME on Wayland: the stored key is a custom keybinding, and the command GNOME runs for
+// it hands the action to the running copy.
+TEST_F(WaylandDesktop, OnGnomeAStoredHotKeyIsAKeybindingWhoseCommandRunsItsAction) {
+    env.SetVariable("XDG_CURRENT_DESKTOP", QStringLiteral("GNOME"));
+    env.SetVariable("GSETTINGS_BACKEND", QStringLiteral("keyfile"));
+    env.SetVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    env.UnsetVariable("GSETTINGS_SCHEMA_DIR");
+    MockPeer logind = env.StartLogind();
+    StoreCtrlAltSForShutDown();
+    program.WriteSetting(QStringLiteral("CDlgConfirmationDuration"), 0);
+    ChildProcess& copy = program.StartAndWait({});
+    const QString binding = QStringLiteral(
+        "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:"
+        "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/quillmere-1015/");
+    const auto get = [&](const char* key) {
+        return ProgramUnderTest::Run({QStringLiteral("gsettings"), QStringLiteral("get"), binding,
+                                      QString::fromLatin1(key)})
+            .trimmed();
+    };
+    ASSERT_TRUE(ProgramUnderTest::WaitFor([&] { return get("binding") == QLatin1String("'<Control><Alt>s'"); }))
+        << copy.LogText().toStdString();
+
+    // What GNOME runs for the key: the command, split as a shell does.
+    const QString command = get("command");
+    ASSERT_TRUE(command.size() > 2 && command.startsWith(QLatin1Char('\'')) && command.endsWith(QLatin1Char('\'')))
+        << command.toStdString();
+    ChildProcess& press =
+        env.StartProcess({QStringLiteral("/bin/sh"), QStringLiteral("-c"), command.mid(1, command.size() - 2)});
+    EXPECT_EQ(press.WaitForExit(20000), std::optional<int>(0)) << press.LogText().toStdString();
+    EXPECT_TRUE(ProgramUnderTest::WaitFor([&] { return !logind.CallStrings("PowerOff").empty(); }))
+        << program.Log() << copy.LogText().toStdString();
+    EXPECT_EQ(logind.CallStrings("PowerOff"), std::vector<std::string>{"PowerOff(true)"});
+}
+
 // sway lets no program hold a global key: the stored keys stay stored, for a desktop that
 // can hold them, and nothing tells the user that a key was refused.
 TEST_F(WaylandDesktop, WhereNoProgramCanHoldAGlobalKeyTheStoredKeysAreKeptAndNoneIsRefused) {
