@@ -134,6 +134,8 @@ void CDlgSystemWideKeys::BuildControls() {
             auto* clear = new QPushButton(Latin(texts::kClear), box);
             clear->setObjectName(QStringLiteral("clear%1").arg(entry.clearButtonId));
             clear->setAutoDefault(false);
+            // Twelve buttons read "Clr": a screen reader tells them apart by their hot key.
+            clear->setAccessibleName(Latin(texts::kClear) + QLatin1Char(' ') + FromLocal(PlainLabel(entry)));
             connect(clear, &QPushButton::clicked, control, &CHotKeyEdit::Clear);
             grid->addWidget(label, row, 0);
             grid->addWidget(control, row, 1);

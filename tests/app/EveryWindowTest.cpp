@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <map>
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
@@ -189,12 +190,15 @@ TEST(EveryWindow, TakesTheApplicationsPalette) {
 }
 
 // Every control that takes the focus has a name for assistive technology, hidden ones too
-// (the list's other style, a button shown for some tips). The edit inside a date picker is
+// (the list's other style, a button shown for some tips), and no two shown together share a
+// name and a role, so a screen reader tells them apart. The edit inside a date picker is
 // reached as the picker itself.
 TEST(EveryWindow, NamesEveryControlAUserCanReach) {
     CMainFrame* frame = StartedFrame();
     ASSERT_NE(frame, nullptr);
     const std::vector<std::string> seen = ForEveryWindow(*frame, [](QWidget& window) {
+        // name and role -> the first shown control that has them
+        std::map<std::pair<QString, int>, std::string> named;
         for (QWidget* widget : window.findChildren<QWidget*>()) {
             if (widget->focusPolicy() == Qt::NoFocus)
                 continue;
@@ -203,7 +207,14 @@ TEST(EveryWindow, NamesEveryControlAUserCanReach) {
                 continue;
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
             ASSERT_NE(accessible, nullptr) << NameOf(*widget);
-            EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty()) << NameOf(*widget);
+            const QString name = accessible->text(QAccessible::Name).trimmed();
+            EXPECT_FALSE(name.isEmpty()) << NameOf(*widget);
+            if (name.isEmpty() || !widget->isVisibleTo(&window))
+                continue;
+            const auto [first, isNew] =
+                named.emplace(std::pair{name, static_cast<int>(accessible->role())}, NameOf(*widget));
+            EXPECT_TRUE(isNew) << NameOf(*widget) << " and " << first->second << " are both \"" << name.toStdString()
+                               << "\"";
         }
     });
     ExpectEveryWindowSeen(seen);
