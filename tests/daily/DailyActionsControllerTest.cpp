@@ -15,6 +15,7 @@
 #include "daily/DailyActionsFile.h"
 #include "daily/DailyActionsTexts.h"
 #include "daily/DailyCheck.h"
+#include "fakes/DailyTableRows.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedEngine.h"
@@ -100,16 +101,7 @@ struct DailyControllerFixture : ::testing::Test, FakeServices {
         return *controller;
     }
     CDailyActionsController& Open() { return Open(file); }
-    // The table's entries in its order, as rows numbered from 1.
-    Strings TableRows() const {
-        Strings rows;
-        settings.DailyActionTable().ForEach([&rows](const std::string& time, const std::string& value) {
-            const DailyAction action = daily::SplitValue(time, value);
-            rows.push_back(std::to_string(rows.size() + 1) + "|" + action.actionName + "|" + time + "|" +
-                           action.comment);
-        });
-        return rows;
-    }
+    Strings TableRows() const { return DailyTableRows(settings.DailyActionTable()); }
 
     FakeFileSystem files;
     CDailyActionsFile file{settings.GetDailyActionsFilePath(), dateTime, &files};

@@ -21,6 +21,7 @@
 #include "daily/DailyAction.h"
 #include "daily/DailyActionsFile.h"
 #include "daily/DlgDailyActions.h"
+#include "fakes/DailyTableRows.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedMessageBoxes.h"
@@ -84,16 +85,7 @@ struct DailyDialogFixture : ::testing::Test, FakeServices {
         }
         return rows;
     }
-    // The table's entries in its order, as rows numbered from 1.
-    std::vector<std::string> TableRows() const {
-        std::vector<std::string> rows;
-        settings.DailyActionTable().ForEach([&rows](const std::string& time, const std::string& value) {
-            const DailyAction action = daily::SplitValue(time, value);
-            rows.push_back(std::to_string(rows.size() + 1) + "|" + action.actionName + "|" + time + "|" +
-                           action.comment);
-        });
-        return rows;
-    }
+    std::vector<std::string> TableRows() const { return DailyTableRows(settings.DailyActionTable()); }
 
     FakeFileSystem files;
     CDailyActionsFile file{settings.GetDailyActionsFilePath(), dateTime, &files};
