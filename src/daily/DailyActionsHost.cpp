@@ -65,11 +65,7 @@ void CDailyActionsHost::OpenDailyActions() {
         dialog_->BringForward();
         return;
     }
-    CDlgDailyActions dialog({services_.settings, file_, services_.clock, services_.dateTime,
-                             [this] {
-                                 if (check_)
-                                     check_->FollowDailyList();
-                             }},
+    CDlgDailyActions dialog({services_.settings, file_, services_.clock, services_.dateTime, check_.get()},
                             frame_.data());
     dialog_ = &dialog;
     dialog.exec();

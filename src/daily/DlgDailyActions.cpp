@@ -17,9 +17,7 @@
 #include <QVBoxLayout>
 #include <iterator>
 
-#include "daily/DailyActionsFile.h"
 #include "daily/DailyActionsTexts.h"
-#include "engine/IClock.h"
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "qt/AccessibleName.h"
@@ -27,18 +25,13 @@
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/PlainSelection.h"
-#include "qt/WaitCursor.h"
 #include "schedule/ScheduleImages.h"
 #include "settings/AppTitle.h"
-#include "settings/IDateTimeText.h"
 
 namespace quillmere {
 namespace {
 
 namespace texts = daily::texts;
-
-// Lands each tick just after the wall clock's second has turned.
-constexpr int kTickMarginMs = 2;
 
 QString Latin(const char* text) { return QString::fromLatin1(text); }
 
@@ -51,10 +44,7 @@ QTime TimeOf(const Moment& m) {
 
 CDlgDailyActions::CDlgDailyActions(const Services& services, QWidget* parent)
     : QDialog(parent),
-      clock_(services.clock),
-      dateTime_(services.dateTime),
-      file_(services.file),
-      list_(services.settings, services.file, services.dateTime, services.changed),
+      controller_(*this, services),
       // Every row shows the same picture: painted once.
       rowIcon_(CScheduleImages::Icon(0)) {
     setObjectName(QStringLiteral("DlgDailyActions"));
@@ -62,9 +52,7 @@ CDlgDailyActions::CDlgDailyActions(const Services& services, QWidget* parent)
     setWindowTitle(Latin(texts::kTitle));
     setWindowIcon(CTrayIcon::ProgramIcon());
     BuildControls();
-    FillActionChoice();
-    list_.Fill();
-    FillList();
+    controller_.Open();
 
     tick_.setSingleShot(true);
     tick_.setTimerType(Qt::PreciseTimer);
@@ -89,7 +77,6 @@ void CDlgDailyActions::BuildControls() {
     timeOfDay_->setObjectName(QStringLiteral("timeOfDay"));
     timeOfDay_->setDisplayFormat(PickerTimeFormat(QLocale()));
     timeOfDay_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    timeOfDay_->setTime(TimeOf(clock_.Now()));
     auto* timeLabel = new QLabel(Latin(texts::kDefineTimeLabel), this);
     timeLabel->setBuddy(timeOfDay_);
 
@@ -101,7 +88,7 @@ void CDlgDailyActions::BuildControls() {
     add_ = new QPushButton(Latin(texts::kAddButton), this);
     add_->setObjectName(QStringLiteral("add"));
     add_->setDefault(true);
-    connect(add_, &QPushButton::clicked, this, &CDlgDailyActions::OnAdd);
+    connect(add_, &QPushButton::clicked, this, [this] { controller_.OnAdd(); });
 
     rows_ = new QTreeWidget(this);
     rows_->setObjectName(QStringLiteral("dailyList"));
@@ -146,7 +133,7 @@ void CDlgDailyActions::BuildControls() {
 
     delete_ = new QPushButton(Latin(texts::kDeleteButton), this);
     delete_->setObjectName(QStringLiteral("delete"));
-    connect(delete_, &QPushButton::clicked, this, &CDlgDailyActions::OnDelete);
+    connect(delete_, &QPushButton::clicked, this, [this] { controller_.OnDelete(); });
     auto* note = new QLabel(Latin(texts::kDeleteNote), this);
     note->setBuddy(delete_);
 
@@ -184,115 +171,91 @@ void CDlgDailyActions::BuildControls() {
     layout->addWidget(createGroup);
     layout->addWidget(viewGroup, 1);
     layout->addLayout(timeNowRow);
-
-    actionChoice_->setFocus(Qt::OtherFocusReason);
 }
 
-void CDlgDailyActions::FillActionChoice() {
-    const CWaitCursor wait;
-    names_ = list_.ActionNames();
-    for (const std::string& name : names_)
+void CDlgDailyActions::ShowActionNames(const std::vector<std::string>& names) {
+    actionChoice_->clear();
+    for (const std::string& name : names)
         actionChoice_->addItem(FromLocal(name));
-    actionChoice_->setCurrentIndex(-1);
 }
 
-void CDlgDailyActions::FillList() {
-    const CWaitCursor wait;
+void CDlgDailyActions::ShowRows(const std::vector<RowCells>& rows) {
     hovered_ = QPersistentModelIndex();
     rows_->clear();
-    for (const DailyAction& row : list_.Rows())
-        AppendRow(row);
-}
-
-void CDlgDailyActions::AppendRow(const DailyAction& row) {
-    auto* item = new QTreeWidgetItem(rows_);
-    const QString cells[] = {QString::fromStdString(CDailyActionsList::SerialNumber(
-                                 static_cast<std::size_t>(rows_->indexOfTopLevelItem(item)))),
-                             FromLocal(row.actionName), FromLocal(row.timeText), FromLocal(row.comment)};
-    for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
-        item->setText(column, cells[column]);
-        // The whole text of a cell too narrow for it.
-        item->setToolTip(column, cells[column]);
+    for (const RowCells& row : rows) {
+        auto* item = new QTreeWidgetItem(rows_);
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            const QString text = FromLocal(row[column]);
+            item->setText(static_cast<int>(column), text);
+            // The whole text of a cell too narrow for it.
+            item->setToolTip(static_cast<int>(column), text);
+        }
+        item->setIcon(0, rowIcon_);
     }
-    item->setIcon(0, rowIcon_);
 }
 
-void CDlgDailyActions::OnAdd() {
+std::optional<std::size_t> CDlgDailyActions::ChosenAction() const {
     const int chosen = actionChoice_->currentIndex();
-    if (chosen < 0) {
-        ShowMessage(Latin(texts::kNoActionChosen), QMessageBox::Information);
-        actionChoice_->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    const std::string& name = names_.at(static_cast<std::size_t>(chosen));
-    // Only the time of day counts; the picker's date is left out.
+    if (chosen < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(chosen);
+}
+
+void CDlgDailyActions::ClearChosenAction() { actionChoice_->setCurrentIndex(-1); }
+
+Moment CDlgDailyActions::PickedTime() const {
+    // The picker has no date: the day of the time-of-day values stands in.
     const QTime time = timeOfDay_->time();
-    const Moment timeOfDay = Moment::FromCivil(1899, 12, 30, time.hour(), time.minute(), time.second());
-    std::error_code saved;
-    {
-        const CWaitCursor wait;
-        saved = list_.Add(name, timeOfDay, ToLocal(comment_->text()));
-    }
-    // The choices stay for another try.
-    if (saved) {
-        ReportSave(saved);
-        return;
-    }
-    // The list is not filled again: a time already listed shows twice.
-    AppendRow(list_.Rows().back());
-
-    actionChoice_->setCurrentIndex(-1);
-    comment_->clear();
-    timeOfDay_->setTime(TimeOf(clock_.Now()));
-    actionChoice_->setFocus(Qt::OtherFocusReason);
+    return Moment::FromCivil(1899, 12, 30, time.hour(), time.minute(), time.second());
 }
 
-void CDlgDailyActions::OnDelete() {
+void CDlgDailyActions::SetPickedTime(const Moment& time) { timeOfDay_->setTime(TimeOf(time)); }
+
+std::string CDlgDailyActions::Comment() const { return ToLocal(comment_->text()); }
+
+void CDlgDailyActions::SetComment(const std::string& text) { comment_->setText(FromLocal(text)); }
+
+std::optional<std::size_t> CDlgDailyActions::SelectedRow() const {
     const QList<QTreeWidgetItem*> selected = rows_->selectedItems();
-    if (selected.isEmpty()) {
-        ShowMessage(Latin(texts::kNoRowSelected), QMessageBox::Information);
-        return;
-    }
-    const int row = rows_->indexOfTopLevelItem(selected.front());
-    if (row < 0 || !AskDelete())
-        return;
-    std::error_code saved;
-    {
-        const CWaitCursor wait;
-        saved = list_.Delete(static_cast<std::size_t>(row));
-        // Numbered afresh from the reloaded table.
-        FillList();
-    }
-    if (saved)
-        ReportSave(saved);
-    rows_->setFocus(Qt::OtherFocusReason);
+    const int row = selected.isEmpty() ? -1 : rows_->indexOfTopLevelItem(selected.front());
+    if (row < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(row);
 }
 
-void CDlgDailyActions::ReportSave(const std::error_code& saved) {
-    list_.Fill();
-    FillList();
-    ShowMessage(FromLocal(texts::SaveFailureMessage(file_.Path(), saved)), QMessageBox::Warning);
+void CDlgDailyActions::ShowTimeNow(const std::string& text) { timeNow_->setText(FromLocal(text)); }
+
+void CDlgDailyActions::Focus(Field field) {
+    QWidget* target = field == Field::Rows ? static_cast<QWidget*>(rows_) : actionChoice_;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
-void CDlgDailyActions::ShowMessage(const QString& text, QMessageBox::Icon icon) {
+void CDlgDailyActions::Tell(const std::string& text, Notice notice) {
     MessageBoxRequest box;
     box.owner = this;
     box.title = Latin(kAppTitle);
-    box.text = text;
-    box.icon = icon;
+    box.text = FromLocal(text);
+    box.icon = notice == Notice::Warning ? QMessageBox::Warning : QMessageBox::Information;
     box.buttons = QMessageBox::Ok;
     CMessageBox::Ask(box);
 }
 
-bool CDlgDailyActions::AskDelete() {
+bool CDlgDailyActions::Confirm(const std::string& text) {
     MessageBoxRequest box;
     box.owner = this;
     box.title = Latin(kAppTitle);
-    box.text = Latin(texts::kConfirmDelete);
+    box.text = FromLocal(text);
     box.icon = QMessageBox::Question;
     box.buttons = QMessageBox::Yes | QMessageBox::No;
     box.defaultButton = QMessageBox::Yes;
     return CMessageBox::Ask(box) == QMessageBox::Yes;
+}
+
+void CDlgDailyActions::SetBusy(bool busy) {
+    if (busy)
+        busy_.emplace();
+    else
+        busy_.reset();
 }
 
 bool CDlgDailyActions::eventFilter(QObject* watched, QEvent* event) {
@@ -320,7 +283,7 @@ void CDlgDailyActions::showEvent(QShowEvent* event) {
         return;
     // The field stays empty for the first second, then follows the clock.
     if (!tick_.isActive())
-        tick_.start(1000);
+        tick_.start(CDailyActionsController::kFirstTickMs);
     BringForward();
 }
 
@@ -332,15 +295,7 @@ void CDlgDailyActions::BringForward() {
     activateWindow();
 }
 
-void CDlgDailyActions::OnTick() {
-    timeNow_->setText(FromLocal(dateTime_.FormatDateTime(clock_.Now())));
-    ArmTick();
-}
-
-void CDlgDailyActions::ArmTick() {
-    const std::int64_t toNextSecond = 1000 - clock_.NowMilliseconds() % 1000;
-    tick_.start(static_cast<int>(toNextSecond + kTickMarginMs));
-}
+void CDlgDailyActions::OnTick() { tick_.start(controller_.OnTick()); }
 
 void CDlgDailyActions::done(int result) {
     tick_.stop();

@@ -2,16 +2,15 @@
 
 #include <QDialog>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPersistentModelIndex>
-#include <QString>
 #include <QTimer>
-#include <functional>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "daily/DailyActionsList.h"
+#include "daily/DailyActionsController.h"
+#include "daily/IDailyActionsWindow.h"
+#include "qt/WaitCursor.h"
 
 class QComboBox;
 class QLineEdit;
@@ -21,28 +20,15 @@ class QTreeWidget;
 
 namespace quillmere {
 
-class CAppSettings;
-class CDailyActionsFile;
-class IClock;
-class IDateTimeText;
-
-// The modal dialog in which the user adds, views and deletes the daily actions. Every
-// change is saved to the daily actions file at once and the daily action table reloaded
-// from it (CDailyActionsList), so the daily check sees it on its next refresh. It has no
-// OK or Cancel: Enter adds, Esc and the close box close it. The main window's dialog, it
-// comes to the foreground when it opens, also while the main window hides in the tray.
-class CDlgDailyActions : public QDialog {
+// The modal dialog in which the user adds, views and deletes the daily actions. It draws
+// and reads its controls; what Add and Delete do is CDailyActionsController's. The main
+// window's dialog, it comes to the foreground when it opens, also while the main window
+// hides in the tray.
+class CDlgDailyActions : public QDialog, private IDailyActionsWindow {
     Q_OBJECT
 public:
     // Everything outlives the dialog.
-    struct Services {
-        CAppSettings& settings;
-        CDailyActionsFile& file;
-        const IClock& clock;
-        const IDateTimeText& dateTime;
-        // After every change, once the daily action table holds it (CDailyActionsList).
-        std::function<void()> changed = {};
-    };
+    using Services = CDailyActionsController::Services;
 
     // How long the pointer rests on a row before the row is selected.
     static constexpr int kHoverSelectMs = 400;
@@ -60,26 +46,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // IDailyActionsWindow
+    void ShowActionNames(const std::vector<std::string>& names) override;
+    void ShowRows(const std::vector<RowCells>& rows) override;
+    std::optional<std::size_t> ChosenAction() const override;
+    void ClearChosenAction() override;
+    Moment PickedTime() const override;
+    void SetPickedTime(const Moment& time) override;
+    std::string Comment() const override;
+    void SetComment(const std::string& text) override;
+    std::optional<std::size_t> SelectedRow() const override;
+    void ShowTimeNow(const std::string& text) override;
+    void Focus(Field field) override;
+    void Tell(const std::string& text, Notice notice) override;
+    bool Confirm(const std::string& text) override;
+    void SetBusy(bool busy) override;
+
     void BuildControls();
-    void FillActionChoice();
-    void FillList();
-    void AppendRow(const DailyAction& row);
-    void OnAdd();
-    void OnDelete();
-    // After a save that failed: the file's reason, and the list as the table now holds it.
-    void ReportSave(const std::error_code& saved);
-    void ShowMessage(const QString& text, QMessageBox::Icon icon);
-    bool AskDelete();
     void OnHoverTimeout();
     void OnTick();
-    void ArmTick();
 
-    const IClock& clock_;
-    const IDateTimeText& dateTime_;
-    const CDailyActionsFile& file_;
-    CDailyActionsList list_;
-    // The drop-down's names, in its order.
-    std::vector<std::string> names_;
+    CDailyActionsController controller_;
+    std::optional<CWaitCursor> busy_;
     QIcon rowIcon_;
     QTimer tick_;
     QTimer hover_;

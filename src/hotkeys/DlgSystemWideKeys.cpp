@@ -12,7 +12,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
@@ -61,16 +60,17 @@ std::string CommandProgram(const std::string& executable) {
 }  // namespace
 
 CDlgSystemWideKeys::CDlgSystemWideKeys(const Services& services, QWidget* parent)
-    : QDialog(parent), settings_(services.settings), hotKeys_(services.hotKeys), frame_(services.frame) {
+    : QDialog(parent),
+      settings_(services.settings),
+      hotKeys_(services.hotKeys),
+      frame_(services.frame),
+      controller_(*this, services.settings, services.hotKeys) {
     UseDialogFrame(*this);
     setObjectName(QStringLiteral("DlgSystemWideKeys"));
     setWindowTitle(FromLocal(texts::Title()));
     setWindowIcon(CTrayIcon::ProgramIcon());
     BuildControls();
-
-    const std::vector<HotKeyCombination> stored = CSystemWideKeys(settings_, hotKeys_).LoadHotKeys();
-    for (std::size_t i = 0; i < controls_.size() && i < stored.size(); ++i)
-        controls_[i]->SetCombination(stored[i]);
+    controller_.Open();
 }
 
 CDlgSystemWideKeys::~CDlgSystemWideKeys() = default;
@@ -136,7 +136,8 @@ void CDlgSystemWideKeys::BuildControls() {
             clear->setAutoDefault(false);
             // Twelve buttons read "Clr": a screen reader tells them apart by their hot key.
             clear->setAccessibleName(Latin(texts::kClear) + QLatin1Char(' ') + FromLocal(PlainLabel(entry)));
-            connect(clear, &QPushButton::clicked, control, &CHotKeyEdit::Clear);
+            connect(clear, &QPushButton::clicked, this,
+                    [this, clearId = entry.clearButtonId] { controller_.OnClear(clearId); });
             grid->addWidget(label, row, 0);
             grid->addWidget(control, row, 1);
             grid->addWidget(clear, row, 2);
@@ -168,7 +169,7 @@ void CDlgSystemWideKeys::BuildControls() {
     auto* createShortcut = new QPushButton(Latin(texts::kCreateShortcut), this);
     createShortcut->setObjectName(QStringLiteral("createShortcut"));
     createShortcut->setAutoDefault(false);
-    connect(createShortcut, &QPushButton::clicked, this, &CDlgSystemWideKeys::OnCreateShortcut);
+    connect(createShortcut, &QPushButton::clicked, this, [this] { controller_.OnCreateShortcut(); });
 
     auto* note = new QLabel(Latin(texts::kNote), this);
     note->setObjectName(QStringLiteral("note"));
@@ -191,38 +192,48 @@ void CDlgSystemWideKeys::BuildControls() {
     layout->addLayout(bottom);
 }
 
-void CDlgSystemWideKeys::OnOk() {
-    std::vector<HotKeyCombination> combinations;
-    for (const CHotKeyEdit* control : controls_)
-        combinations.push_back(control->Combination());
-    CSystemWideKeys keys(settings_, hotKeys_);
-    keys.UnregisterHotKeys();
-    keys.SaveHotKeys(combinations, [this](const std::string& message) { ShowWarning(message); });
-    accept();
+void CDlgSystemWideKeys::reject() { controller_.OnCancel(); }
+
+void CDlgSystemWideKeys::OnOk() { controller_.OnOk(); }
+
+void CDlgSystemWideKeys::ShowCombination(int hotKeyId, const HotKeyCombination& combination) {
+    if (CHotKeyEdit* control = Control(hotKeyId))
+        control->SetCombination(combination);
 }
 
-void CDlgSystemWideKeys::OnCreateShortcut() {
-    if (!frame_)
-        return;
-    // Posted: the shortcut's dialog opens above this one, from the main window's queue.
-    QPointer<CMainFrame> frame = frame_;
-    QMetaObject::invokeMethod(
-        frame_.data(),
-        [frame] {
-            if (frame)
-                frame->RunCommand(cmd::kDesktopShortcut);
-        },
-        Qt::QueuedConnection);
+HotKeyCombination CDlgSystemWideKeys::Combination(int hotKeyId) const {
+    const CHotKeyEdit* control = Control(hotKeyId);
+    return control ? control->Combination() : HotKeyCombination();
 }
 
-void CDlgSystemWideKeys::ShowWarning(const std::string& body) {
+void CDlgSystemWideKeys::Warn(const std::string& text) {
     MessageBoxRequest box;
     box.owner = this;
     box.title = Latin(kAppTitle);
-    box.text = FromLocal(body);
+    box.text = FromLocal(text);
     box.icon = QMessageBox::Warning;
     box.buttons = QMessageBox::Ok;
     CMessageBox::Ask(box);
+}
+
+void CDlgSystemWideKeys::Close(bool accepted) {
+    if (accepted)
+        accept();
+    else
+        QDialog::reject();
+}
+
+void CDlgSystemWideKeys::PostToMainWindow(int command) {
+    if (!frame_)
+        return;
+    QPointer<CMainFrame> frame = frame_;
+    QMetaObject::invokeMethod(
+        frame_.data(),
+        [frame, command] {
+            if (frame)
+                frame->RunCommand(command);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace quillmere

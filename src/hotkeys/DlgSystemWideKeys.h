@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "hotkeys/HotKeyTable.h"
+#include "hotkeys/HotKeysController.h"
+#include "hotkeys/IHotKeysWindow.h"
 
 namespace quillmere {
 
@@ -13,12 +15,11 @@ class CHotKeyEdit;
 class CMainFrame;
 class IHotKeys;
 
-// The modal dialog in which the user sets the twelve system-wide hot keys. Opening it
-// shows the stored combinations and registers them once more (one that another program
-// held at start-up may be free now); OK registers and stores what the controls hold,
-// Cancel changes nothing. Its "Create Desktop Shortcut" button hands the main window that
-// command and stays open.
-class CDlgSystemWideKeys : public QDialog {
+// The modal dialog in which the user sets the twelve system-wide hot keys. It draws and
+// reads its controls; what OK, Cancel, "Clr" and "Create Desktop Shortcut" do is
+// CHotKeysController's. Where the desktop lets no program hold a key, it shows the command
+// line to bind instead.
+class CDlgSystemWideKeys : public QDialog, private IHotKeysWindow {
     Q_OBJECT
 public:
     // Everything outlives the dialog; the frame may be null (the button then does nothing).
@@ -34,15 +35,24 @@ public:
     // The control of a hot key id; null for an id outside the table.
     CHotKeyEdit* Control(int hotKeyId) const;
 
+    // Esc, the close box and Cancel.
+    void reject() override;
+
 private:
+    // IHotKeysWindow
+    void ShowCombination(int hotKeyId, const HotKeyCombination& combination) override;
+    HotKeyCombination Combination(int hotKeyId) const override;
+    void Warn(const std::string& text) override;
+    void Close(bool accepted) override;
+    void PostToMainWindow(int command) override;
+
     void BuildControls();
     void OnOk();
-    void OnCreateShortcut();
-    void ShowWarning(const std::string& body);
 
     CAppSettings& settings_;
     IHotKeys& hotKeys_;
     QPointer<CMainFrame> frame_;
+    CHotKeysController controller_;
     // In the order of the table.
     std::vector<CHotKeyEdit*> controls_;
 };

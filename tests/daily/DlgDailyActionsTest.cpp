@@ -1,3 +1,6 @@
+// The daily actions dialog on the offscreen platform: its controls reach
+// CDailyActionsController, whose own tests hold what Add and Delete do, and it draws what
+// it is told.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include "daily/DailyAction.h"
 #include "daily/DailyActionsFile.h"
 #include "daily/DlgDailyActions.h"
+#include "fakes/DailyTableRows.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedMessageBoxes.h"
@@ -81,16 +85,7 @@ struct DailyDialogFixture : ::testing::Test, FakeServices {
         }
         return rows;
     }
-    // The table's entries in its order, as rows numbered from 1.
-    std::vector<std::string> TableRows() const {
-        std::vector<std::string> rows;
-        settings.DailyActionTable().ForEach([&rows](const std::string& time, const std::string& value) {
-            const DailyAction action = daily::SplitValue(time, value);
-            rows.push_back(std::to_string(rows.size() + 1) + "|" + action.actionName + "|" + time + "|" +
-                           action.comment);
-        });
-        return rows;
-    }
+    std::vector<std::string> TableRows() const { return DailyTableRows(settings.DailyActionTable()); }
 
     FakeFileSystem files;
     CDailyActionsFile file{settings.GetDailyActionsFilePath(), dateTime, &files};
@@ -186,20 +181,6 @@ TEST_F(DailyDialogFixture, AddAppendsARowSavesAndStartsAfresh) {
     EXPECT_EQ(d.focusWidget(), Choice());
 }
 
-TEST_F(DailyDialogFixture, ATimeAddedTwiceShowsTwiceAndTheTableKeepsTheLater) {
-    WriteFile("10:30:00 PM\r\nLogOff\told\r\n");
-    Open();
-    Choose("Restart Computer", QTime(22, 30, 0), "");
-    Add();
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|LogOff|10:30:00 PM|old", "2|Restart Computer|10:30:00 PM|"}));
-    EXPECT_EQ(Bytes(), "10:30:00 PM\r\nLogOff\told\r\n10:30:00 PM\r\nRestart Computer\t\r\n");
-    EXPECT_EQ(settings.DailyActionTable().Size(), 1u);
-    EXPECT_EQ(settings.DailyActionTable().Lookup("10:30:00 PM"), "Restart Computer\t");
-    // Opened again it shows the one entry in effect.
-    Open();
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"1|Restart Computer|10:30:00 PM|"}));
-}
-
 TEST_F(DailyDialogFixture, DeleteAsksAboutTheSelectedRowAndRenumbers) {
     WriteFile("1:00:00 AM\r\nLogOff\ta\r\n2:00:00 AM\r\nLogOff\tb\r\n3:00:00 AM\r\nLogOff\tc\r\n");
     CDlgDailyActions& d = Open();
@@ -230,18 +211,6 @@ TEST_F(DailyDialogFixture, DeleteAsksAboutTheSelectedRowAndRenumbers) {
     EXPECT_EQ(Bytes().find(removed.toStdString()), std::string::npos);
     EXPECT_FALSE(settings.DailyActionTable().Lookup(removed.toStdString()));
     EXPECT_EQ(d.focusWidget(), List());
-}
-
-TEST_F(DailyDialogFixture, DeletingTheOnlyRowLeavesAnEmptyFile) {
-    WriteFile("1:00:00 AM\r\nLogOff\ta\r\n");
-    Open();
-    List()->setCurrentItem(List()->topLevelItem(0));
-    boxes.Reply(QMessageBox::Yes);
-    Delete();
-    EXPECT_TRUE(Rows().empty());
-    EXPECT_TRUE(std::filesystem::exists(Path()));
-    EXPECT_EQ(Bytes(), "");
-    EXPECT_TRUE(settings.DailyActionTable().Empty());
 }
 
 // A change the file did not take is not in effect: the user is told, and the list shows

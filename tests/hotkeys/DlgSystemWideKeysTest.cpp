@@ -1,3 +1,5 @@
+// The hot keys dialog on the offscreen platform: its controls reach CHotKeysController,
+// whose own tests hold what OK, Cancel and "Clr" do, and it draws what it is told.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -281,16 +283,8 @@ TEST_F(KeysDialogFixture, WhereTheDesktopAllowsNoHotKeysEachActionShowsItsComman
         -1);
 }
 
-TEST_F(KeysDialogFixture, WhereTheDesktopAllowsHotKeysNoCommandIsShownAndAServiceFailureIsToldAsSuch) {
-    hotKeys.failing.insert({83, 3});
+TEST_F(KeysDialogFixture, WhereTheDesktopAllowsHotKeysNoCommandIsShown) {
     CDlgSystemWideKeys& d = Open();
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("noWayNote")), nullptr);
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("command1015")), nullptr);
-    Control(kShutDown)->setFocus();
-    QTest::keyClick(Control(kShutDown), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
-    Click(QStringLiteral("ok"));
-    EXPECT_EQ(boxes.AskedTexts(), (std::vector<QString>{QStringLiteral(
-                                      "Could not Register Hot Key for ShutDown Computer.\nThe desktop's shortcut "
-                                      "service did not take it; it stays set and is tried again at the next start.")}));
-    EXPECT_EQ(Stored("ShutDown Computer"), std::make_pair(83, 3));
 }

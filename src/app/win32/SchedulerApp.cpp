@@ -253,10 +253,7 @@ void CSchedulerApp::OpenDailyActions() {
             SetForegroundWindow(open);
         return;
     }
-    CDlgDailyActions dialog({settings_, *dailyFile_, *services_->clock, *services_->dateTime, [this] {
-                                 if (dailyCheck_)
-                                     dailyCheck_->FollowDailyList();
-                             }});
+    CDlgDailyActions dialog({settings_, *dailyFile_, *services_->clock, *services_->dateTime, dailyCheck_.get()});
     openDailyActions_ = &dialog;
     // Without a parent of its own: the main window owns it.
     dialog.DoModal(frame_ ? frame_->Handle() : nullptr);

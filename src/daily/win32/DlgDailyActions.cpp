@@ -1,16 +1,10 @@
 #include "daily/win32/DlgDailyActions.h"
 
-#include <string>
-#include <vector>
-
 #include "daily/DailyActionsTexts.h"
 #include "daily/win32/DailyResources.h"
-#include "daily/win32/WaitCursor.h"
-#include "engine/IClock.h"
 #include "frame/win32/MessageBox.h"
 #include "schedule/win32/ScheduleImageList.h"
 #include "settings/AppTitle.h"
-#include "settings/IDateTimeText.h"
 
 namespace quillmere::win32 {
 namespace {
@@ -30,10 +24,7 @@ void SetCell(HWND list, int row, int column, const std::string& text) {
 }  // namespace
 
 CDlgDailyActions::CDlgDailyActions(const Services& services)
-    : CDialog(IDD_DAILY_ACTIONS),
-      clock_(services.clock),
-      dateTime_(services.dateTime),
-      list_(services.settings, services.file, services.dateTime, services.changed) {
+    : CDialog(IDD_DAILY_ACTIONS), controller_(*this, services) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_DATE_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 }
@@ -47,26 +38,14 @@ CDlgDailyActions::~CDlgDailyActions() {
 }
 
 bool CDlgDailyActions::OnInitDialog() {
-    ResetChoice();
     if (HICON icon = LoadIconA(ResourceModule(), MAKEINTRESOURCEA(kProgramIcon))) {
         SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
-    {
-        const CWaitCursor wait;
-        const HWND choice = Item(IDC_DAILY_ACTION);
-        for (const std::string& name : list_.ActionNames())
-            SendMessageA(choice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    }
     CreateColumns();
-    {
-        const CWaitCursor wait;
-        list_.Fill();
-        ShowRows();
-    }
-    // The line stays empty for the first second, then follows the clock.
-    SetTimer(Handle(), kClockTimer, 1000, nullptr);
-    SetFocus(Item(IDC_DAILY_ACTION));
+    controller_.Open();
+    SetTimer(Handle(), kClockTimer, CDailyActionsController::kFirstTickMs, nullptr);
+    // The controller has set the focus.
     return false;
 }
 
@@ -90,36 +69,10 @@ void CDlgDailyActions::CreateColumns() {
     }
 }
 
-void CDlgDailyActions::ShowRows() {
-    const HWND list = Item(IDC_DAILY_LIST);
-    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-    const std::vector<DailyAction>& rows = list_.Rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string number = CDailyActionsList::SerialNumber(i);
-        LVITEMA item{};
-        item.mask = LVIF_TEXT | LVIF_IMAGE;
-        item.iItem = static_cast<int>(i);
-        item.iImage = 0;
-        item.pszText = const_cast<char*>(number.c_str());
-        const int row = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-        if (row < 0)
-            continue;
-        SetCell(list, row, 1, rows[i].actionName);
-        SetCell(list, row, 2, rows[i].timeText);
-        SetCell(list, row, 3, rows[i].comment);
-    }
-}
-
-void CDlgDailyActions::ResetChoice() {
-    SendMessageA(Item(IDC_DAILY_ACTION), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    SetItemText(IDC_DAILY_COMMENT, "");
-    SetPickerTime(IDC_DAILY_TIME, clock_.Now());
-}
-
 void CDlgDailyActions::OnCommand(int id, int /*notifyCode*/) {
     switch (id) {
-    case IDC_DAILY_ADD: OnAdd(); break;
-    case IDC_DAILY_DELETE: OnDelete(); break;
+    case IDC_DAILY_ADD: controller_.OnAdd(); break;
+    case IDC_DAILY_DELETE: controller_.OnDelete(); break;
     // There is no OK: Enter reaches the default button, "&Add Action".
     case IDCANCEL: End(IDCANCEL); break;
     default: break;
@@ -127,14 +80,82 @@ void CDlgDailyActions::OnCommand(int id, int /*notifyCode*/) {
 }
 
 void CDlgDailyActions::OnTimer(UINT_PTR timerId) {
+    // The same timer again, for the next tick.
     if (timerId == kClockTimer)
-        SetItemText(IDC_DAILY_TIME_NOW, dateTime_.FormatDateTime(clock_.Now()));
+        SetTimer(Handle(), kClockTimer, static_cast<UINT>(controller_.OnTick()), nullptr);
 }
 
 bool CDlgDailyActions::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/, INT_PTR* /*result*/) {
     if (message == WM_DESTROY)
         KillTimer(Handle(), kClockTimer);
     return false;
+}
+
+void CDlgDailyActions::ShowActionNames(const std::vector<std::string>& names) {
+    const HWND choice = Item(IDC_DAILY_ACTION);
+    SendMessageA(choice, CB_RESETCONTENT, 0, 0);
+    for (const std::string& name : names)
+        SendMessageA(choice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+}
+
+void CDlgDailyActions::ShowRows(const std::vector<RowCells>& rows) {
+    const HWND list = Item(IDC_DAILY_LIST);
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        LVITEMA item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = static_cast<int>(i);
+        item.iImage = 0;
+        item.pszText = const_cast<char*>(rows[i][0].c_str());
+        const int row = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        if (row < 0)
+            continue;
+        for (std::size_t column = 1; column < rows[i].size(); ++column)
+            SetCell(list, row, static_cast<int>(column), rows[i][column]);
+    }
+}
+
+std::optional<std::size_t> CDlgDailyActions::ChosenAction() const {
+    const auto selected = SendMessageA(Item(IDC_DAILY_ACTION), CB_GETCURSEL, 0, 0);
+    if (selected < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(selected);
+}
+
+void CDlgDailyActions::ClearChosenAction() {
+    SendMessageA(Item(IDC_DAILY_ACTION), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
+
+Moment CDlgDailyActions::PickedTime() const { return PickerTime(IDC_DAILY_TIME); }
+
+void CDlgDailyActions::SetPickedTime(const Moment& time) { SetPickerTime(IDC_DAILY_TIME, time); }
+
+std::string CDlgDailyActions::Comment() const { return ItemText(IDC_DAILY_COMMENT); }
+
+void CDlgDailyActions::SetComment(const std::string& text) { SetItemText(IDC_DAILY_COMMENT, text); }
+
+std::optional<std::size_t> CDlgDailyActions::SelectedRow() const {
+    const auto row = SendMessageA(Item(IDC_DAILY_LIST), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    if (row < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(row);
+}
+
+void CDlgDailyActions::ShowTimeNow(const std::string& text) { SetItemText(IDC_DAILY_TIME_NOW, text); }
+
+void CDlgDailyActions::Focus(Field field) { SetFocus(Item(field == Field::Rows ? IDC_DAILY_LIST : IDC_DAILY_ACTION)); }
+
+void CDlgDailyActions::Tell(const std::string& text, Notice notice) {
+    Ask(text, MB_OK | (notice == Notice::Warning ? MB_ICONWARNING : MB_ICONINFORMATION));
+}
+
+bool CDlgDailyActions::Confirm(const std::string& text) { return Ask(text, MB_YESNO | MB_ICONQUESTION) == IDYES; }
+
+void CDlgDailyActions::SetBusy(bool busy) {
+    if (busy)
+        busy_.emplace();
+    else
+        busy_.reset();
 }
 
 int CDlgDailyActions::Ask(const std::string& text, UINT style) {
@@ -144,62 +165,6 @@ int CDlgDailyActions::Ask(const std::string& text, UINT style) {
     box.text = text;
     box.style = style;
     return CMessageBox::Ask(box);
-}
-
-void CDlgDailyActions::OnAdd() {
-    const HWND choice = Item(IDC_DAILY_ACTION);
-    const auto selected = SendMessageA(choice, CB_GETCURSEL, 0, 0);
-    if (selected == CB_ERR) {
-        Ask(daily::texts::kNoActionChosen, MB_OK | MB_ICONINFORMATION);
-        SetFocus(choice);
-        return;
-    }
-    const auto length = SendMessageA(choice, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
-    std::string name(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-    SendMessageA(choice, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(name.data()));
-    name.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-
-    const Moment time = PickerTime(IDC_DAILY_TIME);
-    std::error_code saved;
-    {
-        const CWaitCursor wait;
-        saved = list_.Add(name, time, ItemText(IDC_DAILY_COMMENT));
-    }
-    // The choices stay for another try.
-    if (saved) {
-        ReportSave(saved);
-        return;
-    }
-    ShowRows();
-    ResetChoice();
-    SetFocus(choice);
-}
-
-void CDlgDailyActions::OnDelete() {
-    const HWND list = Item(IDC_DAILY_LIST);
-    const auto row = SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
-    if (row < 0) {
-        Ask(daily::texts::kNoRowSelected, MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    if (Ask(daily::texts::kConfirmDelete, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    std::error_code saved;
-    {
-        const CWaitCursor wait;
-        saved = list_.Delete(static_cast<std::size_t>(row));
-        ShowRows();
-    }
-    if (saved)
-        ReportSave(saved);
-    SetFocus(list);
-}
-
-void CDlgDailyActions::ReportSave(const std::error_code& saved) {
-    // What is in effect is what the file holds: the list goes back to that.
-    list_.Fill();
-    ShowRows();
-    Ask(daily::texts::SaveFailureMessage(list_.FilePath(), saved), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace quillmere::win32

@@ -2,45 +2,32 @@
 
 #include <windows.h>
 
-#include <functional>
+#include <optional>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include <commctrl.h>
 
-#include "daily/DailyActionsList.h"
+#include "daily/DailyActionsController.h"
+#include "daily/IDailyActionsWindow.h"
+#include "daily/win32/WaitCursor.h"
 #include "frame/win32/Dialog.h"
-
-namespace quillmere {
-class CAppSettings;
-class CDailyActionsFile;
-class IClock;
-class IDateTimeText;
-}  // namespace quillmere
 
 namespace quillmere::win32 {
 
-// The modal dialog in which the user adds, views and deletes the daily actions. It moves
-// values between its controls and core's CDailyActionsList, which saves every change at
-// once and reloads the daily action table, so the next refresh's check sees it.
-class CDlgDailyActions : public CDialog {
+// The modal dialog in which the user adds, views and deletes the daily actions. It draws
+// and reads its controls; what Add and Delete do is core's CDailyActionsController.
+class CDlgDailyActions : public CDialog, private IDailyActionsWindow {
 public:
     // Everything outlives the dialog.
-    struct Services {
-        CAppSettings& settings;
-        CDailyActionsFile& file;
-        const IClock& clock;
-        const IDateTimeText& dateTime;
-        // After every change, once the daily action table holds it (CDailyActionsList).
-        std::function<void()> changed = {};
-    };
+    using Services = CDailyActionsController::Services;
 
     static constexpr UINT_PTR kClockTimer = 1;
 
     explicit CDlgDailyActions(const Services& services);
     ~CDlgDailyActions() override;
 
-    const CDailyActionsList& List() const { return list_; }
+    const CDailyActionsList& List() const { return controller_.List(); }
 
 protected:
     bool OnInitDialog() override;
@@ -49,19 +36,27 @@ protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
 
 private:
+    // IDailyActionsWindow
+    void ShowActionNames(const std::vector<std::string>& names) override;
+    void ShowRows(const std::vector<RowCells>& rows) override;
+    std::optional<std::size_t> ChosenAction() const override;
+    void ClearChosenAction() override;
+    Moment PickedTime() const override;
+    void SetPickedTime(const Moment& time) override;
+    std::string Comment() const override;
+    void SetComment(const std::string& text) override;
+    std::optional<std::size_t> SelectedRow() const override;
+    void ShowTimeNow(const std::string& text) override;
+    void Focus(Field field) override;
+    void Tell(const std::string& text, Notice notice) override;
+    bool Confirm(const std::string& text) override;
+    void SetBusy(bool busy) override;
+
     void CreateColumns();
-    // The list view again from the rows, numbered from 1.
-    void ShowRows();
-    void ResetChoice();
-    void OnAdd();
-    void OnDelete();
-    // A change that could not be saved: the list goes back to the file's, and says why.
-    void ReportSave(const std::error_code& saved);
     int Ask(const std::string& text, UINT style);
 
-    const IClock& clock_;
-    const IDateTimeText& dateTime_;
-    CDailyActionsList list_;
+    CDailyActionsController controller_;
+    std::optional<CWaitCursor> busy_;
     HIMAGELIST largeImages_ = nullptr;
     HIMAGELIST smallImages_ = nullptr;
 };

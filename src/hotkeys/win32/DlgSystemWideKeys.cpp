@@ -2,9 +2,6 @@
 
 #include <commctrl.h>
 
-#include <string>
-
-#include "frame/CommandIds.h"
 #include "frame/win32/MessageBox.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "hotkeys/win32/HotKeysResources.h"
@@ -18,7 +15,10 @@ constexpr int kProgramIcon = 128;
 
 }  // namespace
 
-CDlgSystemWideKeys::CDlgSystemWideKeys(const Services& services) : CDialog(IDD_SYSTEM_WIDE_KEYS), services_(services) {
+CDlgSystemWideKeys::CDlgSystemWideKeys(const Services& services)
+    : CDialog(IDD_SYSTEM_WIDE_KEYS),
+      mainWindow_(services.mainWindow),
+      controller_(*this, services.settings, services.hotKeys) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&controls);
 }
@@ -29,65 +29,49 @@ bool CDlgSystemWideKeys::OnInitDialog() {
         SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
-    // Registers the stored keys once more: a key another program held at start-up and has
-    // let go of since is taken now.
-    const std::vector<HotKeyCombination> stored = CSystemWideKeys(services_.settings, services_.hotKeys).LoadHotKeys();
-    const std::vector<HotKeyEntry>& table = HotKeyTable();
-    for (std::size_t i = 0; i < table.size() && i < stored.size(); ++i)
-        Show(table[i].id, stored[i]);
+    controller_.Open();
     return true;
 }
 
-HotKeyCombination CDlgSystemWideKeys::Combination(int controlId) const {
-    const auto value = static_cast<WORD>(SendMessageA(Item(controlId), HKM_GETHOTKEY, 0, 0));
+void CDlgSystemWideKeys::OnCommand(int id, int notifyCode) {
+    switch (id) {
+    case IDOK: controller_.OnOk(); return;
+    case IDCANCEL: controller_.OnCancel(); return;
+    case IDC_HOTKEY_CREATE_SHORTCUT: controller_.OnCreateShortcut(); return;
+    default: break;
+    }
+    if (!controller_.OnClear(id))
+        CDialog::OnCommand(id, notifyCode);
+}
+
+void CDlgSystemWideKeys::ShowCombination(int hotKeyId, const HotKeyCombination& combination) {
+    const BYTE key = static_cast<BYTE>(combination.virtualKey);
+    const BYTE flags = static_cast<BYTE>(hotkey::ModifiersToControlFlags(combination.modifiers));
+    SendMessageA(Item(hotKeyId), HKM_SETHOTKEY, MAKEWORD(key, flags), 0);
+}
+
+HotKeyCombination CDlgSystemWideKeys::Combination(int hotKeyId) const {
+    const auto value = static_cast<WORD>(SendMessageA(Item(hotKeyId), HKM_GETHOTKEY, 0, 0));
     HotKeyCombination combination;
     combination.virtualKey = LOBYTE(value);
     combination.modifiers = hotkey::ControlFlagsToModifiers(HIBYTE(value));
     return combination;
 }
 
-void CDlgSystemWideKeys::Show(int controlId, const HotKeyCombination& combination) {
-    const BYTE key = static_cast<BYTE>(combination.virtualKey);
-    const BYTE flags = static_cast<BYTE>(hotkey::ModifiersToControlFlags(combination.modifiers));
-    SendMessageA(Item(controlId), HKM_SETHOTKEY, MAKEWORD(key, flags), 0);
+void CDlgSystemWideKeys::Warn(const std::string& text) {
+    MessageBoxRequest box;
+    box.owner = Handle();
+    box.title = kAppTitle;
+    box.text = text;
+    box.style = MB_OK | MB_ICONWARNING;
+    CMessageBox::Ask(box);
 }
 
-void CDlgSystemWideKeys::OnCommand(int id, int notifyCode) {
-    if (id == IDOK) {
-        OnOk();
-        return;
-    }
-    if (id == IDC_HOTKEY_CREATE_SHORTCUT) {
-        // The main window runs the command; its dialog opens above this one, which stays.
-        if (services_.mainWindow)
-            PostMessageA(services_.mainWindow, WM_COMMAND, cmd::kDesktopShortcut, 0);
-        return;
-    }
-    for (const HotKeyEntry& entry : HotKeyTable()) {
-        if (id == entry.clearButtonId) {
-            SendMessageA(Item(entry.id), HKM_SETHOTKEY, 0, 0);
-            return;
-        }
-    }
-    CDialog::OnCommand(id, notifyCode);
-}
+void CDlgSystemWideKeys::Close(bool accepted) { End(accepted ? IDOK : IDCANCEL); }
 
-void CDlgSystemWideKeys::OnOk() {
-    std::vector<HotKeyCombination> combinations;
-    for (const HotKeyEntry& entry : HotKeyTable())
-        combinations.push_back(Combination(entry.id));
-    CSystemWideKeys keys(services_.settings, services_.hotKeys);
-    keys.UnregisterHotKeys();
-    // Each key that cannot be had is said in its own box, in the table's order.
-    keys.SaveHotKeys(combinations, [this](const std::string& message) {
-        MessageBoxRequest box;
-        box.owner = Handle();
-        box.title = kAppTitle;
-        box.text = message;
-        box.style = MB_OK | MB_ICONWARNING;
-        CMessageBox::Ask(box);
-    });
-    End(IDOK);
+void CDlgSystemWideKeys::PostToMainWindow(int command) {
+    if (mainWindow_)
+        PostMessageA(mainWindow_, WM_COMMAND, static_cast<WPARAM>(command), 0);
 }
 
 }  // namespace quillmere::win32

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
-#include <vector>
+#include <string>
 
 #include "frame/win32/Dialog.h"
 #include "hotkeys/HotKeyTable.h"
+#include "hotkeys/HotKeysController.h"
+#include "hotkeys/IHotKeysWindow.h"
 
 namespace quillmere {
 class CAppSettings;
@@ -15,9 +17,9 @@ class IHotKeys;
 namespace quillmere::win32 {
 
 // The modal dialog in which the user sets the twelve system-wide hot keys. It moves the
-// combinations between its hot key controls and core's CSystemWideKeys, which registers
-// and stores them; nothing is stored before OK.
-class CDlgSystemWideKeys : public CDialog {
+// combinations in and out of its hot key controls; what OK, Cancel, "Clr" and "Create
+// Desktop Shortcut" do is core's CHotKeysController.
+class CDlgSystemWideKeys : public CDialog, private IHotKeysWindow {
 public:
     // Everything outlives the dialog. The main window holds the hot keys and carries the
     // desktop shortcut command.
@@ -34,12 +36,15 @@ protected:
     void OnCommand(int id, int notifyCode) override;
 
 private:
-    // A hot key control's combination, converted to and from the control's own flags.
-    HotKeyCombination Combination(int controlId) const;
-    void Show(int controlId, const HotKeyCombination& combination);
-    void OnOk();
+    // IHotKeysWindow; the control's own flags converted to and from the modifiers.
+    void ShowCombination(int hotKeyId, const HotKeyCombination& combination) override;
+    HotKeyCombination Combination(int hotKeyId) const override;
+    void Warn(const std::string& text) override;
+    void Close(bool accepted) override;
+    void PostToMainWindow(int command) override;
 
-    Services services_;
+    HWND mainWindow_;
+    CHotKeysController controller_;
 };
 
 }  // namespace quillmere::win32

@@ -1,5 +1,6 @@
 // The daily actions dialog from its template, driven with window messages inside its own
-// modal loop; the message boxes answered by a script.
+// modal loop; the message boxes answered by a script. What Add and Delete do is held by
+// CDailyActionsController's tests; these show the controls reach it.
 #include <windows.h>
 
 #include <commctrl.h>

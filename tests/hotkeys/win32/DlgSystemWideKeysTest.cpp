@@ -1,6 +1,7 @@
 // The hot keys dialog from its template, driven with window messages inside its own modal
 // loop, over the settings in memory and hot keys that behave as the system's; the message
-// boxes answered by a script.
+// boxes answered by a script. CHotKeysController's tests hold what OK, Cancel and "Clr" do;
+// these show the controls reach it.
 #include <windows.h>
 
 #include <commctrl.h>
