@@ -92,8 +92,8 @@ TEST_F(RegistryStoreTest, FirstRunGivesTheDefaultsAndCreatesTheSectionKeyEmpty) 
     ASSERT_FALSE(KeyExists(kCompanyKey));
     test::ExpectFirstRunDefaults(settings);
     // A missing entry gives the caller's own default.
-    EXPECT_EQ(settings.ReadString(keys::kWindowState, keys::kWindowPlacement, "none"), "none");
-    EXPECT_EQ(settings.ReadString(keys::kTip, keys::kTipTimeStamp, "none"), "none");
+    EXPECT_EQ(store.ReadString(keys::kWindowState, keys::kWindowPlacement, "none"), "none");
+    EXPECT_EQ(store.ReadString(keys::kTip, keys::kTipTimeStamp, "none"), "none");
 
     // A read creates the keys on the way, but stores no value.
     EXPECT_TRUE(KeyExists(SectionKey(keys::kSettings)));
@@ -124,7 +124,7 @@ TEST_F(RegistryStoreTest, IntegersAreDwordsThatReadBackSigned) {
 TEST_F(RegistryStoreTest, StringsAreStoredWithTheirTerminatingZero) {
     const std::string path = "C:\\Documents and Settings\\Me\\My Sounds\\ding dong.wav";
     EXPECT_TRUE(store.WriteString(keys::kSettings, keys::kWavFile, path));
-    EXPECT_EQ(settings.ReadString(keys::kSettings, keys::kWavFile, "default"), path);
+    EXPECT_EQ(settings.GetString(Setting::WavFile), path);
     const RawValue raw = ReadRaw(keys::kSettings, keys::kWavFile);
     ASSERT_EQ(raw.result, ERROR_SUCCESS);
     EXPECT_EQ(raw.type, static_cast<DWORD>(REG_SZ));
