@@ -23,7 +23,6 @@
 #include "schedule/ScheduleModel.h"
 #include "schedule/SchedulerView.h"
 #include "settings/AppTitle.h"
-#include "settings/SettingsKeys.h"
 #include "settings/SettingsNotice.h"
 #include <QPointer>
 #include <QThread>
@@ -267,7 +266,7 @@ void CSchedulerApp::CommitData() {
     if (view_)
         view_->SaveSchedule();
     if (frame_)
-        frame_->SavePlacement(keys::kWindowState);
+        frame_->SavePlacement();
 }
 
 void CSchedulerApp::TellUnusableStore(const std::error_code& why) {

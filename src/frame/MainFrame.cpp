@@ -50,7 +50,7 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
                        QWidget* parent)
     : QMainWindow(parent),
       CAppEngine(services),
-      CResizableState(services.settings),
+      CResizableState(services.settings, Setting::WindowPlacement),
       keyboardLocks_(keyboardLocks),
       trayHost_(trayHost) {
     setWindowTitle(Text(kAppTitle));
@@ -61,7 +61,7 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     RegisterOwnCommands();
 
     if (Services().settings.GetRememberLocation())
-        LoadPlacement(keys::kWindowState);
+        LoadPlacement();
 
     // Asked before the icon is made: Qt picks the tray it uses with the first icon.
     const bool activatesOnce = trayHost_ && trayHost_->ActivatesOnce();
@@ -469,7 +469,7 @@ void CMainFrame::Close() {
     if (tray_)
         tray_->Remove();
     // Saved at every close, whether "Remember Location" is on or not.
-    SavePlacement(keys::kWindowState);
+    SavePlacement();
     if (closingHandler_)
         closingHandler_();
 }

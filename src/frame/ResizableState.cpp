@@ -8,7 +8,6 @@
 
 #include "frame/WindowPlacementText.h"
 #include "settings/AppSettings.h"
-#include "settings/SettingsKeys.h"
 
 namespace quillmere {
 namespace {
@@ -36,11 +35,12 @@ QList<QRect> ScreenAreas() {
 
 }  // namespace
 
-CResizableState::CResizableState(CAppSettings& settings) : settings_(settings) {}
+CResizableState::CResizableState(CAppSettings& settings, Setting placement)
+    : settings_(settings), placement_(placement) {}
 
 CResizableState::~CResizableState() = default;
 
-bool CResizableState::SavePlacement(const std::string& section) {
+bool CResizableState::SavePlacement() {
     QWidget* window = GetPlacementWindow();
     if (!window)
         return false;
@@ -61,11 +61,11 @@ bool CResizableState::SavePlacement(const std::string& section) {
     else
         values.showCommand = CWindowPlacementText::kShowNormal;
     values.flags = 0;
-    return settings_.WriteString(section, keys::kWindowPlacement, CWindowPlacementText::Format(values));
+    return settings_.SetString(placement_, CWindowPlacementText::Format(values));
 }
 
-bool CResizableState::LoadPlacement(const std::string& section) {
-    const std::string text = settings_.ReadString(section, keys::kWindowPlacement);
+bool CResizableState::LoadPlacement() {
+    const std::string text = settings_.GetString(placement_);
     if (text.empty())
         return false;
     QWidget* window = GetPlacementWindow();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ActionCode.h"
+#include "settings/SettingsKeys.h"
 
 namespace quillmere {
 
@@ -13,8 +14,11 @@ struct HotKeyEntry {
     int id;
     int clearButtonId;
     const char* label;      // the dialog's label
-    const char* entryName;  // "<name> Key" and "<name> Mod" in the "Settings" section
+    const char* entryName;  // its name in messages and in the desktop's shortcut list
     ActionCode action;
+    // Its rows in the settings table: "<entryName> Key" and "<entryName> Mod".
+    Setting keySetting;
+    Setting modSetting;
 };
 
 // The twelve, in the order they are always registered, unregistered and stored.

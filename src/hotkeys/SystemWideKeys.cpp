@@ -4,16 +4,8 @@
 #include "hotkeys/IHotKeys.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
-#include "settings/SettingsKeys.h"
 
 namespace quillmere {
-namespace {
-
-std::string KeyEntry(const HotKeyEntry& entry) { return std::string(entry.entryName) + " Key"; }
-std::string ModEntry(const HotKeyEntry& entry) { return std::string(entry.entryName) + " Mod"; }
-
-}  // namespace
-
 std::string hotkey::texts::NoWayNote(const std::string& program) {
     return "This desktop does not let programs set\n"
            "system-wide hot keys. To run an action from a key,\n"
@@ -44,9 +36,8 @@ std::vector<HotKeyCombination> CSystemWideKeys::LoadHotKeys() {
     for (const HotKeyEntry& entry : HotKeyTable()) {
         // Only the low 16 bits count.
         HotKeyCombination combination;
-        combination.virtualKey =
-            static_cast<unsigned>(settings_.ReadInt(keys::kSettings, KeyEntry(entry), 0)) & 0xFFFFu;
-        combination.modifiers = static_cast<unsigned>(settings_.ReadInt(keys::kSettings, ModEntry(entry), 0)) & 0xFFFFu;
+        combination.virtualKey = static_cast<unsigned>(settings_.GetInt(entry.keySetting)) & 0xFFFFu;
+        combination.modifiers = static_cast<unsigned>(settings_.GetInt(entry.modSetting)) & 0xFFFFu;
         if (!combination.IsEmpty() && hotKeys_.Available())
             hotKeys_.Register(entry.id, combination);
         combinations.push_back(combination);
@@ -74,8 +65,8 @@ void CSystemWideKeys::SaveHotKeys(const std::vector<HotKeyCombination>& combinat
         } else if (result == HotKeyResult::Failed && report) {
             report(hotkey::texts::ServiceFailure(table[i].entryName));
         }
-        settings_.WriteInt(keys::kSettings, KeyEntry(table[i]), static_cast<int>(combination.virtualKey));
-        settings_.WriteInt(keys::kSettings, ModEntry(table[i]), static_cast<int>(combination.modifiers));
+        settings_.SetInt(table[i].keySetting, static_cast<int>(combination.virtualKey));
+        settings_.SetInt(table[i].modSetting, static_cast<int>(combination.modifiers));
     }
 }
 

@@ -39,41 +39,25 @@ CAppSettings::CAppSettings() {
 
 CAppSettings::~CAppSettings() = default;
 
-int CAppSettings::ReadInt(const std::string& section, const std::string& entry, int defaultValue) const {
-    return store_ ? store_->ReadInt(section, entry, defaultValue) : defaultValue;
-}
-
-bool CAppSettings::WriteInt(const std::string& section, const std::string& entry, int value) {
-    return store_ && store_->WriteInt(section, entry, value);
-}
-
-std::string CAppSettings::ReadString(const std::string& section, const std::string& entry,
-                                     const std::string& defaultValue) const {
-    return store_ ? store_->ReadString(section, entry, defaultValue) : defaultValue;
-}
-
-bool CAppSettings::WriteString(const std::string& section, const std::string& entry, const std::string& value) {
-    return store_ && store_->WriteString(section, entry, value);
-}
-
 int CAppSettings::GetInt(Setting id) const {
     const SettingInfo& info = InfoOf(id);
-    return ReadInt(info.section, info.entry, info.number);
+    return store_ ? store_->ReadInt(info.section, info.entry, info.number) : info.number;
 }
 
 bool CAppSettings::SetInt(Setting id, int value) {
     const SettingInfo& info = InfoOf(id);
-    return WriteInt(info.section, info.entry, value);
+    return store_ && store_->WriteInt(info.section, info.entry, value);
 }
 
 std::string CAppSettings::GetString(Setting id) const {
     const SettingInfo& info = InfoOf(id);
-    return ReadString(info.section, info.entry, info.text ? info.text : "");
+    const std::string defaultText = info.text ? info.text : "";
+    return store_ ? store_->ReadString(info.section, info.entry, defaultText) : defaultText;
 }
 
 bool CAppSettings::SetString(Setting id, const std::string& value) {
     const SettingInfo& info = InfoOf(id);
-    return WriteString(info.section, info.entry, value);
+    return store_ && store_->WriteString(info.section, info.entry, value);
 }
 
 int CAppSettings::GetDisplay() const { return GetInt(Setting::Display); }

@@ -11,8 +11,8 @@ namespace quillmere {
 class ISettingsStore;
 class IPlatformPaths;
 
-// The program's one settings object: typed accessors for the "Settings" keys, the
-// store's four operations for the other keys, and the locations of the program's files.
+// The program's one settings object: every setting of the table, by name or through a
+// typed accessor, and the locations of the program's files.
 class CAppSettings {
 public:
     CAppSettings();
@@ -25,13 +25,8 @@ public:
     void SetStore(ISettingsStore* store) { store_ = store; }
     void SetPaths(IPlatformPaths* paths) { paths_ = paths; }
 
-    int ReadInt(const std::string& section, const std::string& entry, int defaultValue) const;
-    bool WriteInt(const std::string& section, const std::string& entry, int value);
-    std::string ReadString(const std::string& section, const std::string& entry,
-                           const std::string& defaultValue = std::string()) const;
-    bool WriteString(const std::string& section, const std::string& entry, const std::string& value);
-
     // A setting of the table by name: its section, entry and default come from there.
+    // Every setting is read and written here, so none is stored under a name of its own.
     int GetInt(Setting id) const;
     bool SetInt(Setting id, int value);
     std::string GetString(Setting id) const;

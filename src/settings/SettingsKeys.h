@@ -65,6 +65,31 @@ enum class Setting : int {
     TipStartUp,
     TipFilePos,
     TipTimeStamp,
+    // A hot key's virtual-key code and modifier flags, in the order of the hot key table.
+    CloseIEWindowsKey,
+    CloseIEWindowsMod,
+    ToggleUseProxyKey,
+    ToggleUseProxyMod,
+    HangUpModemKey,
+    HangUpModemMod,
+    HibernateComputerKey,
+    HibernateComputerMod,
+    StandByComputerKey,
+    StandByComputerMod,
+    TurnOffMonitorKey,
+    TurnOffMonitorMod,
+    LogOffCurrentUserBruteKey,
+    LogOffCurrentUserBruteMod,
+    LogOffCurrentUserKey,
+    LogOffCurrentUserMod,
+    RestartComputerBruteKey,
+    RestartComputerBruteMod,
+    RestartComputerKey,
+    RestartComputerMod,
+    ShutDownComputerBruteKey,
+    ShutDownComputerBruteMod,
+    ShutDownComputerKey,
+    ShutDownComputerMod,
 };
 
 struct SettingInfo {
@@ -106,6 +131,30 @@ inline constexpr SettingInfo kSettingTable[] = {
     {Setting::TipStartUp, keys::kTip, keys::kTipStartUp, false, 0, nullptr},
     {Setting::TipFilePos, keys::kTip, keys::kTipFilePos, false, 0, nullptr},
     {Setting::TipTimeStamp, keys::kTip, keys::kTipTimeStamp, true, 0, ""},
+    {Setting::CloseIEWindowsKey, keys::kSettings, "Close IE Windows Key", false, 0, nullptr},
+    {Setting::CloseIEWindowsMod, keys::kSettings, "Close IE Windows Mod", false, 0, nullptr},
+    {Setting::ToggleUseProxyKey, keys::kSettings, "Toggle Use Proxy Key", false, 0, nullptr},
+    {Setting::ToggleUseProxyMod, keys::kSettings, "Toggle Use Proxy Mod", false, 0, nullptr},
+    {Setting::HangUpModemKey, keys::kSettings, "HangUp Modem Key", false, 0, nullptr},
+    {Setting::HangUpModemMod, keys::kSettings, "HangUp Modem Mod", false, 0, nullptr},
+    {Setting::HibernateComputerKey, keys::kSettings, "Hibernate Computer Key", false, 0, nullptr},
+    {Setting::HibernateComputerMod, keys::kSettings, "Hibernate Computer Mod", false, 0, nullptr},
+    {Setting::StandByComputerKey, keys::kSettings, "StandBy Computer Key", false, 0, nullptr},
+    {Setting::StandByComputerMod, keys::kSettings, "StandBy Computer Mod", false, 0, nullptr},
+    {Setting::TurnOffMonitorKey, keys::kSettings, "Turn Off Monitor Key", false, 0, nullptr},
+    {Setting::TurnOffMonitorMod, keys::kSettings, "Turn Off Monitor Mod", false, 0, nullptr},
+    {Setting::LogOffCurrentUserBruteKey, keys::kSettings, "Log Off Current User (Brute) Key", false, 0, nullptr},
+    {Setting::LogOffCurrentUserBruteMod, keys::kSettings, "Log Off Current User (Brute) Mod", false, 0, nullptr},
+    {Setting::LogOffCurrentUserKey, keys::kSettings, "Log Off Current User Key", false, 0, nullptr},
+    {Setting::LogOffCurrentUserMod, keys::kSettings, "Log Off Current User Mod", false, 0, nullptr},
+    {Setting::RestartComputerBruteKey, keys::kSettings, "Restart Computer (Brute) Key", false, 0, nullptr},
+    {Setting::RestartComputerBruteMod, keys::kSettings, "Restart Computer (Brute) Mod", false, 0, nullptr},
+    {Setting::RestartComputerKey, keys::kSettings, "Restart Computer Key", false, 0, nullptr},
+    {Setting::RestartComputerMod, keys::kSettings, "Restart Computer Mod", false, 0, nullptr},
+    {Setting::ShutDownComputerBruteKey, keys::kSettings, "ShutDown Computer (Brute) Key", false, 0, nullptr},
+    {Setting::ShutDownComputerBruteMod, keys::kSettings, "ShutDown Computer (Brute) Mod", false, 0, nullptr},
+    {Setting::ShutDownComputerKey, keys::kSettings, "ShutDown Computer Key", false, 0, nullptr},
+    {Setting::ShutDownComputerMod, keys::kSettings, "ShutDown Computer Mod", false, 0, nullptr},
 };
 
 constexpr const SettingInfo& InfoOf(Setting id) { return kSettingTable[static_cast<std::size_t>(id)]; }
@@ -116,6 +165,19 @@ constexpr Setting SkipDay(std::size_t weekday) {
 }
 
 namespace detail {
+// Whether text is head followed by tail, character for character.
+constexpr bool IsJoined(const char* text, const char* head, const char* tail) {
+    for (; *head; ++head, ++text) {
+        if (*text != *head)
+            return false;
+    }
+    for (; *tail; ++tail, ++text) {
+        if (*text != *tail)
+            return false;
+    }
+    return *text == '\0';
+}
+
 constexpr bool TableInOrder() {
     std::size_t i = 0;
     for (const SettingInfo& row : kSettingTable) {
@@ -124,9 +186,33 @@ constexpr bool TableInOrder() {
     }
     return true;
 }
+
+// The registry compares names without regard to case.
+constexpr bool SameName(const char* a, const char* b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (; *a && lower(*a) == lower(*b); ++a, ++b) {
+    }
+    return *a == *b;
+}
+
+// Two rows under one name would read and write each other's value; a row without a name
+// would be refused by the stores.
+constexpr bool EveryRowNamedOnce() {
+    for (const SettingInfo& row : kSettingTable) {
+        if (!row.section || !*row.section || !row.entry || !*row.entry)
+            return false;
+        for (const SettingInfo& other : kSettingTable) {
+            if (&other != &row && SameName(row.section, other.section) && SameName(row.entry, other.entry))
+                return false;
+        }
+    }
+    return true;
+}
 }  // namespace detail
 static_assert(detail::TableInOrder(), "kSettingTable must list every Setting in order, a text default for text");
-static_assert(static_cast<std::size_t>(Setting::TipTimeStamp) + 1 == sizeof kSettingTable / sizeof kSettingTable[0],
+static_assert(static_cast<std::size_t>(Setting::ShutDownComputerMod) + 1 ==
+                  sizeof kSettingTable / sizeof kSettingTable[0],
               "kSettingTable must have one row per Setting");
+static_assert(detail::EveryRowNamedOnce(), "every row of kSettingTable needs a section and an entry of its own");
 
 }  // namespace quillmere

@@ -362,7 +362,7 @@ TEST_F(MainFrameFixture, ClosingLogsSavesThePlacementAndStopsTheClock) {
     frame->Close();
     frame->Close();
     EXPECT_TRUE(saved);
-    EXPECT_FALSE(settings.ReadString(keys::kWindowState, keys::kWindowPlacement).empty());
+    EXPECT_FALSE(settings.GetString(Setting::WindowPlacement).empty());
     frame->OnClockTick();
     EXPECT_EQ(refreshes, 0);
     const std::string log = TempFolder::Read(settings.GetLogFilePath());

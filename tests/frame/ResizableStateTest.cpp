@@ -18,7 +18,9 @@ namespace {
 // A main window mixed with the placement, the way the main frame is.
 class PlacedWindow : public QMainWindow, public CResizableState {
 public:
-    explicit PlacedWindow(CAppSettings& settings) : CResizableState(settings) { setWindowTitle("Placed"); }
+    explicit PlacedWindow(CAppSettings& settings) : CResizableState(settings, Setting::WindowPlacement) {
+        setWindowTitle("Placed");
+    }
     QWidget* GetPlacementWindow() override { return this; }
 };
 
@@ -57,20 +59,20 @@ TEST_F(ResizableStateTest, EveryShowStateComesBackWithItsNormalRectangle) {
         Show(*before);
         before->setWindowState(c.state);
         QTest::qWait(20);
-        ASSERT_TRUE(before->SavePlacement(keys::kWindowState));
+        ASSERT_TRUE(before->SavePlacement());
         EXPECT_EQ(Stored(), c.text);
         before.reset();
 
         // The next run loads before the window is first shown.
         auto after = NewWindow();
         after->resize(500, 400);
-        ASSERT_TRUE(after->LoadPlacement(keys::kWindowState));
+        ASSERT_TRUE(after->LoadPlacement());
         Show(*after);
         EXPECT_EQ(after->windowState() & ~Qt::WindowActive, Qt::WindowStates(c.state));
         if (c.state == Qt::WindowMaximized) {
             EXPECT_NE(after->geometry(), normal);
         }
-        ASSERT_TRUE(after->SavePlacement(keys::kWindowState));
+        ASSERT_TRUE(after->SavePlacement());
         EXPECT_EQ(Stored(), c.text);
 
         after->showNormal();
@@ -87,7 +89,7 @@ TEST_F(ResizableStateTest, LoadingIntoAShownWindowMovesIt) {
     QTest::qWait(20);
 
     Store("100,50,500,350,1,0 and whatever follows");
-    ASSERT_TRUE(window->LoadPlacement(keys::kWindowState));
+    ASSERT_TRUE(window->LoadPlacement());
     QTest::qWait(20);
     EXPECT_FALSE(window->isMaximized());
     EXPECT_EQ(window->geometry(), QRect(100, 50, 400, 300));
@@ -120,7 +122,7 @@ TEST_F(ResizableStateTest, RectangleOnNoScreenIsBroughtBack) {
         SCOPED_TRACE(c.text);
         auto window = NewWindow();
         Store(c.text);
-        ASSERT_TRUE(window->LoadPlacement(keys::kWindowState));
+        ASSERT_TRUE(window->LoadPlacement());
         Show(*window);
         EXPECT_EQ(window->geometry(), c.expected);
     }
@@ -133,12 +135,12 @@ TEST_F(ResizableStateTest, AnOversizedRectangleIsCutToTheScreensAndSavedSo) {
         SCOPED_TRACE(text);
         auto window = NewWindow();
         Store(text);
-        ASSERT_TRUE(window->LoadPlacement(keys::kWindowState));
+        ASSERT_TRUE(window->LoadPlacement());
         Show(*window);
         window->showNormal();
         QTest::qWait(20);
         EXPECT_EQ(window->geometry(), QRect(-800, 0, 1824, 768));
-        ASSERT_TRUE(window->SavePlacement(keys::kWindowState));
+        ASSERT_TRUE(window->SavePlacement());
         EXPECT_EQ(Stored(), "-800,0,1024,768,1,0");
     }
 }
@@ -161,13 +163,13 @@ TEST_F(ResizableStateTest, MalformedValueLeavesTheWindowAlone) {
     for (const char* t : texts) {
         SCOPED_TRACE(t);
         Store(t);
-        EXPECT_FALSE(window->LoadPlacement(keys::kWindowState));
+        EXPECT_FALSE(window->LoadPlacement());
         QTest::qWait(5);
         EXPECT_EQ(window->geometry(), place);
         EXPECT_EQ(window->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
     }
     store_.strings.clear();
-    EXPECT_FALSE(window->LoadPlacement(keys::kWindowState));
+    EXPECT_FALSE(window->LoadPlacement());
     EXPECT_EQ(window->geometry(), place);
 }
 
@@ -177,15 +179,15 @@ TEST_F(ResizableStateTest, NothingToSaveOrNowhereToSaveItFails) {
         using CResizableState::CResizableState;
         QWidget* GetPlacementWindow() override { return nullptr; }
     };
-    NoWindow none(settings_);
-    EXPECT_FALSE(none.SavePlacement(keys::kWindowState));
+    NoWindow none(settings_, Setting::WindowPlacement);
+    EXPECT_FALSE(none.SavePlacement());
     EXPECT_TRUE(store_.strings.empty());
     Store("120,80,920,680,1,0");
-    EXPECT_FALSE(none.LoadPlacement(keys::kWindowState));
+    EXPECT_FALSE(none.LoadPlacement());
 
     CAppSettings noStore;
     PlacedWindow window(noStore);
-    EXPECT_FALSE(window.SavePlacement(keys::kWindowState));
+    EXPECT_FALSE(window.SavePlacement());
 }
 
 TEST(FitOntoScreens, MovesWhatNoScreenShowsAndCutsWhatTheyCannotHold) {

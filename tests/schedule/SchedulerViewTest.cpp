@@ -484,8 +484,8 @@ TEST_F(ViewWorld, PointerSelectsByRestingAndEditsByDoubleClick) {
 
 TEST_F(ViewWorld, AFiredEntryLeavesTheListAndTheFile) {
     WriteFile(Line(action::StandBy, TimeIn(1)) + Line(action::Restart, TimeIn(3600)));
-    settings.WriteInt(keys::kSettings, keys::kRunWav, 1);
-    settings.WriteString(keys::kSettings, keys::kWavFile, "/sounds/bell.wav");
+    settings.SetInt(Setting::RunWav, 1);
+    settings.SetString(Setting::WavFile, "/sounds/bell.wav");
     MakeView();
     int dailyChecks = 0;
     view->SetDailyCheck([&dailyChecks] { ++dailyChecks; });

@@ -76,7 +76,7 @@ TEST_F(SettingsFixture, TypedAccessorsWriteTheirOwnKeys) {
 TEST(AppSettingsWithoutStore, ReadsDefaultsAndWritesFail) {
     CAppSettings settings;
     EXPECT_EQ(settings.GetDisplayConfirmation(), 1);
-    EXPECT_FALSE(settings.WriteInt("Settings", "Display", 2));
+    EXPECT_FALSE(settings.SetInt(Setting::Display, 2));
     EXPECT_EQ(settings.GetDisplay(), 0);
 }
 

@@ -71,7 +71,9 @@ bool ReadKey(std::string text, ACCEL& accel) {
 }  // namespace
 
 CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks)
-    : CAppEngine(services), CResizableState(services.settings), keyboardLocks_(keyboardLocks) {
+    : CAppEngine(services),
+      CResizableState(services.settings, Setting::WindowPlacement),
+      keyboardLocks_(keyboardLocks) {
     RegisterOwnCommands();
 }
 
@@ -210,7 +212,7 @@ bool CMainFrame::OnCreate() {
     if (!client_ || !BuildToolBar() || !BuildStatusBar())
         return false;
     if (Services().settings.GetRememberLocation())
-        LoadPlacement(keys::kWindowState);
+        LoadPlacement();
     AddTrayIcon();
     WriteLog(std::string(kAppTitle) + " Starting...");
     // The first tick comes at the next second, whatever the plan: its refresh arms the
@@ -645,7 +647,7 @@ void CMainFrame::Close() {
     WriteLog(std::string(kAppTitle) + " Closing...");
     RemoveTrayIcon();
     // Saved at every close, whether "Remember Location" is on or not.
-    SavePlacement(keys::kWindowState);
+    SavePlacement();
     if (closingHandler_)
         closingHandler_();
     if (trayMenu_) {

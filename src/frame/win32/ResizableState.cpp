@@ -4,7 +4,6 @@
 
 #include "frame/WindowPlacementText.h"
 #include "settings/AppSettings.h"
-#include "settings/SettingsKeys.h"
 
 namespace quillmere::win32 {
 namespace {
@@ -24,7 +23,7 @@ RECT WorkArea(HMONITOR monitor) {
 
 }  // namespace
 
-bool CResizableState::SavePlacement(const std::string& section) {
+bool CResizableState::SavePlacement() {
     const HWND window = GetPlacementWindow();
     if (!window)
         return false;
@@ -39,11 +38,11 @@ bool CResizableState::SavePlacement(const std::string& section) {
     values.bottom = placement.rcNormalPosition.bottom;
     values.showCommand = static_cast<int>(placement.showCmd);
     values.flags = static_cast<int>(placement.flags);
-    return settings_.WriteString(section, keys::kWindowPlacement, CWindowPlacementText::Format(values));
+    return settings_.SetString(placement_, CWindowPlacementText::Format(values));
 }
 
-bool CResizableState::LoadPlacement(const std::string& section) {
-    const std::string text = settings_.ReadString(section, keys::kWindowPlacement);
+bool CResizableState::LoadPlacement() {
+    const std::string text = settings_.GetString(placement_);
     if (text.empty())
         return false;
     const HWND window = GetPlacementWindow();

@@ -14,6 +14,7 @@
 #include "BasicsEnv.h"
 #include "confirm/ConfirmationCountdown.h"
 #include "fakes/FirstRunSettings.h"
+#include "fakes/SettingsCopy.h"
 #include "platform/linux/QtSettingsStore.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
@@ -360,6 +361,82 @@ TEST_F(QtSettingsStoreTest, SavingKeepsASymlinkedFileAndItsMode) {
               QStringList{QStringLiteral("settings.conf")});
     EXPECT_EQ(QDir(QFileInfo(FilePath()).path()).entryList(QDir::Files | QDir::System), besideLink);
     QFile::remove(FilePath());
+}
+
+// A file as the program has always written it, every setting set to something other than
+// its default: the spaces and brackets of the names escaped, the comma texts quoted, the
+// sections and entries sorted.
+constexpr char kStoredFile[] = R"([Settings]
+CDlgConfirmationDuration=30
+Close%20IE%20Windows%20Key=65
+Close%20IE%20Windows%20Mod=1
+Display=2
+Display%20Confirmation%20DialogBox=0
+DisplayTimeRemaining=0
+Feedback%20Address=me@example.net
+HangUp%20Modem%20Key=67
+HangUp%20Modem%20Mod=3
+Hibernate%20Computer%20Key=68
+Hibernate%20Computer%20Mod=4
+Log%20Off%20Current%20User%20%28Brute%29%20Key=71
+Log%20Off%20Current%20User%20%28Brute%29%20Mod=7
+Log%20Off%20Current%20User%20Key=72
+Log%20Off%20Current%20User%20Mod=8
+Product%20Home%20Page=https://example.net/quillmere/
+Remember%20Location=1
+Restart%20Computer%20%28Brute%29%20Key=73
+Restart%20Computer%20%28Brute%29%20Mod=9
+Restart%20Computer%20Key=74
+Restart%20Computer%20Mod=10
+Resume%20Hours=-4
+Resume%20Mins=30
+Resume%20Option=1
+RunWav=1
+SelectedAction=5
+SelectedActionType=2
+ShutDown%20Computer%20%28Brute%29%20Key=75
+ShutDown%20Computer%20%28Brute%29%20Mod=11
+ShutDown%20Computer%20Key=76
+ShutDown%20Computer%20Mod=12
+SkipFri=1
+SkipMon=1
+SkipSat=1
+SkipSun=1
+SkipThu=1
+SkipTue=1
+SkipWed=1
+StandBy%20Computer%20Key=69
+StandBy%20Computer%20Mod=5
+Start%20With%20Session=1
+Support%20Address=help@example.net
+Toggle%20Use%20Proxy%20Key=66
+Toggle%20Use%20Proxy%20Mod=2
+Turn%20Off%20Monitor%20Key=70
+Turn%20Off%20Monitor%20Mod=6
+WavFile="/home/me/My Sounds/ding, dong.wav"
+
+[Tip]
+FilePos=1234
+StartUp=1
+TimeStamp=2026-12-17 22:01:02
+
+[Window%20State]
+WindowPlacement="120,80,920,680,3,0"
+)";
+
+// Read through the table and written to a file of its own, it comes out byte for byte: no
+// setting has moved to another name, and none is missing from the table.
+TEST_F(QtSettingsStoreTest, AStoredFileReadsAndWritesBackByteForByte) {
+    HandEdit(kStoredFile);
+    CAppSettings stored;
+    stored.SetStore(&store_);
+    CQtSettingsStore copyStore(kAppTitle, CopyName(1));
+    CAppSettings copy;
+    copy.SetStore(&copyStore);
+    ASSERT_TRUE(CopyEverySetting(stored, copy));
+    QFile written(CopyPath(1));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), kStoredFile);
 }
 
 // On a first run nothing is stored and every accessor gives its default.
