@@ -17,6 +17,7 @@
 #include "daily/RefreshPlan.h"
 #include "frame/CommandIds.h"
 #include "frame/SecondTicker.h"
+#include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduledAction.h"
 #include "settings/SettingsKeys.h"
 #include "shared/ScheduleCases.h"
@@ -302,11 +303,15 @@ TEST_F(ViewWorld, EditStartsFromTheRowAndMovesItToTheEnd) {
     ASSERT_EQ(editRequests.size(), 1u);
     EXPECT_EQ(dialogParent, view.get());
     EXPECT_EQ(dialogNames, 15u);
-    const ScheduleEditRequest& restart = editRequests[0];
+    // The dialog gets the row's record, and opens on it as the row stands now.
+    const ScheduledAction& restart = editRequests[0];
     EXPECT_EQ(restart.code, action::Restart);
-    EXPECT_EQ((std::vector<int>{restart.days, restart.hours, restart.minutes, restart.seconds}),
-              (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(restart.timing, TimingKind::After);
+    EXPECT_TRUE(restart.enabled);
+    ASSERT_TRUE(restart.executeAt);
+    EXPECT_EQ(dateTime.FormatDateTime(*restart.executeAt), TimeIn(3723));
+    const EditOpening after = OpenEdit(restart, clock.Now());
+    EXPECT_EQ(after.kind, TimingKind::After);
+    EXPECT_EQ((std::vector<int>{after.hours, after.minutes, after.carriedSeconds}), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Codes(), (std::vector<ActionCode>{action::ShutDown, action::Restart, action::StandBy}));
     EXPECT_EQ(Selected(), 1);
 
@@ -314,14 +319,16 @@ TEST_F(ViewWorld, EditStartsFromTheRowAndMovesItToTheEnd) {
     view->Model().Select(0);
     editAnswers.push_back(std::nullopt);
     ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
-    EXPECT_EQ(editRequests.back().timing, TimingKind::At);
-    EXPECT_EQ(editRequests.back().days, 1);
+    EXPECT_EQ(OpenEdit(editRequests.back(), clock.Now()).kind, TimingKind::At);
+    EXPECT_EQ(dateTime.FormatDateTime(OpenEdit(editRequests.back(), clock.Now()).atMoment), TimeIn(90061));
     view->Model().Select(2);
     editAnswers.push_back(std::nullopt);
     ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
     EXPECT_EQ(editRequests.back().code, action::StandBy);
-    EXPECT_EQ(editRequests.back().timing, TimingKind::None);
-    EXPECT_EQ(editRequests.back().hours + editRequests.back().minutes + editRequests.back().seconds, 0);
+    EXPECT_FALSE(editRequests.back().enabled);
+    const EditOpening disabled = OpenEdit(editRequests.back(), clock.Now());
+    EXPECT_EQ(disabled.kind, TimingKind::None);
+    EXPECT_EQ(disabled.hours + disabled.minutes + disabled.carriedSeconds, 0);
 
     // OK: the first row goes to the end with its new time, selected and saved.
     view->Model().Select(0);

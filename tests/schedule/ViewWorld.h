@@ -60,7 +60,7 @@ struct ViewWorld : ::testing::Test, FakeServices {
             }
             return answer;
         };
-        dialogs.edit = [this](QWidget* parent, const CStringTable& names, const ScheduleEditRequest& entry) {
+        dialogs.edit = [this](QWidget* parent, const CStringTable& names, const ScheduledAction& entry) {
             editRequests.push_back(entry);
             dialogParent = parent;
             dialogNames = names.Size();
@@ -167,7 +167,7 @@ struct ViewWorld : ::testing::Test, FakeServices {
 
     std::deque<std::optional<std::vector<ScheduleEntryRequest>>> addAnswers;
     std::deque<std::optional<ScheduleEntryRequest>> editAnswers;
-    std::vector<ScheduleEditRequest> editRequests;
+    std::vector<ScheduledAction> editRequests;
     std::function<void()> onEditDialog;
     int addCalls = 0;
     QWidget* dialogParent = nullptr;
