@@ -158,6 +158,8 @@ void CScheduleController::EditAction() {
 }
 
 void CScheduleController::DeleteAction() {
+    if (closing_)
+        return;
     // The row the user saw selected when asking, followed by its id: entries keep firing
     // while the question is open.
     const int chosen = rows_.IdOf(rows_.Selected());
@@ -173,6 +175,8 @@ void CScheduleController::DeleteAction() {
 }
 
 void CScheduleController::DeleteAllActions() {
+    if (closing_)
+        return;
     const std::weak_ptr<int> alive = life_;
     if (!window_.AskYesNo(schedule_view::kDeleteAllQuestion) || alive.expired() || closing_)
         return;
