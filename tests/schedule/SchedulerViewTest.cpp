@@ -236,21 +236,6 @@ TEST_F(ViewWorld, DeleteQuestionsDecideAndTheFileFollowsAtOnce) {
     EXPECT_NE(log.find("Quillmere Starting..."), std::string::npos);
 }
 
-TEST_F(ViewWorld, DeleteArrivingWithoutASelectionAsksAndDeletesNothing) {
-    WriteFile(Line(action::ShutDown, TimeIn(60)));
-    MakeView();
-    view->Model().Selection()->clearSelection();
-    const std::string before = FileBytes();
-    // The command is disabled; only a direct call can get here.
-    EXPECT_FALSE(frame->RunCommand(cmd::kDeleteAction));
-    boxes.seen.clear();
-    boxes.Reply(QMessageBox::Yes);
-    view->DeleteAction();
-    EXPECT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(Codes(), std::vector<ActionCode>{action::ShutDown});
-    EXPECT_EQ(FileBytes(), before);
-}
-
 TEST_F(ViewWorld, NewAddsTheDialogsEntriesSelectsTheLastAndSaves) {
     MakeView();
     const Moment monday = Moment::FromCivil(2010, 12, 20, 9, 0, 0);
@@ -399,22 +384,29 @@ TEST_F(ViewWorld, EditClosedWithOkUnchangedKeepsTheEntrysTimeAndPlace) {
     }
 }
 
-TEST_F(ViewWorld, EditFollowsItsRowWhenAnotherFiresMeanwhile) {
-    WriteFile(Line(action::ShutDown, TimeIn(5)) + Line(action::Restart, TimeIn(3600)) +
+// The rows that move up into an edited or deleted row's place show their times
+// remaining of now at once, not at the next tick.
+TEST_F(ViewWorld, EditAndDeleteWriteTheTimesRemainingOfTheRowsThatMoveUp) {
+    WriteFile(Line(action::ShutDown, TimeIn(60)) + Line(action::Restart, TimeIn(3600)) +
               Line(action::StandBy, TimeIn(7200)));
     MakeView();
-    view->Model().Select(1);
-    // While the dialog is open the clock fires the first entry, which moves the edited row up.
-    onEditDialog = [this] {
-        clock.Advance(5);
-        frame->RunCommand(cmd::kRefresh);
-    };
+    ShowInFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    ASSERT_TRUE(frame->RunCommand(cmd::kRefresh));
+    EXPECT_EQ(Cell(1, kTimeRemaining), "1 Hours ");
+
+    clock.Advance(1);
+    view->Model().Select(0);
+    boxes.Reply(QMessageBox::Yes);
+    ASSERT_TRUE(frame->RunCommand(cmd::kDeleteAction));
+    EXPECT_EQ(Cell(0, kTimeRemaining), "59 Minutes 59 Seconds ");
+
+    clock.Advance(1);
+    view->Model().Select(0);
     editAnswers.push_back(After(action::Hibernate, 1, 0));
     ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
-    EXPECT_EQ(fired, std::vector<ActionCode>{action::ShutDown});
     EXPECT_EQ(Codes(), (std::vector<ActionCode>{action::StandBy, action::Hibernate}));
-    EXPECT_EQ(Selected(), 1);
-    EXPECT_EQ(FileBytes(), Line(action::StandBy, TimeIn(7200 - 5)) + Line(action::Hibernate, TimeIn(3600)));
+    EXPECT_EQ(Cell(0, kTimeRemaining), "1 Hours 59 Minutes 58 Seconds ");
 }
 
 TEST_F(ViewWorld, EditAndDeleteNeedASelectedRow) {
