@@ -107,11 +107,7 @@ QWidget* MakeSpin(QWidget* parent, const char* name, QToolButton*& up, QToolButt
 
 CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent)
     : QDialog(parent),
-      settings_(services.settings),
-      clock_(services.clock),
-      dateTime_(services.dateTime),
-      sound_(services.sound),
-      names_(services.names),
+      services_(services),
       controller_(static_cast<IScheduleActionDialog&>(*this), services.settings, services.clock) {
     setObjectName(QStringLiteral("DlgScheduleAction"));
     UseDialogFrame(*this);
@@ -120,13 +116,13 @@ CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent
     BuildControls();
 
     // The remembered choices.
-    wavFile_->setText(FromLocal(settings_.GetString(Setting::WavFile)));
-    playWav_->setChecked(settings_.GetInt(Setting::RunWav) != 0);
-    const std::array<int, 7> skipDays = settings_.GetSkipDays();
+    wavFile_->setText(FromLocal(services_.settings.GetString(Setting::WavFile)));
+    playWav_->setChecked(services_.settings.GetInt(Setting::RunWav) != 0);
+    const std::array<int, 7> skipDays = services_.settings.GetSkipDays();
     for (std::size_t i = 0; i < skip_.size(); ++i)
         skip_[i]->setChecked(skipDays[i] != 0);
 
-    const Moment now = clock_.Now();
+    const Moment now = services_.clock.Now();
     SetAtMoment(now);
     rangeFrom_->setDate(ToQDate(now));
     rangeTo_->setDate(ToQDate(now));
@@ -135,8 +131,8 @@ CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent
     minutes_->setText(QStringLiteral("0"));
 
     FillActionList();
-    SelectListLine(settings_.GetSelectedAction());
-    SetTimingKind(TimingKindFromInt(settings_.GetSelectedActionType()));
+    SelectListLine(services_.settings.GetSelectedAction());
+    SetTimingKind(TimingKindFromInt(services_.settings.GetSelectedActionType()));
     ApplyEnablingRules();
 
     // A coarse timer fires early and drifts: every tick is re-armed to the wall clock.
@@ -321,7 +317,7 @@ void CDlgScheduleAction::BuildControls() {
 
 void CDlgScheduleAction::FillActionList() {
     int position = 0;
-    names_.ForEach([&](const std::string& key, const std::string& name) {
+    services_.names.ForEach([&](const std::string& key, const std::string& name) {
         ++position;
         auto* item = new QListWidgetItem(QStringLiteral("%1)\t%2").arg(position).arg(FromLocal(name)));
         item->setData(Qt::UserRole, std::atoi(key.c_str()));
@@ -478,7 +474,7 @@ void CDlgScheduleAction::OnPlay() {
     // The file in the field, chosen a moment ago or not: the user tries what OK would keep.
     const std::string path = ToLocal(wavFile_->text());
     if (!path.empty())
-        sound_.PlayFileAsync(path);
+        services_.sound.PlayFileAsync(path);
 }
 
 void CDlgScheduleAction::ShowMessage(const QString& text) { CMessageBox::Inform(this, text); }
@@ -491,12 +487,13 @@ void CDlgScheduleAction::showEvent(QShowEvent* event) {
 }
 
 void CDlgScheduleAction::OnTick() {
-    currentTime_->setText(QStringLiteral("Current Time : %1").arg(FromLocal(dateTime_.FormatDateTime(clock_.Now()))));
+    currentTime_->setText(
+        QStringLiteral("Current Time : %1").arg(FromLocal(services_.dateTime.FormatDateTime(services_.clock.Now()))));
     ArmTick();
 }
 
 void CDlgScheduleAction::ArmTick() {
-    const std::int64_t toNextSecond = 1000 - clock_.NowMilliseconds() % 1000;
+    const std::int64_t toNextSecond = 1000 - services_.clock.NowMilliseconds() % 1000;
     tick_.start(static_cast<int>(toNextSecond + kTickMarginMs));
 }
 

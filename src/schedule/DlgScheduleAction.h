@@ -10,6 +10,7 @@
 #include "schedule/IScheduleActionDialog.h"
 #include "schedule/ScheduleActionController.h"
 #include "schedule/ScheduleChoice.h"
+#include "schedule/ScheduleDialogServices.h"
 #include "schedule/ScheduledAction.h"
 
 class QButtonGroup;
@@ -22,12 +23,6 @@ class QPushButton;
 class QTimeEdit;
 
 namespace quillmere {
-
-class CAppSettings;
-class CStringTable;
-class IClock;
-class IDateTimeText;
-class ISoundPlayer;
 
 // The modal dialog that makes a scheduled action or changes one: which action and when
 // (After a delay, At a date and time, or every day of a Range at a time of day with
@@ -46,15 +41,7 @@ class CDlgScheduleAction : public QDialog, private IScheduleActionDialog {
     Q_OBJECT
 public:
     // What the dialog works with; everything outlives it.
-    struct Services {
-        CAppSettings& settings;
-        const IClock& clock;
-        const IDateTimeText& dateTime;
-        ISoundPlayer& sound;
-        // The schedule's names by decimal code (CScheduleList::Names()); the action list
-        // shows them in the table's order.
-        const CStringTable& names;
-    };
+    using Services = ScheduleDialogServices;
 
     explicit CDlgScheduleAction(const Services& services, QWidget* parent = nullptr);
     ~CDlgScheduleAction() override;
@@ -108,11 +95,7 @@ private:
     void OnTick();
     void ArmTick();
 
-    CAppSettings& settings_;
-    const IClock& clock_;
-    const IDateTimeText& dateTime_;
-    ISoundPlayer& sound_;
-    const CStringTable& names_;
+    const Services services_;
 
     CScheduleActionController controller_;
     QTimer tick_;

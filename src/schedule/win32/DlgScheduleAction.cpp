@@ -40,11 +40,7 @@ constexpr int kRangeControls[] = {IDC_FROM_LABEL, IDC_RANGE_FROM,     IDC_TO_LAB
 
 CDlgScheduleAction::CDlgScheduleAction(const Services& services)
     : CDialog(IDD_SCHEDULE_ACTION),
-      settings_(services.settings),
-      clock_(services.clock),
-      dateTime_(services.dateTime),
-      sound_(services.sound),
-      names_(services.names),
+      services_(services),
       controller_(static_cast<IScheduleActionDialog&>(*this), services.settings, services.clock) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -57,13 +53,13 @@ void CDlgScheduleAction::EditEntry(const ScheduledAction& entry) {
 
 bool CDlgScheduleAction::OnInitDialog() {
     // The remembered choices.
-    SetItemText(IDC_WAV_FILE, settings_.GetString(Setting::WavFile));
-    SetChecked(IDC_PLAY_WAV, settings_.GetInt(Setting::RunWav) != 0);
-    const std::array<int, 7> skipDays = settings_.GetSkipDays();
+    SetItemText(IDC_WAV_FILE, services_.settings.GetString(Setting::WavFile));
+    SetChecked(IDC_PLAY_WAV, services_.settings.GetInt(Setting::RunWav) != 0);
+    const std::array<int, 7> skipDays = services_.settings.GetSkipDays();
     for (std::size_t i = 0; i < skipDays.size(); ++i)
         SetChecked(kSkipBoxes[i], skipDays[i] != 0);
 
-    const Moment now = clock_.Now();
+    const Moment now = services_.clock.Now();
     for (int id : {IDC_AT_DATE, IDC_AT_TIME, IDC_RANGE_FROM, IDC_RANGE_TO, IDC_RANGE_TIME})
         SetPickerTime(id, now);
     SetItemText(IDC_HOURS, "0");
@@ -75,7 +71,7 @@ bool CDlgScheduleAction::OnInitDialog() {
     const HWND list = Item(IDC_ACTION_LIST);
     int position = 0;
     int editedLine = -1;
-    names_.ForEach([&](const std::string& key, const std::string& name) {
+    services_.names.ForEach([&](const std::string& key, const std::string& name) {
         ++position;
         const std::string line = std::to_string(position) + ")\t" + name;
         const auto index = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -84,8 +80,8 @@ bool CDlgScheduleAction::OnInitDialog() {
         if (editedCode_ && *editedCode_ == code)
             editedLine = static_cast<int>(index);
     });
-    SelectListLine(IsEditing() ? editedLine : settings_.GetSelectedAction());
-    SetTimingKind(TimingKindFromInt(settings_.GetSelectedActionType()));
+    SelectListLine(IsEditing() ? editedLine : services_.settings.GetSelectedAction());
+    SetTimingKind(TimingKindFromInt(services_.settings.GetSelectedActionType()));
     if (IsEditing()) {
         const EditOpening& opening = controller_.Opening();
         if (opening.kind != TimingKind::None)
@@ -176,7 +172,7 @@ void CDlgScheduleAction::OnCommand(int id, int notifyCode) {
 }
 
 void CDlgScheduleAction::OnTimer(UINT_PTR /*timerId*/) {
-    SetItemText(IDC_CURRENT_TIME, "Current Time : " + dateTime_.FormatDateTime(clock_.Now()));
+    SetItemText(IDC_CURRENT_TIME, "Current Time : " + services_.dateTime.FormatDateTime(services_.clock.Now()));
 }
 
 bool CDlgScheduleAction::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/, INT_PTR* /*result*/) {
@@ -261,7 +257,7 @@ void CDlgScheduleAction::OnPlay() {
     // The file in the field, chosen a moment ago or not: the user tries what OK would keep.
     const std::string path = ItemText(IDC_WAV_FILE);
     if (!path.empty())
-        sound_.PlayFileAsync(path);
+        services_.sound.PlayFileAsync(path);
 }
 
 void CDlgScheduleAction::ShowMessage(const std::string& text) { CMessageBox::Inform(Handle(), text); }

@@ -10,16 +10,9 @@
 #include "schedule/IScheduleActionDialog.h"
 #include "schedule/ScheduleActionController.h"
 #include "schedule/ScheduleChoice.h"
+#include "schedule/ScheduleDialogServices.h"
 #include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduledAction.h"
-
-namespace quillmere {
-class CAppSettings;
-class CStringTable;
-class IClock;
-class IDateTimeText;
-class ISoundPlayer;
-}  // namespace quillmere
 
 namespace quillmere::win32 {
 
@@ -33,15 +26,8 @@ namespace quillmere::win32 {
 //          dialog.Replacement().
 class CDlgScheduleAction : public CDialog, private IScheduleActionDialog {
 public:
-    // Everything outlives the dialog.
-    struct Services {
-        CAppSettings& settings;
-        const IClock& clock;
-        const IDateTimeText& dateTime;
-        ISoundPlayer& sound;
-        // The schedule's names by decimal code, listed in the table's order.
-        const CStringTable& names;
-    };
+    // What the dialog works with; everything outlives it.
+    using Services = ScheduleDialogServices;
 
     static constexpr UINT_PTR kClockTimer = 1;
 
@@ -86,11 +72,7 @@ private:
     void OnBrowse();
     void OnPlay();
 
-    CAppSettings& settings_;
-    const IClock& clock_;
-    const IDateTimeText& dateTime_;
-    ISoundPlayer& sound_;
-    const CStringTable& names_;
+    const Services services_;
 
     std::optional<ActionCode> editedCode_;
     CScheduleActionController controller_;
