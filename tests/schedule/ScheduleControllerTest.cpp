@@ -23,6 +23,7 @@
 
 using namespace quillmere;
 using namespace quillmere::test;
+using schedule_cases::After;
 using schedule_row::kExecuteAt;
 using schedule_row::kTimeRemaining;
 
@@ -97,9 +98,7 @@ struct ControllerTest : ::testing::Test {
         controller->Load();
     }
 
-    static std::string Line(ActionCode code, const std::string& time) {
-        return std::to_string(code) + " 1 " + time + "\r\r\n";
-    }
+    static std::string Line(ActionCode code, const std::string& time) { return schedule_cases::FileLine(code, time); }
     std::string TimeIn(long long seconds) const { return dateTime.FormatDateTime(clock.Now().AddSeconds(seconds)); }
     std::string FilePath() const { return settings.GetScheduleFilePath(); }
     void WriteFile(const std::string& bytes) const { TempFolder::Write(FilePath(), bytes); }
@@ -134,14 +133,6 @@ struct ControllerTest : ::testing::Test {
     std::vector<ActionCode> fired;
     std::unique_ptr<CScheduleController> controller;
 };
-
-ScheduleEntryRequest After(ActionCode code, int hours, int minutes) {
-    ScheduleEntryRequest entry;
-    entry.code = code;
-    entry.hours = hours;
-    entry.minutes = minutes;
-    return entry;
-}
 
 const std::string kFullDisk = std::make_error_code(std::errc::no_space_on_device).message();
 

@@ -27,27 +27,13 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 using namespace quillmere;
 using namespace quillmere::test;
+using schedule_cases::After;
 using schedule_row::kAction;
 using schedule_row::kExecuteAt;
 using schedule_row::kState;
 using schedule_row::kTimeRemaining;
 
 namespace {
-
-ScheduleEntryRequest After(ActionCode code, int hours, int minutes) {
-    ScheduleEntryRequest entry;
-    entry.code = code;
-    entry.hours = hours;
-    entry.minutes = minutes;
-    return entry;
-}
-
-ScheduleEntryRequest AtMoment(ActionCode code, const Moment& at) {
-    ScheduleEntryRequest entry;
-    entry.code = code;
-    entry.at = at;
-    return entry;
-}
 
 const int kViewCommands[] = {cmd::kNewScheduledAction, cmd::kEditAction, cmd::kDeleteAction,
                              cmd::kDeleteAll,          cmd::kRefresh,    cmd::kTimeRemaining,
@@ -240,8 +226,9 @@ TEST_F(ViewWorld, NewAddsTheDialogsEntriesSelectsTheLastAndSaves) {
     MakeView();
     const Moment monday = Moment::FromCivil(2010, 12, 20, 9, 0, 0);
     addAnswers.push_back(std::vector<ScheduleEntryRequest>{After(action::StandBy, 2, 0)});
-    addAnswers.push_back(std::vector<ScheduleEntryRequest>{
-        AtMoment(action::ShutDown, monday), AtMoment(action::ShutDown, monday.AddSeconds(86400)), After(99, 1, 0)});
+    addAnswers.push_back(std::vector<ScheduleEntryRequest>{MomentRequest(action::ShutDown, monday),
+                                                           MomentRequest(action::ShutDown, monday.AddSeconds(86400)),
+                                                           After(99, 1, 0)});
     addAnswers.push_back(std::nullopt);
 
     ASSERT_TRUE(frame->RunCommand(cmd::kNewScheduledAction));
