@@ -43,8 +43,8 @@
 namespace quillmere {
 namespace {
 
-constexpr int kMaxHours = 23;
-constexpr int kMaxMinutes = 59;
+constexpr int kMaxHours = CScheduleActionController::kMaxHours;
+constexpr int kMaxMinutes = CScheduleActionController::kMaxMinutes;
 // Lands each tick just after the wall clock's second has turned.
 constexpr int kTickMarginMs = 2;
 
@@ -107,11 +107,8 @@ QWidget* MakeSpin(QWidget* parent, const char* name, QToolButton*& up, QToolButt
 
 CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent)
     : QDialog(parent),
-      settings_(services.settings),
-      clock_(services.clock),
-      dateTime_(services.dateTime),
-      sound_(services.sound),
-      names_(services.names) {
+      services_(services),
+      controller_(static_cast<IScheduleActionDialog&>(*this), services.settings, services.clock) {
     setObjectName(QStringLiteral("DlgScheduleAction"));
     UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("%1 - Add Action").arg(QString::fromLatin1(kAppTitle)));
@@ -119,13 +116,13 @@ CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent
     BuildControls();
 
     // The remembered choices.
-    wavFile_->setText(FromLocal(settings_.GetString(Setting::WavFile)));
-    playWav_->setChecked(settings_.GetInt(Setting::RunWav) != 0);
-    const std::array<int, 7> skipDays = settings_.GetSkipDays();
+    wavFile_->setText(FromLocal(services_.settings.GetString(Setting::WavFile)));
+    playWav_->setChecked(services_.settings.GetInt(Setting::RunWav) != 0);
+    const std::array<int, 7> skipDays = services_.settings.GetSkipDays();
     for (std::size_t i = 0; i < skip_.size(); ++i)
         skip_[i]->setChecked(skipDays[i] != 0);
 
-    const Moment now = clock_.Now();
+    const Moment now = services_.clock.Now();
     SetAtMoment(now);
     rangeFrom_->setDate(ToQDate(now));
     rangeTo_->setDate(ToQDate(now));
@@ -134,8 +131,8 @@ CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent
     minutes_->setText(QStringLiteral("0"));
 
     FillActionList();
-    SelectListLine(settings_.GetSelectedAction());
-    SetTimingKind(TimingKindFromInt(settings_.GetSelectedActionType()));
+    SelectListLine(services_.settings.GetSelectedAction());
+    SetTimingKind(TimingKindFromInt(services_.settings.GetSelectedActionType()));
     ApplyEnablingRules();
 
     // A coarse timer fires early and drifts: every tick is re-armed to the wall clock.
@@ -320,7 +317,7 @@ void CDlgScheduleAction::BuildControls() {
 
 void CDlgScheduleAction::FillActionList() {
     int position = 0;
-    names_.ForEach([&](const std::string& key, const std::string& name) {
+    services_.names.ForEach([&](const std::string& key, const std::string& name) {
         ++position;
         auto* item = new QListWidgetItem(QStringLiteral("%1)\t%2").arg(position).arg(FromLocal(name)));
         item->setData(Qt::UserRole, std::atoi(key.c_str()));
@@ -378,7 +375,6 @@ void CDlgScheduleAction::SetAtMoment(const Moment& at) {
 }
 
 void CDlgScheduleAction::EditEntry(const ScheduledAction& entry) {
-    editing_ = true;
     setWindowTitle(QStringLiteral("%1 - Edit Action").arg(QString::fromLatin1(kAppTitle)));
     for (int i = 0; i < actionList_->count(); ++i) {
         if (actionList_->item(i)->data(Qt::UserRole).toInt() == entry.code) {
@@ -387,9 +383,7 @@ void CDlgScheduleAction::EditEntry(const ScheduledAction& entry) {
         }
     }
 
-    const EditOpening opening = OpenEdit(entry, clock_.Now());
-    carriedSeconds_ = opening.carriedSeconds;
-    editStart_ = opening.start;
+    const EditOpening& opening = controller_.EditEntry(entry);
     if (opening.kind != TimingKind::None)
         SetTimingKind(opening.kind);
     SetAtMoment(opening.atMoment);
@@ -421,32 +415,21 @@ bool CDlgScheduleAction::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-std::optional<int> CDlgScheduleAction::ReadDelayField(QLineEdit* field, int low, int high) {
-    const IntegerField read = ReadIntegerField(ToLocal(field->text()), low, high);
-    if (read.value)
-        return read.value;
-    ShowMessage(QString::fromLatin1(read.message.c_str()));
+QLineEdit* CDlgScheduleAction::DelayField(DelayBox box) const { return box == DelayBox::Hours ? hours_ : minutes_; }
+
+std::string CDlgScheduleAction::DelayText(DelayBox box) const { return ToLocal(DelayField(box)->text()); }
+
+void CDlgScheduleAction::FocusDelay(DelayBox box) {
+    QLineEdit* field = DelayField(box);
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
-    return std::nullopt;
 }
 
-void CDlgScheduleAction::OnOk() {
-    ScheduleChoice choice;
-    choice.kind = CheckedKind();
-    // The delay boxes count only for After; a box left disabled under another kind holds
-    // nothing the entry uses.
-    if (choice.kind == TimingKind::After) {
-        const std::optional<int> hours = ReadDelayField(hours_, 0, kMaxHours);
-        if (!hours)
-            return;
-        const std::optional<int> minutes = ReadDelayField(minutes_, 0, kMaxMinutes);
-        if (!minutes)
-            return;
-        choice.hours = *hours;
-        choice.minutes = *minutes;
-        choice.seconds = carriedSeconds_;
-    }
+void CDlgScheduleAction::FocusActionList() { actionList_->setFocus(Qt::OtherFocusReason); }
+
+void CDlgScheduleAction::ShowRefusal(const std::string& text) { ShowMessage(FromLocal(text)); }
+
+void CDlgScheduleAction::ReadChoice(ScheduleChoice& choice) const {
     // The current line alone is not a choice: the list makes its first line current when
     // it takes the focus.
     const QList<QListWidgetItem*> selected = actionList_->selectedItems();
@@ -463,22 +446,11 @@ void CDlgScheduleAction::OnOk() {
         choice.skipDays[i] = skip_[i]->isChecked();
     choice.wavFile = ToLocal(wavFile_->text());
     choice.playWav = playWav_->isChecked();
+}
 
-    const Moment now = clock_.Now();
-    const ChoiceOutcome outcome = ConfirmChoice(choice, now, settings_);
-    if (outcome.problem != ChoiceProblem::None) {
-        ShowMessage(QString::fromLatin1(ChoiceMessage(outcome.problem).c_str()));
-        if (outcome.problem == ChoiceProblem::NoAction)
-            actionList_->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    entries_ = outcome.entries;
-    if (editing_) {
-        keepsTime_ = KeepsFormerTime(entries_, editStart_, now);
-        edited_ = EditedEntry(entries_, now, editStart_);
-        replacement_ = EditReplacement(entries_, editStart_, now);
-    }
-    accept();
+void CDlgScheduleAction::OnOk() {
+    if (controller_.Confirm())
+        accept();
 }
 
 std::optional<QString> CDlgScheduleAction::ChooseSoundFile(const QString& folder) {
@@ -502,7 +474,7 @@ void CDlgScheduleAction::OnPlay() {
     // The file in the field, chosen a moment ago or not: the user tries what OK would keep.
     const std::string path = ToLocal(wavFile_->text());
     if (!path.empty())
-        sound_.PlayFileAsync(path);
+        services_.sound.PlayFileAsync(path);
 }
 
 void CDlgScheduleAction::ShowMessage(const QString& text) { CMessageBox::Inform(this, text); }
@@ -515,12 +487,13 @@ void CDlgScheduleAction::showEvent(QShowEvent* event) {
 }
 
 void CDlgScheduleAction::OnTick() {
-    currentTime_->setText(QStringLiteral("Current Time : %1").arg(FromLocal(dateTime_.FormatDateTime(clock_.Now()))));
+    currentTime_->setText(
+        QStringLiteral("Current Time : %1").arg(FromLocal(services_.dateTime.FormatDateTime(services_.clock.Now()))));
     ArmTick();
 }
 
 void CDlgScheduleAction::ArmTick() {
-    const std::int64_t toNextSecond = 1000 - clock_.NowMilliseconds() % 1000;
+    const std::int64_t toNextSecond = 1000 - services_.clock.NowMilliseconds() % 1000;
     tick_.start(static_cast<int>(toNextSecond + kTickMarginMs));
 }
 

@@ -7,7 +7,10 @@
 #include <optional>
 
 #include "base/Moment.h"
+#include "schedule/IScheduleActionDialog.h"
+#include "schedule/ScheduleActionController.h"
 #include "schedule/ScheduleChoice.h"
+#include "schedule/ScheduleDialogServices.h"
 #include "schedule/ScheduledAction.h"
 
 class QButtonGroup;
@@ -20,12 +23,6 @@ class QPushButton;
 class QTimeEdit;
 
 namespace quillmere {
-
-class CAppSettings;
-class CStringTable;
-class IClock;
-class IDateTimeText;
-class ISoundPlayer;
 
 // The modal dialog that makes a scheduled action or changes one: which action and when
 // (After a delay, At a date and time, or every day of a Range at a time of day with
@@ -40,19 +37,11 @@ class ISoundPlayer;
 //     dialog.EditEntry(list.ReadRecord(row));
 //     if (dialog.exec() == QDialog::Accepted) { remove the row; add dialog.EditedRecord(); }
 // MakeScheduleDialogs (ScheduleDialogs.h) wraps both as the view's dialog functions.
-class CDlgScheduleAction : public QDialog {
+class CDlgScheduleAction : public QDialog, private IScheduleActionDialog {
     Q_OBJECT
 public:
     // What the dialog works with; everything outlives it.
-    struct Services {
-        CAppSettings& settings;
-        const IClock& clock;
-        const IDateTimeText& dateTime;
-        ISoundPlayer& sound;
-        // The schedule's names by decimal code (CScheduleList::Names()); the action list
-        // shows them in the table's order.
-        const CStringTable& names;
-    };
+    using Services = ScheduleDialogServices;
 
     explicit CDlgScheduleAction(const Services& services, QWidget* parent = nullptr);
     ~CDlgScheduleAction() override;
@@ -61,16 +50,16 @@ public:
     // and its remaining time set out as At (a day or more away) or After; a disabled entry
     // keeps the remembered kind with no delay.
     void EditEntry(const ScheduledAction& entry);
-    bool IsEditing() const { return editing_; }
+    bool IsEditing() const { return controller_.IsEditing(); }
 
     // After Accepted. Adding: the code with the After delay or the moments to add.
-    const ScheduleEntries& Entries() const { return entries_; }
+    const ScheduleEntries& Entries() const { return controller_.Entries(); }
     // Editing: the enabled entry that replaces the edited one, and whether it is due at the
     // edited entry's own time (an After delay left as shown).
-    const ScheduledAction& EditedRecord() const { return edited_; }
-    bool KeepsEntryTime() const { return keepsTime_; }
+    const ScheduledAction& EditedRecord() const { return controller_.EditedRecord(); }
+    bool KeepsEntryTime() const { return controller_.KeepsEntryTime(); }
     // Editing: what the view puts in the edited entry's place.
-    const ScheduleEntryRequest& Replacement() const { return replacement_; }
+    const ScheduleEntryRequest& Replacement() const { return controller_.Replacement(); }
 
     void done(int result) override;
 
@@ -88,32 +77,27 @@ private:
     void FillActionList();
     void SelectListLine(int position);
     void SetTimingKind(TimingKind kind);
-    TimingKind CheckedKind() const;
+    // IScheduleActionDialog
+    TimingKind CheckedKind() const override;
+    std::string DelayText(DelayBox box) const override;
+    void ReadChoice(ScheduleChoice& choice) const override;
+    void ShowRefusal(const std::string& text) override;
+    void FocusDelay(DelayBox box) override;
+    void FocusActionList() override;
+
+    QLineEdit* DelayField(DelayBox box) const;
     void ApplyEnablingRules();
     void SetAtMoment(const Moment& at);
     void StepField(QLineEdit* field, int step, int low, int high);
-    // Reads an hours or minutes box; shows the refusal and puts the focus there on failure.
-    std::optional<int> ReadDelayField(QLineEdit* field, int low, int high);
     void OnOk();
     void OnBrowse();
     void OnPlay();
     void OnTick();
     void ArmTick();
 
-    CAppSettings& settings_;
-    const IClock& clock_;
-    const IDateTimeText& dateTime_;
-    ISoundPlayer& sound_;
-    const CStringTable& names_;
+    const Services services_;
 
-    bool editing_ = false;
-    // An After edit keeps the seconds of the entry's remaining time.
-    int carriedSeconds_ = 0;
-    EditStart editStart_;
-    bool keepsTime_ = false;
-    ScheduleEntries entries_;
-    ScheduledAction edited_;
-    ScheduleEntryRequest replacement_;
+    CScheduleActionController controller_;
     QTimer tick_;
 
     QListWidget* actionList_ = nullptr;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/ActionCode.h"
 #include "schedule/ScheduledAction.h"
@@ -38,11 +40,20 @@ public:
     virtual void Remove(int row) = 0;
     // Makes the row the one selected row (selected, not focused).
     virtual void Select(int row) = 0;
+    // The selected row, -1 when none is.
+    virtual int Selected() const = 0;
+    // A row's lasting id, which follows it while rows before it go (entries fire while a
+    // dialog is open); -1 for none. And the row that has an id, -1 when that row is gone.
+    virtual int IdOf(int row) const = 0;
+    virtual int RowOf(int id) const = 0;
 
     // Many rows are about to be appended, each selected in turn (a schedule being read):
     // the rows may show them all at once at EndAppending, with the last selection.
     virtual void BeginAppending() {}
     virtual void EndAppending() {}
+    // Many rows change at once (every row deleted): the rows may show the outcome once.
+    virtual void BeginChanges() {}
+    virtual void EndChanges() {}
 
     // The rows whose time remaining someone can see now: the once-a-second walk writes
     // those texts only. All rows unless the rows know better.
@@ -54,6 +65,17 @@ public:
     std::uint64_t Revision() const { return revision_; }
 
 protected:
+    // The index of the row with this id among rows kept in the order they were made, so
+    // that their ids rise from the first to the last; -1 when that row is gone.
+    template <class Row>
+    static int RowWithId(const std::vector<Row>& rows, int id) {
+        if (id < 0)
+            return -1;
+        const auto it =
+            std::lower_bound(rows.begin(), rows.end(), id, [](const Row& row, int wanted) { return row.id < wanted; });
+        return it != rows.end() && it->id == id ? static_cast<int>(it - rows.begin()) : -1;
+    }
+
     // Every implementation calls this on each change that Revision counts.
     void NoteChange(int column = -1) {
         if (column != schedule_row::kTimeRemaining)

@@ -28,7 +28,7 @@ ActionCode CPlainScheduleRows::Code(int row) const {
 }
 
 int CPlainScheduleRows::Append(const Cells& cells, ActionCode code) {
-    rows_.push_back({cells, code});
+    rows_.push_back({cells, code, nextId_++});
     NoteChange();
     return Count() - 1;
 }
@@ -46,5 +46,9 @@ void CPlainScheduleRows::Remove(int row) {
 }
 
 void CPlainScheduleRows::Select(int row) { selected_ = InRange(row) ? row : -1; }
+
+int CPlainScheduleRows::IdOf(int row) const { return InRange(row) ? rows_[static_cast<std::size_t>(row)].id : -1; }
+
+int CPlainScheduleRows::RowOf(int id) const { return RowWithId(rows_, id); }
 
 }  // namespace quillmere

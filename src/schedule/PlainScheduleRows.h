@@ -12,6 +12,7 @@ public:
     struct Row {
         Cells cells;
         ActionCode code = 0;
+        int id = 0;
     };
 
     int Count() const override;
@@ -22,9 +23,10 @@ public:
     int Append(const Cells& cells, ActionCode code) override;
     void Remove(int row) override;
     void Select(int row) override;
+    int Selected() const override { return selected_; }
+    int IdOf(int row) const override;
+    int RowOf(int id) const override;
 
-    // -1 when no row is selected.
-    int Selected() const { return selected_; }
     const std::vector<Row>& Rows() const { return rows_; }
 
 private:
@@ -32,6 +34,7 @@ private:
 
     std::vector<Row> rows_;
     int selected_ = -1;
+    int nextId_ = 0;
 };
 
 }  // namespace quillmere

@@ -41,19 +41,4 @@ inline ScheduleEntryRequest MomentRequest(ActionCode code, const Moment& at) {
     return request;
 }
 
-// What the dialog starts from when it edits a row: the row's code and, for an enabled
-// row with a readable time, its remaining time from now with the timing kind that suits
-// it (At when a day or more is left, else After). A disabled row gives zero offsets and
-// no timing kind: the dialog then keeps the one it remembers.
-struct ScheduleEditRequest {
-    ActionCode code = 0;
-    int days = 0;
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
-    TimingKind timing = TimingKind::None;
-    // The row's time itself, for an enabled row with a readable time.
-    std::optional<Moment> executeAt;
-};
-
 }  // namespace quillmere

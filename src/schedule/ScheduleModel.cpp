@@ -45,12 +45,12 @@ ActionCode CScheduleModel::Code(int row) const { return InRange(row) ? rows_[sta
 int CScheduleModel::Append(const Cells& cells, ActionCode code) {
     const int row = Count();
     if (resetting_) {
-        rows_.push_back(Row{cells, code});
+        rows_.push_back(Row{cells, code, nextId_++});
         NoteChange();
         return row;
     }
     beginInsertRows(QModelIndex(), row, row);
-    rows_.push_back(Row{cells, code});
+    rows_.push_back(Row{cells, code, nextId_++});
     NoteChange();
     endInsertRows();
     return row;
@@ -73,6 +73,11 @@ void CScheduleModel::Remove(int row) {
     NoteChange();
     endRemoveRows();
 }
+
+int CScheduleModel::IdOf(int row) const { return InRange(row) ? rows_[static_cast<std::size_t>(row)].id : -1; }
+
+// Rows are only appended, so their ids rise from the first row to the last.
+int CScheduleModel::RowOf(int id) const { return RowWithId(rows_, id); }
 
 IScheduleRows::RowSpan CScheduleModel::VisibleRows() const {
     return visibleRows_ ? visibleRows_() : RowSpan{0, Count()};

@@ -33,6 +33,9 @@ public:
     int Append(const Cells& cells, ActionCode code) override;
     void Remove(int row) override;
     void Select(int row) override;
+    int Selected() const override { return SelectedRow(); }
+    int IdOf(int row) const override;
+    int RowOf(int id) const override;
     RowSpan VisibleRows() const override;
     // Into an empty model the rows go in as one reset, not one insertion each.
     void BeginAppending() override;
@@ -58,6 +61,7 @@ private:
     struct Row {
         Cells cells;
         ActionCode code = 0;
+        int id = 0;
     };
 
     bool InRange(int row) const { return row >= 0 && row < Count(); }
@@ -65,6 +69,7 @@ private:
     std::vector<Row> rows_;
     QItemSelectionModel* selection_ = nullptr;
     std::function<RowSpan()> visibleRows_;
+    int nextId_ = 0;
     int appending_ = 0;
     bool resetting_ = false;
     int pendingSelection_ = -1;

@@ -1,9 +1,8 @@
 #include "schedule/ScheduleViewTexts.h"
 
 #include "schedule/ScheduleFile.h"
-#include "schedule/ScheduleList.h"
-#include "settings/FileMessages.h"
 #include "settings/FileError.h"
+#include "settings/FileMessages.h"
 
 namespace quillmere::schedule_view {
 namespace {
@@ -45,26 +44,6 @@ std::string EndSaveErrorLine(const std::string& path, const std::error_code& why
     return "Quillmere: the scheduled actions could not be saved to " + path + " (" + why.message() +
            (lost ? "); the changes that could not be saved are lost.\n"
                  : "); no change is lost: the file already holds every entry in the list.\n");
-}
-
-ScheduleEditRequest EditRequestFor(const CScheduleList& list, int row, const Moment& now) {
-    const ScheduledAction record = list.ReadRecord(row);
-    ScheduleEditRequest request;
-    request.code = record.code;
-    if (!record.enabled || !record.executeAt)
-        return request;
-    request.executeAt = record.executeAt;
-    SpanParts parts = SplitSpan(*record.executeAt - now);
-    // An entry that is due but has not fired yet (a refresh is busy) counts as due now.
-    if (parts.days < 0 || parts.hours < 0 || parts.minutes < 0 || parts.seconds < 0)
-        parts = SpanParts{};
-    // A readable time lies within the years 100 to 9999: its days fit an int.
-    request.days = static_cast<int>(parts.days);
-    request.hours = parts.hours;
-    request.minutes = parts.minutes;
-    request.seconds = parts.seconds;
-    request.timing = parts.days > 0 ? TimingKind::At : TimingKind::After;
-    return request;
 }
 
 bool KeepsRow(const ScheduledAction& row, const ScheduleEntryRequest& replacement) {

@@ -9,11 +9,10 @@
 
 namespace quillmere {
 
-class CScheduleList;
 struct FileLoadResult;
 
-// What both guis' schedule list views show and decide alike: the display styles, the
-// columns, the questions, the file messages and log lines, and how an edit starts.
+// What both guis' schedule list views show alike: the display styles, the columns, the
+// questions, the file messages and log lines, and when an edit keeps its row.
 namespace schedule_view {
 
 // The "Display" setting's values.
@@ -46,9 +45,6 @@ std::string UnsavedNotice(const std::error_code& why);
 // not.
 std::string ExitSaveFailureMessage(const std::string& path, const std::error_code& why, bool lost);
 std::string EndSaveErrorLine(const std::string& path, const std::error_code& why, bool lost);
-
-// What the edit dialog starts from for a row at `now`.
-ScheduleEditRequest EditRequestFor(const CScheduleList& list, int row, const Moment& now);
 
 // Whether the entry an edit gives back is the edited row's own: the same action due at
 // the same second, as OK with nothing changed gives it. The row then stays as it is, in

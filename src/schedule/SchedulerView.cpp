@@ -17,19 +17,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/IClock.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/MessageBox.h"
 #include "qt/LocalText.h"
 #include "qt/PlainSelection.h"
-#include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduleImages.h"
 #include "schedule/ScheduleModel.h"
-#include "schedule/ScheduleRefresher.h"
 #include "schedule/ScheduleViewTexts.h"
 #include "schedule/ScheduledAction.h"
-#include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -38,14 +34,8 @@ CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Servi
                                RunActionFunction runAction, Dialogs dialogs, QWidget* parent)
     : QWidget(parent),
       model_(rows ? std::move(rows) : std::make_unique<CScheduleModel>()),
-      clock_(services.clock),
-      settings_(services.settings),
-      log_([&settings = services.settings] { return settings.GetLogFilePath(); }, services.clock, services.dateTime),
-      list_(*model_, services.clock, services.dateTime),
-      file_(services.settings.GetScheduleFilePath(), services.files),
-      saveState_(file_.Path()),
-      refresher_(std::make_unique<CScheduleRefresher>(*model_, services.clock, services.dateTime, services.settings,
-                                                      services.sound, std::move(runAction))),
+      controller_(std::make_unique<CScheduleController>(*model_, static_cast<IScheduleWindow&>(*this), services,
+                                                        std::move(runAction))),
       dialogs_(std::move(dialogs)) {
     setObjectName(QStringLiteral("SchedulerView"));
     hoverTimer_ = new QTimer(this);
@@ -58,14 +48,7 @@ CSchedulerView::CSchedulerView(std::unique_ptr<CScheduleModel> rows, const Servi
     connect(model_.get(), &QAbstractItemModel::rowsInserted, this, &CSchedulerView::UpdateFrameCommands);
     connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, &CSchedulerView::UpdateFrameCommands);
     connect(model_->Selection(), &QItemSelectionModel::selectionChanged, this, &CSchedulerView::UpdateFrameCommands);
-    ApplyDisplayStyle(settings_.GetDisplay());
-
-    const ScheduleLoadResult load = file_.LoadSchedule(list_);
-    saveState_.Loaded(model_->Revision(), load.state == ScheduleLoadResult::State::NotRead);
-    ReportLoad(load);
-
-    // A fired entry is gone from the file as soon as it is gone from the list.
-    refresher_->SetRowRemovedHook([this] { SaveSchedule(); });
+    controller_->Load();
 }
 
 CSchedulerView::~CSchedulerView() {
@@ -81,12 +64,8 @@ CSchedulerView::~CSchedulerView() {
     }
     hoverTimer_->stop();
 
-    // The program may end while a fired action waits in its dialog: the walk that fired
-    // it must leave the rows alone when it returns. The row is still in the file then,
-    // and in the past at the next start, which drops it.
-    refresher_->Detach();
-    SaveSchedule();
-    refresher_.reset();
+    controller_->Close();
+    controller_.reset();
 
     // The item views go while the model they show is still there. Their viewports send
     // their last events (a Leave) to the filter while they are half destroyed: it finds no
@@ -148,9 +127,9 @@ void CSchedulerView::BuildViews() {
     connect(report_->verticalScrollBar(), &QScrollBar::valueChanged, this, &CSchedulerView::RefreshTexts);
 
     ApplyTimeRemainingWidth();
-    UpdateUnsavedNotice();
+    ShowUnsavedNotice(controller_->UnsavedNotice());
     // New views open at the top of the list, whichever row the load left selected.
-    ShowDisplayStyle(false);
+    ShowStyle(false);
 }
 
 void CSchedulerView::SetUpView(QAbstractItemView& view) {
@@ -211,25 +190,25 @@ QAbstractItemView* CSchedulerView::CurrentView() const {
 }
 
 QAbstractItemView* CSchedulerView::ViewOfStyle() const {
-    return style_ == kReportStyle ? static_cast<QAbstractItemView*>(report_) : icons_;
+    return DisplayStyle() == kReportStyle ? static_cast<QAbstractItemView*>(report_) : icons_;
 }
 
-void CSchedulerView::ApplyDisplayStyle(int style) {
-    style_ = schedule_view::KnownStyle(style);
+void CSchedulerView::ShowDisplayStyle(int) {
     if (stack_)
-        ShowDisplayStyle(true);
+        ShowStyle(true);
 }
 
-void CSchedulerView::ShowDisplayStyle(bool scrollToSelection) {
+void CSchedulerView::ShowStyle(bool scrollToSelection) {
     const auto* before = qobject_cast<QAbstractItemView*>(stack_->currentWidget());
     const bool hadFocus = before && before->hasFocus();
 
-    if (style_ == kLargeIconStyle) {
+    const int style = DisplayStyle();
+    if (style == kLargeIconStyle) {
         icons_->setViewMode(QListView::IconMode);
         icons_->setIconSize(QSize(CScheduleImages::kLargeSize, CScheduleImages::kLargeSize));
         icons_->setGridSize(QSize(128, 76));
         icons_->setWordWrap(true);
-    } else if (style_ == kSmallIconStyle) {
+    } else if (style == kSmallIconStyle) {
         // Small icons run left to right in rows, the label beside its picture.
         icons_->setViewMode(QListView::ListMode);
         icons_->setIconSize(QSize(CScheduleImages::kSmallSize, CScheduleImages::kSmallSize));
@@ -274,7 +253,7 @@ void CSchedulerView::ApplyTimeRemainingWidth() {
     QHeaderView* header = report_->header();
     // Hidden rather than squeezed to nothing, so the column reads as width 0 and cannot
     // be dragged open by accident; cell 2 is still written by every refresh.
-    if (settings_.GetDisplayTimeRemaining() != 0) {
+    if (controller_->TimeRemainingShown()) {
         header->showSection(schedule_row::kTimeRemaining);
         header->resizeSection(schedule_row::kTimeRemaining, kTimeRemainingWidth);
     } else {
@@ -282,29 +261,17 @@ void CSchedulerView::ApplyTimeRemainingWidth() {
     }
 }
 
-void CSchedulerView::ChooseDisplayStyle(int style) {
-    ApplyDisplayStyle(style);
-    settings_.SetDisplay(style_);
-}
+void CSchedulerView::ShowTimeRemaining(bool) { ApplyTimeRemainingWidth(); }
 
-void CSchedulerView::ToggleTimeRemaining() {
-    settings_.SetDisplayTimeRemaining(settings_.GetDisplayTimeRemaining() != 0 ? 0 : 1);
-    ApplyTimeRemainingWidth();
-}
-
-bool CSchedulerView::HasSelection() const { return model_->SelectedRow() >= 0; }
-
-int CSchedulerView::RowCount() const { return model_->Count(); }
-
-void CSchedulerView::SetDailyCheck(std::function<void()> check) { refresher_->SetDailyCheck(std::move(check)); }
+void CSchedulerView::SetDailyCheck(std::function<void()> check) { controller_->SetDailyCheck(std::move(check)); }
 
 void CSchedulerView::RefreshTexts() {
-    if (refresher_ && !destroying_)
-        refresher_->RefreshTexts();
+    if (controller_ && !destroying_)
+        controller_->RefreshTexts();
 }
 
 std::optional<Moment> CSchedulerView::NextDue() {
-    return refresher_ && !destroying_ ? refresher_->NextDue() : std::nullopt;
+    return controller_ && !destroying_ ? controller_->NextDue() : std::nullopt;
 }
 
 IScheduleRows::RowSpan CSchedulerView::RowsInView() const {
@@ -320,29 +287,10 @@ IScheduleRows::RowSpan CSchedulerView::RowsInView() const {
     return {first, std::max(first, last) + 1};
 }
 
-void CSchedulerView::RefreshSchedule() {
-    // A failure inside a fired action goes no further than here: the entry is used up
-    // and the clock keeps ticking. The view itself may be gone when the call returns.
-    CScheduleRefresher* refresher = refresher_.get();
-    try {
-        refresher->RefreshSchedule();
-    } catch (...) {
-    }
-}
-
-void CSchedulerView::ReportLoad(const ScheduleLoadResult& load) {
-    const std::string line = schedule_view::LoadLogLine(load);
-    if (!line.empty())
-        log_.WriteLog(line);
-    // Nothing can be saved over it, so every later save fails: this is their first notice.
-    if (load.state == ScheduleLoadResult::State::NotRead)
-        PostWarning(FromLocal(schedule_view::LoadFailureMessage(file_.Path(), load.error)));
-}
-
 bool CSchedulerView::Ending() const { return destroying_ || (frame_ && frame_->IsClosing()); }
 
-void CSchedulerView::PostWarning(const QString& text) {
-    QTimer::singleShot(0, this, [this, text] {
+void CSchedulerView::PostWarning(const std::string& message) {
+    QTimer::singleShot(0, this, [this, text = FromLocal(message)] {
         if (!Ending())
             ShowWarning(text);
     });
@@ -359,48 +307,23 @@ void CSchedulerView::ShowWarning(const QString& text) {
     CMessageBox::Tell(box);
 }
 
-bool CSchedulerView::SaveSchedule() { return Save(Ending() ? SaveMoment::End : SaveMoment::Running); }
-
-bool CSchedulerView::SaveBeforeExit() { return Save(SaveMoment::BeforeExit); }
-
-bool CSchedulerView::Save(SaveMoment when) {
-    const std::uint64_t revision = model_->Revision();
-    if (!saveState_.NeedsSave(when, revision))
-        return true;
-    std::error_code why;
-    const bool saved = file_.SaveSchedule(*model_, &why);
-    Tell(saveState_.Record(why, when, revision), when);
-    UpdateUnsavedNotice();
-    return saved;
-}
-
-void CSchedulerView::Tell(const CScheduleSaveState::Notice& notice, SaveMoment when) {
-    WriteSaveNotice(notice, log_);
-    if (notice.box.empty())
-        return;
-    if (when != SaveMoment::BeforeExit) {
-        // At the end there is nobody left to answer a box; the log keeps the failure.
-        if (!Ending())
-            PostWarning(FromLocal(notice.box));
-        return;
-    }
+void CSchedulerView::TellBeforeExit(const std::string& text) {
     // The program ends once this is answered. Hidden in the tray, the box stands on its
     // own, above the other windows.
     MessageBoxRequest box;
     box.owner = isVisible() ? this : nullptr;
     box.stayOnTop = !isVisible();
     box.title = QString::fromLatin1(kAppTitle);
-    box.text = FromLocal(notice.box);
+    box.text = FromLocal(text);
     box.icon = QMessageBox::Warning;
     box.buttons = QMessageBox::Ok;
     box.objectName = QStringLiteral("scheduleExitWarning");
     CMessageBox::Ask(box);
 }
 
-void CSchedulerView::UpdateUnsavedNotice() {
+void CSchedulerView::ShowUnsavedNotice(const std::string& text) {
     if (!unsavedNotice_ || destroying_)
         return;
-    const std::string text = saveState_.UnsavedNotice();
     unsavedNotice_->setText(FromLocal(text));
     unsavedNotice_->setVisible(!text.empty());
 }
@@ -412,114 +335,35 @@ void CSchedulerView::ShowRow(int row) {
     ViewOfStyle()->scrollTo(model_->index(row, 0));
 }
 
-void CSchedulerView::NewAction() {
-    if (!dialogs_.add)
-        return;
+std::optional<std::vector<ScheduleEntryRequest>> CSchedulerView::RunAddDialog(const CStringTable& names) {
     StopHoverSelection();
-    const QPointer<CSchedulerView> alive(this);
     // A copy: the view, and the function with it, may be gone when the dialog returns.
     const AddDialogFunction run = dialogs_.add;
-    const std::optional<std::vector<ScheduleEntryRequest>> entries = run(this, list_.Names());
-    if (!alive || !entries)
-        return;
-    // Rows are appended: the last one made is the list's last.
-    if (AddEntries(list_, *entries) > 0)
-        ShowRow(model_->Count() - 1);
-    SaveSchedule();
+    if (!run)
+        return std::nullopt;
+    return run(this, names);
 }
 
-ScheduleEditRequest CSchedulerView::EditRequestFor(int row) const {
-    return schedule_view::EditRequestFor(list_, row, clock_.Now());
-}
-
-void CSchedulerView::EditAction() {
-    const int row = model_->SelectedRow();
-    if (row < 0 || !dialogs_.edit)
-        return;
+std::optional<ScheduleEntryRequest> CSchedulerView::RunEditDialog(const CStringTable& names,
+                                                                  const ScheduledAction& entry) {
     StopHoverSelection();
-    // The clock keeps firing entries while the dialog is open, so the row is followed by
-    // identity, not by its index.
-    const QPersistentModelIndex edited(model_->index(row, 0));
-    const ScheduleEditRequest request = EditRequestFor(row);
-
-    const QPointer<CSchedulerView> alive(this);
     const EditDialogFunction run = dialogs_.edit;
-    const std::optional<ScheduleEntryRequest> entry = run(this, list_.Names(), request);
-    if (!alive)
-        return;
-    if (!entry) {
-        if (edited.isValid()) {
-            model_->Select(edited.row());
-            ShowRow(edited.row());
-        }
-        return;
-    }
-    // OK with nothing changed: the entry keeps its time and its place.
-    if (edited.isValid() && schedule_view::KeepsRow(list_.ReadRecord(edited.row()), *entry)) {
-        model_->Select(edited.row());
-        ShowRow(edited.row());
-        return;
-    }
-    // The new entry goes in first: should it be refused, the old one stays. If the old
-    // one fired while the dialog was open, the user's new entry is still made.
-    if (AddEntry(list_, *entry) < 0)
-        return;
-    if (edited.isValid())
-        model_->Remove(edited.row());
-    ShowRow(model_->SelectedRow());
-    SaveSchedule();
+    if (!run)
+        return std::nullopt;
+    return run(this, names, entry);
 }
 
-bool CSchedulerView::AskYesNo(const QString& question) {
-    // Owned by the view: should the view go while the box is open, the box goes with it
-    // and the answer is No.
+bool CSchedulerView::AskYesNo(const std::string& question) {
+    StopHoverSelection();
     MessageBoxRequest box;
     box.owner = this;
     box.title = QString::fromLatin1(kAppTitle);
-    box.text = question;
+    box.text = FromLocal(question);
     box.icon = QMessageBox::Question;
     box.buttons = QMessageBox::Yes | QMessageBox::No;
     box.defaultButton = QMessageBox::Yes;
     box.objectName = QStringLiteral("scheduleQuestion");
     return CMessageBox::Ask(box) == QMessageBox::Yes;
-}
-
-void CSchedulerView::DeleteAction() {
-    StopHoverSelection();
-    // The rows the user saw selected when asking; followed by identity, since entries
-    // keep firing while the question is open.
-    std::vector<QPersistentModelIndex> chosen;
-    for (const QModelIndex& index : model_->Selection()->selectedRows())
-        chosen.emplace_back(index);
-
-    const QPointer<CSchedulerView> alive(this);
-    if (!AskYesNo(QString::fromLatin1(schedule_view::kDeleteQuestion)) || !alive)
-        return;
-    std::vector<int> rows;
-    for (const QPersistentModelIndex& index : chosen) {
-        if (index.isValid())
-            rows.push_back(index.row());
-    }
-    if (rows.empty())
-        return;
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    // Highest first, so no index moves before it is used.
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        model_->Remove(*it);
-    SaveSchedule();
-}
-
-void CSchedulerView::DeleteAllActions() {
-    StopHoverSelection();
-    const QPointer<CSchedulerView> alive(this);
-    if (!AskYesNo(QString::fromLatin1(schedule_view::kDeleteAllQuestion)) || !alive)
-        return;
-    if (model_->Count() == 0)
-        return;
-    for (int row = model_->Count() - 1; row >= 0; --row)
-        model_->Remove(row);
-    SaveSchedule();
 }
 
 void CSchedulerView::UpdateFrameCommands() {
@@ -581,7 +425,7 @@ void CSchedulerView::RegisterCommands(CMainFrame& frame) {
             action.setEnabled(static_cast<bool>(view));
             action.setCheckable(true);
             if (view)
-                action.setChecked(view->settings_.GetDisplayTimeRemaining() != 0);
+                action.setChecked(view->controller_->TimeRemainingShown());
         });
 
     // The three styles carry radio marks: one exclusive group.

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/ActionCode.h"
-#include "engine/ActionLog.h"
+#include "schedule/IScheduleWindow.h"
+#include "schedule/ScheduleController.h"
 #include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduleFile.h"
 #include "schedule/ScheduleList.h"
-#include "schedule/ScheduleSaveState.h"
 #include "schedule/ScheduleViewTexts.h"
 
 class QAbstractItemView;
@@ -29,31 +29,25 @@ namespace quillmere {
 class CAppSettings;
 class CMainFrame;
 class CScheduleModel;
-class CScheduleRefresher;
-class IClock;
-class IDateTimeText;
-class IFileSystem;
-class ISoundPlayer;
 
 // The main window's client: the list of scheduled actions in one of three display
-// styles over one model, with the schedule's commands. It loads "Actions.txt" when it is
-// made and writes it after every change of the rows and when it goes away. A file that
-// could not be read, and the first of a run of failed saves, are told in a box; the rows
-// stay, and a line above them says they are not saved until a save succeeds. A save that
-// fails as the program ends is told in a box at the user's Exit, and in the log and on
-// standard error at every end.
-class CSchedulerView : public QWidget {
+// styles over one model. What its commands do, and when "Actions.txt" is read and
+// written, is CScheduleController's; the view draws, asks and tells for it. A file problem
+// is told in a box of the view's own, and a line above the rows says while they are not
+// saved.
+class CSchedulerView : public QWidget, private IScheduleWindow {
     Q_OBJECT
 public:
-    using RunActionFunction = std::function<void(ActionCode)>;
+    using RunActionFunction = CScheduleController::RunActionFunction;
     // Runs the add/edit dialog modally for a new entry: the entries to add, in order, on
     // OK (a date range may give none); nothing on Cancel.
     using AddDialogFunction =
         std::function<std::optional<std::vector<ScheduleEntryRequest>>(QWidget* parent, const CStringTable& names)>;
-    // Runs it for an existing row: the entry that replaces the row on OK (the row's own
-    // when nothing was changed, and the row then stays as it is); nothing on Cancel.
+    // Runs it for an existing row, opened on the row's record: the entry that replaces
+    // the row on OK (the row's own when nothing was changed, and the row then stays as it
+    // is); nothing on Cancel.
     using EditDialogFunction = std::function<std::optional<ScheduleEntryRequest>(
-        QWidget* parent, const CStringTable& names, const ScheduleEditRequest& entry)>;
+        QWidget* parent, const CStringTable& names, const ScheduledAction& entry)>;
 
     struct Dialogs {
         AddDialogFunction add;
@@ -61,14 +55,7 @@ public:
     };
 
     // The references outlive the view.
-    struct Services {
-        const IClock& clock;
-        const IDateTimeText& dateTime;
-        CAppSettings& settings;
-        ISoundPlayer& sound;
-        // The platform's file operations; none means the standard ones.
-        const IFileSystem* files = nullptr;
-    };
+    using Services = CScheduleController::Services;
 
     // The "Display" setting's values.
     static constexpr int kReportStyle = schedule_view::kReportStyle;
@@ -98,33 +85,33 @@ public:
     void SetDailyCheck(std::function<void()> check);
 
     // The commands.
-    void NewAction();
-    void EditAction();
-    void DeleteAction();
-    void DeleteAllActions();
-    void RefreshSchedule();
+    void NewAction() { controller_->NewAction(); }
+    void EditAction() { controller_->EditAction(); }
+    void DeleteAction() { controller_->DeleteAction(); }
+    void DeleteAllActions() { controller_->DeleteAllActions(); }
+    void RefreshSchedule() { controller_->RefreshSchedule(); }
     // The times remaining of the rows that have come into view.
     void RefreshTexts();
     // When the next entry falls due; none when none waits.
     std::optional<Moment> NextDue();
-    void ChooseDisplayStyle(int style);
-    void ToggleTimeRemaining();
+    void ChooseDisplayStyle(int style) { controller_->ChooseDisplayStyle(style); }
+    void ToggleTimeRemaining() { controller_->ToggleTimeRemaining(); }
 
     // Replaces the file with the rows; false when it could not be written (the old file
     // then stays, and the rows are saved again at the next change and at the end).
-    bool SaveSchedule();
+    bool SaveSchedule() { return controller_->SaveSchedule(); }
     // The save when the user ends the program, while a box can still be answered: one
     // that fails says so, and whether changes are lost, in a box that the program waits
     // for. The end's own save follows.
-    bool SaveBeforeExit();
+    bool SaveBeforeExit() { return controller_->SaveBeforeExit(); }
 
-    int DisplayStyle() const { return style_; }
-    bool HasSelection() const;
-    int RowCount() const;
+    int DisplayStyle() const { return controller_->DisplayStyle(); }
+    bool HasSelection() const { return controller_->HasSelection(); }
+    int RowCount() const { return controller_->RowCount(); }
 
     CScheduleModel& Model() { return *model_; }
-    CScheduleList& List() { return list_; }
-    const CScheduleFile& File() const { return file_; }
+    CScheduleList& List() { return controller_->List(); }
+    const CScheduleFile& File() const { return controller_->File(); }
     // The item views are made when the view is first shown or one of them is asked for:
     // hidden in the tray the program does without them and the fonts they measure.
     QTreeView* ReportView() const;
@@ -133,49 +120,42 @@ public:
     QAbstractItemView* CurrentView() const;
 
 protected:
-    // The Yes/No question of Delete and Delete all: a box of the view's own, so nothing
-    // reaches the action log. True for Yes.
-    bool AskYesNo(const QString& question);
-    // A file problem, in a box of the view's own that waits for nobody: the clock, the
-    // entries and the program's end go on while it is open.
-    void ShowWarning(const QString& text);
-
     bool eventFilter(QObject* watched, QEvent* event) override;
     void setVisible(bool visible) override;
 
 private:
+    // IScheduleWindow
+    std::optional<std::vector<ScheduleEntryRequest>> RunAddDialog(const CStringTable& names) override;
+    std::optional<ScheduleEntryRequest> RunEditDialog(const CStringTable& names, const ScheduledAction& entry) override;
+    // Owned by the view: should the view go while the box is open, the box goes with it
+    // and the answer is No.
+    bool AskYesNo(const std::string& question) override;
+    // In a box of the view's own that waits for nobody: the clock, the entries and the
+    // program's end go on while it is open.
+    void PostWarning(const std::string& text) override;
+    void ShowWarning(const QString& text);
+    void TellBeforeExit(const std::string& text) override;
+    void ShowUnsavedNotice(const std::string& text) override;
+    void ShowRow(int row) override;
+    void ShowDisplayStyle(int style) override;
+    void ShowTimeRemaining(bool shown) override;
+    bool Ending() const override;
+
     void BuildViews();
     void SetUpView(QAbstractItemView& view);
-    void ApplyDisplayStyle(int style);
     // The view of the current display style as it stands: null before the views are made.
     QAbstractItemView* ViewOfStyle() const;
     // Shows the views in the current style, the selected row in view when asked; they exist.
-    void ShowDisplayStyle(bool scrollToSelection);
+    void ShowStyle(bool scrollToSelection);
     void ApplyTimeRemainingWidth();
     // The report's rows inside its viewport.
     IScheduleRows::RowSpan RowsInView() const;
-    void ShowRow(int row);
-    ScheduleEditRequest EditRequestFor(int row) const;
     void StopHoverSelection();
     void OnHoverTimeout();
     void UpdateFrameCommands();
-    void ReportLoad(const ScheduleLoadResult& load);
-    bool Save(SaveMoment when);
-    void Tell(const CScheduleSaveState::Notice& notice, SaveMoment when);
-    // The line above the rows while they are not saved; made with the item views.
-    void UpdateUnsavedNotice();
-    // Shown once the message loop runs, never from inside a refresh or a command.
-    void PostWarning(const QString& text);
-    bool Ending() const;
 
     std::unique_ptr<CScheduleModel> model_;
-    const IClock& clock_;
-    CAppSettings& settings_;
-    CActionLog log_;
-    CScheduleList list_;
-    CScheduleFile file_;
-    CScheduleSaveState saveState_;
-    std::unique_ptr<CScheduleRefresher> refresher_;
+    std::unique_ptr<CScheduleController> controller_;
     Dialogs dialogs_;
 
     QStackedWidget* stack_ = nullptr;
@@ -186,7 +166,6 @@ private:
     QTimer* hoverTimer_ = nullptr;
     QPersistentModelIndex hovered_;
     QPointer<CMainFrame> frame_;
-    int style_ = kReportStyle;
     bool destroying_ = false;
 };
 

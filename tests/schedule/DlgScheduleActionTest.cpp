@@ -498,11 +498,9 @@ TEST_F(DialogTest, TheViewsFunctionsGiveTheResultOrNothing) {
             c.Get<QPushButton>(button)->click();
         });
     };
-    ScheduleEditRequest inNinetySeconds;
+    ScheduledAction inNinetySeconds;
     inNinetySeconds.code = 10;
-    inNinetySeconds.minutes = 1;
-    inNinetySeconds.seconds = 30;
-    inNinetySeconds.timing = TimingKind::After;
+    inNinetySeconds.enabled = true;
     inNinetySeconds.executeAt = kNow.AddSeconds(90);
 
     // After: a span from when the view adds the entry.

@@ -17,6 +17,7 @@
 #include "daily/RefreshPlan.h"
 #include "frame/CommandIds.h"
 #include "frame/SecondTicker.h"
+#include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduledAction.h"
 #include "settings/SettingsKeys.h"
 #include "shared/ScheduleCases.h"
@@ -26,27 +27,13 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 using namespace quillmere;
 using namespace quillmere::test;
+using schedule_cases::After;
 using schedule_row::kAction;
 using schedule_row::kExecuteAt;
 using schedule_row::kState;
 using schedule_row::kTimeRemaining;
 
 namespace {
-
-ScheduleEntryRequest After(ActionCode code, int hours, int minutes) {
-    ScheduleEntryRequest entry;
-    entry.code = code;
-    entry.hours = hours;
-    entry.minutes = minutes;
-    return entry;
-}
-
-ScheduleEntryRequest AtMoment(ActionCode code, const Moment& at) {
-    ScheduleEntryRequest entry;
-    entry.code = code;
-    entry.at = at;
-    return entry;
-}
 
 const int kViewCommands[] = {cmd::kNewScheduledAction, cmd::kEditAction, cmd::kDeleteAction,
                              cmd::kDeleteAll,          cmd::kRefresh,    cmd::kTimeRemaining,
@@ -235,27 +222,13 @@ TEST_F(ViewWorld, DeleteQuestionsDecideAndTheFileFollowsAtOnce) {
     EXPECT_NE(log.find("Quillmere Starting..."), std::string::npos);
 }
 
-TEST_F(ViewWorld, DeleteArrivingWithoutASelectionAsksAndDeletesNothing) {
-    WriteFile(Line(action::ShutDown, TimeIn(60)));
-    MakeView();
-    view->Model().Selection()->clearSelection();
-    const std::string before = FileBytes();
-    // The command is disabled; only a direct call can get here.
-    EXPECT_FALSE(frame->RunCommand(cmd::kDeleteAction));
-    boxes.seen.clear();
-    boxes.Reply(QMessageBox::Yes);
-    view->DeleteAction();
-    EXPECT_EQ(boxes.Asked().size(), 1u);
-    EXPECT_EQ(Codes(), std::vector<ActionCode>{action::ShutDown});
-    EXPECT_EQ(FileBytes(), before);
-}
-
 TEST_F(ViewWorld, NewAddsTheDialogsEntriesSelectsTheLastAndSaves) {
     MakeView();
     const Moment monday = Moment::FromCivil(2010, 12, 20, 9, 0, 0);
     addAnswers.push_back(std::vector<ScheduleEntryRequest>{After(action::StandBy, 2, 0)});
-    addAnswers.push_back(std::vector<ScheduleEntryRequest>{
-        AtMoment(action::ShutDown, monday), AtMoment(action::ShutDown, monday.AddSeconds(86400)), After(99, 1, 0)});
+    addAnswers.push_back(std::vector<ScheduleEntryRequest>{MomentRequest(action::ShutDown, monday),
+                                                           MomentRequest(action::ShutDown, monday.AddSeconds(86400)),
+                                                           After(99, 1, 0)});
     addAnswers.push_back(std::nullopt);
 
     ASSERT_TRUE(frame->RunCommand(cmd::kNewScheduledAction));
@@ -302,11 +275,15 @@ TEST_F(ViewWorld, EditStartsFromTheRowAndMovesItToTheEnd) {
     ASSERT_EQ(editRequests.size(), 1u);
     EXPECT_EQ(dialogParent, view.get());
     EXPECT_EQ(dialogNames, 15u);
-    const ScheduleEditRequest& restart = editRequests[0];
+    // The dialog gets the row's record, and opens on it as the row stands now.
+    const ScheduledAction& restart = editRequests[0];
     EXPECT_EQ(restart.code, action::Restart);
-    EXPECT_EQ((std::vector<int>{restart.days, restart.hours, restart.minutes, restart.seconds}),
-              (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(restart.timing, TimingKind::After);
+    EXPECT_TRUE(restart.enabled);
+    ASSERT_TRUE(restart.executeAt);
+    EXPECT_EQ(dateTime.FormatDateTime(*restart.executeAt), TimeIn(3723));
+    const EditOpening after = OpenEdit(restart, clock.Now());
+    EXPECT_EQ(after.kind, TimingKind::After);
+    EXPECT_EQ((std::vector<int>{after.hours, after.minutes, after.carriedSeconds}), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Codes(), (std::vector<ActionCode>{action::ShutDown, action::Restart, action::StandBy}));
     EXPECT_EQ(Selected(), 1);
 
@@ -314,14 +291,16 @@ TEST_F(ViewWorld, EditStartsFromTheRowAndMovesItToTheEnd) {
     view->Model().Select(0);
     editAnswers.push_back(std::nullopt);
     ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
-    EXPECT_EQ(editRequests.back().timing, TimingKind::At);
-    EXPECT_EQ(editRequests.back().days, 1);
+    EXPECT_EQ(OpenEdit(editRequests.back(), clock.Now()).kind, TimingKind::At);
+    EXPECT_EQ(dateTime.FormatDateTime(OpenEdit(editRequests.back(), clock.Now()).atMoment), TimeIn(90061));
     view->Model().Select(2);
     editAnswers.push_back(std::nullopt);
     ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
     EXPECT_EQ(editRequests.back().code, action::StandBy);
-    EXPECT_EQ(editRequests.back().timing, TimingKind::None);
-    EXPECT_EQ(editRequests.back().hours + editRequests.back().minutes + editRequests.back().seconds, 0);
+    EXPECT_FALSE(editRequests.back().enabled);
+    const EditOpening disabled = OpenEdit(editRequests.back(), clock.Now());
+    EXPECT_EQ(disabled.kind, TimingKind::None);
+    EXPECT_EQ(disabled.hours + disabled.minutes + disabled.carriedSeconds, 0);
 
     // OK: the first row goes to the end with its new time, selected and saved.
     view->Model().Select(0);
@@ -392,22 +371,29 @@ TEST_F(ViewWorld, EditClosedWithOkUnchangedKeepsTheEntrysTimeAndPlace) {
     }
 }
 
-TEST_F(ViewWorld, EditFollowsItsRowWhenAnotherFiresMeanwhile) {
-    WriteFile(Line(action::ShutDown, TimeIn(5)) + Line(action::Restart, TimeIn(3600)) +
+// The rows that move up into an edited or deleted row's place show their times
+// remaining of now at once, not at the next tick.
+TEST_F(ViewWorld, EditAndDeleteWriteTheTimesRemainingOfTheRowsThatMoveUp) {
+    WriteFile(Line(action::ShutDown, TimeIn(60)) + Line(action::Restart, TimeIn(3600)) +
               Line(action::StandBy, TimeIn(7200)));
     MakeView();
-    view->Model().Select(1);
-    // While the dialog is open the clock fires the first entry, which moves the edited row up.
-    onEditDialog = [this] {
-        clock.Advance(5);
-        frame->RunCommand(cmd::kRefresh);
-    };
+    ShowInFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    ASSERT_TRUE(frame->RunCommand(cmd::kRefresh));
+    EXPECT_EQ(Cell(1, kTimeRemaining), "1 Hours ");
+
+    clock.Advance(1);
+    view->Model().Select(0);
+    boxes.Reply(QMessageBox::Yes);
+    ASSERT_TRUE(frame->RunCommand(cmd::kDeleteAction));
+    EXPECT_EQ(Cell(0, kTimeRemaining), "59 Minutes 59 Seconds ");
+
+    clock.Advance(1);
+    view->Model().Select(0);
     editAnswers.push_back(After(action::Hibernate, 1, 0));
     ASSERT_TRUE(frame->RunCommand(cmd::kEditAction));
-    EXPECT_EQ(fired, std::vector<ActionCode>{action::ShutDown});
     EXPECT_EQ(Codes(), (std::vector<ActionCode>{action::StandBy, action::Hibernate}));
-    EXPECT_EQ(Selected(), 1);
-    EXPECT_EQ(FileBytes(), Line(action::StandBy, TimeIn(7200 - 5)) + Line(action::Hibernate, TimeIn(3600)));
+    EXPECT_EQ(Cell(0, kTimeRemaining), "1 Hours 59 Minutes 58 Seconds ");
 }
 
 TEST_F(ViewWorld, EditAndDeleteNeedASelectedRow) {

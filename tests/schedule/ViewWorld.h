@@ -31,6 +31,7 @@
 #include "schedule/SchedulerView.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
+#include "shared/ScheduleCases.h"
 
 namespace quillmere::test {
 
@@ -60,7 +61,7 @@ struct ViewWorld : ::testing::Test, FakeServices {
             }
             return answer;
         };
-        dialogs.edit = [this](QWidget* parent, const CStringTable& names, const ScheduleEditRequest& entry) {
+        dialogs.edit = [this](QWidget* parent, const CStringTable& names, const ScheduledAction& entry) {
             editRequests.push_back(entry);
             dialogParent = parent;
             dialogNames = names.Size();
@@ -117,9 +118,7 @@ struct ViewWorld : ::testing::Test, FakeServices {
     std::string FileBytes() const { return TempFolder::Read(FilePath()); }
     void WriteFile(const std::string& bytes) const { TempFolder::Write(FilePath(), bytes); }
     // One line of the file as the program writes it.
-    static std::string Line(ActionCode code, const std::string& time) {
-        return std::to_string(code) + " 1 " + time + "\r\r\n";
-    }
+    static std::string Line(ActionCode code, const std::string& time) { return schedule_cases::FileLine(code, time); }
     std::string TimeIn(long long seconds) const { return dateTime.FormatDateTime(clock.Now().AddSeconds(seconds)); }
 
     std::string Cell(int row, int column) const { return view->Model().Text(row, column); }
@@ -167,7 +166,7 @@ struct ViewWorld : ::testing::Test, FakeServices {
 
     std::deque<std::optional<std::vector<ScheduleEntryRequest>>> addAnswers;
     std::deque<std::optional<ScheduleEntryRequest>> editAnswers;
-    std::vector<ScheduleEditRequest> editRequests;
+    std::vector<ScheduledAction> editRequests;
     std::function<void()> onEditDialog;
     int addCalls = 0;
     QWidget* dialogParent = nullptr;

@@ -9,6 +9,7 @@
 #include "base/Moment.h"
 #include "engine/ActionCode.h"
 #include "frame/CommandIds.h"
+#include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduleViewTexts.h"
 #include "schedule/TimingKind.h"
 
@@ -19,6 +20,16 @@ inline const Moment kNow = Moment::FromCivil(2010, 12, 20, 10, 0, 0);
 // The line every adding case chooses: 6) Restart Computer.
 constexpr int kChosenLine = 5;
 constexpr ActionCode kChosenCode = 5;
+
+// An entry the add/edit dialog gives back: due the hours and minutes after it is added.
+inline ScheduleEntryRequest After(ActionCode code, int hours, int minutes) {
+    return SpanRequest(code, SpanParts{0, hours, minutes, 0});
+}
+
+// One line of the schedule file as the program writes it: an enabled entry.
+inline std::string FileLine(ActionCode code, const std::string& time) {
+    return std::to_string(code) + " 1 " + time + "\r\r\n";
+}
 
 inline Moment Day(int day) { return Moment::FromCivil(2010, 12, day); }
 inline Moment TimeOfDay(int hour, int minute, int second) {

@@ -21,8 +21,8 @@
 namespace quillmere::win32 {
 namespace {
 
-constexpr int kMaxHours = 23;
-constexpr int kMaxMinutes = 59;
+constexpr int kMaxHours = CScheduleActionController::kMaxHours;
+constexpr int kMaxMinutes = CScheduleActionController::kMaxMinutes;
 // The program's icon, from the frame's resources.
 constexpr int kProgramIcon = 128;
 
@@ -40,30 +40,26 @@ constexpr int kRangeControls[] = {IDC_FROM_LABEL, IDC_RANGE_FROM,     IDC_TO_LAB
 
 CDlgScheduleAction::CDlgScheduleAction(const Services& services)
     : CDialog(IDD_SCHEDULE_ACTION),
-      settings_(services.settings),
-      clock_(services.clock),
-      dateTime_(services.dateTime),
-      sound_(services.sound),
-      names_(services.names) {
+      services_(services),
+      controller_(static_cast<IScheduleActionDialog&>(*this), services.settings, services.clock) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 }
 
 void CDlgScheduleAction::EditEntry(const ScheduledAction& entry) {
-    editing_ = true;
     editedCode_ = entry.code;
-    opening_ = OpenEdit(entry, clock_.Now());
+    controller_.EditEntry(entry);
 }
 
 bool CDlgScheduleAction::OnInitDialog() {
     // The remembered choices.
-    SetItemText(IDC_WAV_FILE, settings_.GetString(Setting::WavFile));
-    SetChecked(IDC_PLAY_WAV, settings_.GetInt(Setting::RunWav) != 0);
-    const std::array<int, 7> skipDays = settings_.GetSkipDays();
+    SetItemText(IDC_WAV_FILE, services_.settings.GetString(Setting::WavFile));
+    SetChecked(IDC_PLAY_WAV, services_.settings.GetInt(Setting::RunWav) != 0);
+    const std::array<int, 7> skipDays = services_.settings.GetSkipDays();
     for (std::size_t i = 0; i < skipDays.size(); ++i)
         SetChecked(kSkipBoxes[i], skipDays[i] != 0);
 
-    const Moment now = clock_.Now();
+    const Moment now = services_.clock.Now();
     for (int id : {IDC_AT_DATE, IDC_AT_TIME, IDC_RANGE_FROM, IDC_RANGE_TO, IDC_RANGE_TIME})
         SetPickerTime(id, now);
     SetItemText(IDC_HOURS, "0");
@@ -75,7 +71,7 @@ bool CDlgScheduleAction::OnInitDialog() {
     const HWND list = Item(IDC_ACTION_LIST);
     int position = 0;
     int editedLine = -1;
-    names_.ForEach([&](const std::string& key, const std::string& name) {
+    services_.names.ForEach([&](const std::string& key, const std::string& name) {
         ++position;
         const std::string line = std::to_string(position) + ")\t" + name;
         const auto index = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -84,15 +80,16 @@ bool CDlgScheduleAction::OnInitDialog() {
         if (editedCode_ && *editedCode_ == code)
             editedLine = static_cast<int>(index);
     });
-    SelectListLine(editing_ ? editedLine : settings_.GetSelectedAction());
-    SetTimingKind(TimingKindFromInt(settings_.GetSelectedActionType()));
-    if (editing_) {
-        if (opening_.kind != TimingKind::None)
-            SetTimingKind(opening_.kind);
-        SetPickerTime(IDC_AT_DATE, opening_.atMoment);
-        SetPickerTime(IDC_AT_TIME, opening_.atMoment);
-        SetItemText(IDC_HOURS, std::to_string(opening_.hours));
-        SetItemText(IDC_MINUTES, std::to_string(opening_.minutes));
+    SelectListLine(IsEditing() ? editedLine : services_.settings.GetSelectedAction());
+    SetTimingKind(TimingKindFromInt(services_.settings.GetSelectedActionType()));
+    if (IsEditing()) {
+        const EditOpening& opening = controller_.Opening();
+        if (opening.kind != TimingKind::None)
+            SetTimingKind(opening.kind);
+        SetPickerTime(IDC_AT_DATE, opening.atMoment);
+        SetPickerTime(IDC_AT_TIME, opening.atMoment);
+        SetItemText(IDC_HOURS, std::to_string(opening.hours));
+        SetItemText(IDC_MINUTES, std::to_string(opening.minutes));
     }
     ApplyEnablingRules();
 
@@ -102,7 +99,7 @@ bool CDlgScheduleAction::OnInitDialog() {
     }
     // The line stays empty for the first second, then follows the clock.
     SetTimer(Handle(), kClockTimer, 1000, nullptr);
-    const std::string caption = std::string(kAppTitle) + (editing_ ? " - Edit Action" : " - Add Action");
+    const std::string caption = std::string(kAppTitle) + (IsEditing() ? " - Edit Action" : " - Add Action");
     SetWindowTextA(Handle(), caption.c_str());
 
     // The list first: it is where a choice starts.
@@ -175,7 +172,7 @@ void CDlgScheduleAction::OnCommand(int id, int notifyCode) {
 }
 
 void CDlgScheduleAction::OnTimer(UINT_PTR /*timerId*/) {
-    SetItemText(IDC_CURRENT_TIME, "Current Time : " + dateTime_.FormatDateTime(clock_.Now()));
+    SetItemText(IDC_CURRENT_TIME, "Current Time : " + services_.dateTime.FormatDateTime(services_.clock.Now()));
 }
 
 bool CDlgScheduleAction::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/, INT_PTR* /*result*/) {
@@ -184,31 +181,24 @@ bool CDlgScheduleAction::OnMessage(UINT message, WPARAM /*wParam*/, LPARAM /*lPa
     return false;
 }
 
-std::optional<int> CDlgScheduleAction::ReadDelayField(int id, int low, int high) {
-    const IntegerField read = ReadIntegerField(ItemText(id), low, high);
-    if (read.value)
-        return read.value;
-    ShowMessage(read.message);
-    SetFocus(Item(id));
-    SendMessageA(Item(id), EM_SETSEL, 0, -1);
-    return std::nullopt;
+namespace {
+
+int DelayBoxId(IScheduleActionDialog::DelayBox box) {
+    return box == IScheduleActionDialog::DelayBox::Hours ? IDC_HOURS : IDC_MINUTES;
 }
 
-void CDlgScheduleAction::OnOk() {
-    ScheduleChoice choice;
-    choice.kind = CheckedKind();
-    // The delay boxes count only for After.
-    if (choice.kind == TimingKind::After) {
-        const std::optional<int> hours = ReadDelayField(IDC_HOURS, 0, kMaxHours);
-        if (!hours)
-            return;
-        const std::optional<int> minutes = ReadDelayField(IDC_MINUTES, 0, kMaxMinutes);
-        if (!minutes)
-            return;
-        choice.hours = *hours;
-        choice.minutes = *minutes;
-        choice.seconds = editing_ ? opening_.carriedSeconds : 0;
-    }
+}  // namespace
+
+std::string CDlgScheduleAction::DelayText(DelayBox box) const { return ItemText(DelayBoxId(box)); }
+
+void CDlgScheduleAction::FocusDelay(DelayBox box) {
+    SetFocus(Item(DelayBoxId(box)));
+    SendMessageA(Item(DelayBoxId(box)), EM_SETSEL, 0, -1);
+}
+
+void CDlgScheduleAction::FocusActionList() { SetFocus(Item(IDC_ACTION_LIST)); }
+
+void CDlgScheduleAction::ReadChoice(ScheduleChoice& choice) const {
     const int line = SelectedLine();
     if (line >= 0) {
         choice.listPosition = line;
@@ -224,18 +214,11 @@ void CDlgScheduleAction::OnOk() {
         choice.skipDays[i] = Checked(kSkipBoxes[i]);
     choice.wavFile = ItemText(IDC_WAV_FILE);
     choice.playWav = Checked(IDC_PLAY_WAV);
+}
 
-    const Moment now = clock_.Now();
-    const ChoiceOutcome outcome = ConfirmChoice(choice, now, settings_);
-    if (outcome.problem != ChoiceProblem::None) {
-        ShowMessage(ChoiceMessage(outcome.problem));
-        if (outcome.problem == ChoiceProblem::NoAction)
-            SetFocus(Item(IDC_ACTION_LIST));
+void CDlgScheduleAction::OnOk() {
+    if (!controller_.Confirm())
         return;
-    }
-    entries_ = outcome.entries;
-    if (editing_)
-        replacement_ = EditReplacement(entries_, opening_.start, now);
     accepted_ = true;
     KillTimer(Handle(), kClockTimer);
     End(IDOK);
@@ -274,7 +257,7 @@ void CDlgScheduleAction::OnPlay() {
     // The file in the field, chosen a moment ago or not: the user tries what OK would keep.
     const std::string path = ItemText(IDC_WAV_FILE);
     if (!path.empty())
-        sound_.PlayFileAsync(path);
+        services_.sound.PlayFileAsync(path);
 }
 
 void CDlgScheduleAction::ShowMessage(const std::string& text) { CMessageBox::Inform(Handle(), text); }

@@ -7,38 +7,27 @@
 #include <string>
 
 #include "frame/win32/Dialog.h"
+#include "schedule/IScheduleActionDialog.h"
+#include "schedule/ScheduleActionController.h"
 #include "schedule/ScheduleChoice.h"
+#include "schedule/ScheduleDialogServices.h"
 #include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduledAction.h"
-
-namespace quillmere {
-class CAppSettings;
-class CStringTable;
-class IClock;
-class IDateTimeText;
-class ISoundPlayer;
-}  // namespace quillmere
 
 namespace quillmere::win32 {
 
 // The modal dialog that makes a scheduled action or changes one, from its template. It
-// moves values between its controls and core's ScheduleChoice, which checks them, gives
-// the messages and stores the remembered choices; the view turns the result into rows.
+// moves values between its controls and CScheduleActionController, which checks them,
+// gives the messages and stores the remembered choices; the view turns the result into
+// rows.
 //
 // Adding:  if (dialog.DoModal(owner) == IDOK) AddEntries(list, dialog.Entries());
 // Editing: dialog.EditEntry(list.ReadRecord(row)); on IDOK the row gives way to
 //          dialog.Replacement().
-class CDlgScheduleAction : public CDialog {
+class CDlgScheduleAction : public CDialog, private IScheduleActionDialog {
 public:
-    // Everything outlives the dialog.
-    struct Services {
-        CAppSettings& settings;
-        const IClock& clock;
-        const IDateTimeText& dateTime;
-        ISoundPlayer& sound;
-        // The schedule's names by decimal code, listed in the table's order.
-        const CStringTable& names;
-    };
+    // What the dialog works with; everything outlives it.
+    using Services = ScheduleDialogServices;
 
     static constexpr UINT_PTR kClockTimer = 1;
 
@@ -46,12 +35,12 @@ public:
 
     // Before DoModal: opens on an existing entry.
     void EditEntry(const ScheduledAction& entry);
-    bool IsEditing() const { return editing_; }
+    bool IsEditing() const { return controller_.IsEditing(); }
 
     // After IDOK.
     bool Accepted() const { return accepted_; }
-    const ScheduleEntries& Entries() const { return entries_; }
-    const ScheduleEntryRequest& Replacement() const { return replacement_; }
+    const ScheduleEntries& Entries() const { return controller_.Entries(); }
+    const ScheduleEntryRequest& Replacement() const { return controller_.Replacement(); }
 
 protected:
     bool OnInitDialog() override;
@@ -65,31 +54,29 @@ protected:
     virtual std::optional<std::string> ChooseSoundFile(const std::string& folder);
 
 private:
-    TimingKind CheckedKind() const;
+    // IScheduleActionDialog
+    TimingKind CheckedKind() const override;
+    std::string DelayText(DelayBox box) const override;
+    void ReadChoice(ScheduleChoice& choice) const override;
+    void ShowRefusal(const std::string& text) override { ShowMessage(text); }
+    void FocusDelay(DelayBox box) override;
+    void FocusActionList() override;
+
     void SetTimingKind(TimingKind kind);
     void ApplyEnablingRules();
     void SelectListLine(int position);
     int SelectedLine() const;
     bool Checked(int id) const;
     void SetChecked(int id, bool checked);
-    // Reads an hours or minutes box; shows the refusal and puts the focus there on failure.
-    std::optional<int> ReadDelayField(int id, int low, int high);
     void OnOk();
     void OnBrowse();
     void OnPlay();
 
-    CAppSettings& settings_;
-    const IClock& clock_;
-    const IDateTimeText& dateTime_;
-    ISoundPlayer& sound_;
-    const CStringTable& names_;
+    const Services services_;
 
-    bool editing_ = false;
     std::optional<ActionCode> editedCode_;
-    EditOpening opening_;
+    CScheduleActionController controller_;
     bool accepted_ = false;
-    ScheduleEntries entries_;
-    ScheduleEntryRequest replacement_;
 };
 
 }  // namespace quillmere::win32

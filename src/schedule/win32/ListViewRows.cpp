@@ -174,15 +174,8 @@ int CListViewRows::Selected() const {
 
 int CListViewRows::IdOf(int row) const { return InRange(row) ? rows_[static_cast<std::size_t>(row)].id : -1; }
 
-int CListViewRows::RowOf(int id) const {
-    if (id < 0)
-        return -1;
-    // Ids grow with the rows' order of making, and rows are only appended, so the ids
-    // of the rows rise from the first row to the last.
-    const auto it =
-        std::lower_bound(rows_.begin(), rows_.end(), id, [](const Row& row, int wanted) { return row.id < wanted; });
-    return it != rows_.end() && it->id == id ? static_cast<int>(it - rows_.begin()) : -1;
-}
+// Rows are only appended, so their ids rise from the first row to the last.
+int CListViewRows::RowOf(int id) const { return RowWithId(rows_, id); }
 
 void CListViewRows::FillDisplayInfo(NMLVDISPINFOA& info) const {
     LVITEMA& item = info.item;

@@ -37,19 +37,19 @@ public:
 
     // Many rows change at once (a schedule read, every row deleted): the control learns
     // the outcome once, at the outermost EndChanges, with the selection carried over.
-    void BeginChanges();
-    void EndChanges();
+    void BeginChanges() override;
+    void EndChanges() override;
 
     // The control's questions to its parent about the rows (their texts and picture, a
     // row by its first letters). True, with the answer in `result`, when it was one.
     bool OnNotify(const NMHDR& header, LRESULT& result) const;
 
     // The first selected row, -1 when none.
-    int Selected() const;
+    int Selected() const override;
     // A row's lasting id, which follows it while rows before it go; -1 for none. And the
     // row that has an id, -1 when that row is gone.
-    int IdOf(int row) const;
-    int RowOf(int id) const;
+    int IdOf(int row) const override;
+    int RowOf(int id) const override;
 
 private:
     struct Row {

@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/IClock.h"
 #include "frame/CommandIds.h"
 #include "frame/CommandRouter.h"
 #include "frame/win32/Dialog.h"
 #include "frame/win32/MessageBox.h"
 #include "schedule/ScheduleChoice.h"
-#include "schedule/ScheduleRefresher.h"
 #include "schedule/ScheduleViewTexts.h"
 #include "schedule/win32/DlgScheduleAction.h"
 #include "schedule/win32/ScheduleImageList.h"
 #include "schedule/win32/ScheduleResources.h"
-#include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere::win32 {
@@ -57,20 +54,8 @@ CSchedulerView::Dialogs RealDialogs(const CSchedulerView::Services& services) {
 }  // namespace
 
 CSchedulerView::CSchedulerView(const Services& services, RunActionFunction runAction)
-    : services_(services),
-      runAction_(std::move(runAction)),
-      log_([&settings = services.settings] { return settings.GetLogFilePath(); }, services.clock, services.dateTime),
-      list_(rows_, services.clock, services.dateTime),
-      file_(services.settings.GetScheduleFilePath(), services.files),
-      saveState_(file_.Path()),
-      refresher_(std::make_unique<CScheduleRefresher>(rows_, services.clock, services.dateTime, services.settings,
-                                                      services.sound, runAction_)),
-      dialogs_(RealDialogs(services)) {
-    // A fired entry is gone from the file as soon as it is gone from the list.
-    refresher_->SetRowRemovedHook([this] { SaveSchedule(); });
-    // A time text read once (a stored entry) or made from a moment is not read again.
-    list_.SetRowMadeHook([this](const std::string& text, const Moment& at) { refresher_->NoteTime(text, at); });
-}
+    : controller_(rows_, static_cast<IScheduleWindow&>(*this), services, std::move(runAction)),
+      dialogs_(RealDialogs(services)) {}
 
 CSchedulerView::~CSchedulerView() {
     life_.reset();
@@ -78,7 +63,6 @@ CSchedulerView::~CSchedulerView() {
         DestroyWindow(window_);
     else
         OnDestroy();
-    refresher_.reset();
     if (largeImages_)
         ImageList_Destroy(largeImages_);
     if (smallImages_)
@@ -109,11 +93,8 @@ bool CSchedulerView::Create(HWND parent) {
     if (unsavedNotice_)
         SendMessageA(unsavedNotice_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 
-    const ScheduleLoadResult load = file_.LoadSchedule(list_);
-    saveState_.Loaded(rows_.Revision(), load.state == ScheduleLoadResult::State::NotRead);
-    ReportLoad(load);
-    loaded_ = true;
-    ApplyTimeRemainingWidth();
+    controller_.Load();
+    ShowTimeRemaining(controller_.TimeRemainingShown());
     return true;
 }
 
@@ -137,7 +118,7 @@ bool CSchedulerView::CreateList() {
     SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(largeImages_));
     SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(smallImages_));
 
-    ApplyDisplayStyle(services_.settings.GetDisplay());
+    ShowDisplayStyle(controller_.DisplayStyle());
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, kExtendedStyles, kExtendedStyles);
     for (int column = 0; column < IScheduleRows::kColumns; ++column) {
         LVCOLUMNA heading{};
@@ -233,22 +214,18 @@ void CSchedulerView::OnDestroy() {
     if (destroying_)
         return;
     destroying_ = true;
-    // The program may end while a fired action waits in its dialog: the walk that fired
-    // it must leave the rows alone when it returns.
-    refresher_->Detach();
-    SaveSchedule();
+    controller_.Close();
     if (rows_.Handle())
         RemoveWindowSubclass(rows_.Handle(), &CSchedulerView::ListProc, kListSubclassId);
     rows_.Attach(nullptr);
 }
 
-void CSchedulerView::ApplyDisplayStyle(int style) {
-    style_ = schedule_view::KnownStyle(style);
+void CSchedulerView::ShowDisplayStyle(int style) {
     const HWND list = rows_.Handle();
     if (!list)
         return;
     const LONG_PTR styles = GetWindowLongPtrA(list, GWL_STYLE);
-    SetWindowLongPtrA(list, GWL_STYLE, (styles & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ListMode(style_));
+    SetWindowLongPtrA(list, GWL_STYLE, (styles & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ListMode(style));
     // The control lays its rows out anew but leaves what the old style drew on the screen.
     RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     const int selected = rows_.Selected();
@@ -258,52 +235,11 @@ void CSchedulerView::ApplyDisplayStyle(int style) {
     OnRowsInViewMoved();
 }
 
-void CSchedulerView::ApplyTimeRemainingWidth() {
+void CSchedulerView::ShowTimeRemaining(bool shown) {
     // Cell 2 is still written by every refresh while the column is hidden.
-    const int width = services_.settings.GetDisplayTimeRemaining() != 0 ? schedule_view::kWidths[2] : 0;
+    const int width = shown ? schedule_view::kWidths[2] : 0;
     if (rows_.Handle())
         SendMessageA(rows_.Handle(), LVM_SETCOLUMNWIDTH, schedule_row::kTimeRemaining, MAKELPARAM(width, 0));
-}
-
-void CSchedulerView::ChooseDisplayStyle(int style) {
-    ApplyDisplayStyle(style);
-    services_.settings.SetDisplay(style_);
-}
-
-void CSchedulerView::ToggleTimeRemaining() {
-    services_.settings.SetDisplayTimeRemaining(services_.settings.GetDisplayTimeRemaining() != 0 ? 0 : 1);
-    ApplyTimeRemainingWidth();
-    RefreshTexts();
-}
-
-void CSchedulerView::SetDailyCheck(std::function<void()> check) { refresher_->SetDailyCheck(std::move(check)); }
-
-void CSchedulerView::RefreshTexts() {
-    if (refresher_ && !destroying_)
-        refresher_->RefreshTexts();
-}
-
-std::optional<Moment> CSchedulerView::NextDue() {
-    return refresher_ && !destroying_ ? refresher_->NextDue() : std::nullopt;
-}
-
-void CSchedulerView::RefreshSchedule() {
-    // A failure inside a fired action goes no further than here: the entry is used up
-    // and the clock keeps ticking.
-    CScheduleRefresher* refresher = refresher_.get();
-    try {
-        refresher->RefreshSchedule();
-    } catch (...) {
-    }
-}
-
-void CSchedulerView::ReportLoad(const ScheduleLoadResult& load) {
-    const std::string line = schedule_view::LoadLogLine(load);
-    if (!line.empty())
-        log_.WriteLog(line);
-    // Nothing can be saved over it, so every later save fails: this is their first notice.
-    if (load.state == ScheduleLoadResult::State::NotRead)
-        PostWarning(schedule_view::LoadFailureMessage(file_.Path(), load.error));
 }
 
 void CSchedulerView::PostWarning(const std::string& text) {
@@ -327,51 +263,19 @@ void CSchedulerView::ShowPendingWarnings() {
     }
 }
 
-bool CSchedulerView::SaveSchedule() { return Save(destroying_ ? SaveMoment::End : SaveMoment::Running); }
-
-bool CSchedulerView::SaveBeforeExit() { return Save(SaveMoment::BeforeExit); }
-
-bool CSchedulerView::SaveAtEnd() { return Save(SaveMoment::End); }
-
-bool CSchedulerView::Save(SaveMoment when) {
-    // Before the load or after the list has gone there are no rows to stand for the
-    // schedule: the file keeps what it has.
-    if (!loaded_ || !rows_.Handle())
-        return lastSaveOk_;
-    const std::uint64_t revision = rows_.Revision();
-    if (!saveState_.NeedsSave(when, revision))
-        return true;
-    std::error_code why;
-    lastSaveOk_ = file_.SaveSchedule(rows_, &why);
-    const bool saved = lastSaveOk_;
-    Tell(saveState_.Record(why, when, revision), when);
-    UpdateUnsavedNotice();
-    return saved;
-}
-
-void CSchedulerView::Tell(const CScheduleSaveState::Notice& notice, SaveMoment when) {
-    WriteSaveNotice(notice, log_);
-    if (notice.box.empty())
-        return;
-    if (when != SaveMoment::BeforeExit) {
-        // At the end there is nobody left to answer a box; the log keeps the failure.
-        if (!destroying_)
-            PostWarning(notice.box);
-        return;
-    }
+void CSchedulerView::TellBeforeExit(const std::string& text) {
     // The program ends once this is answered.
     MessageBoxRequest box;
     box.owner = window_;
     box.title = kAppTitle;
-    box.text = notice.box;
+    box.text = text;
     box.style = MB_OK | MB_ICONWARNING;
     CMessageBox::Ask(box);
 }
 
-void CSchedulerView::UpdateUnsavedNotice() {
+void CSchedulerView::ShowUnsavedNotice(const std::string& text) {
     if (!unsavedNotice_ || destroying_)
         return;
-    const std::string text = saveState_.UnsavedNotice();
     SetWindowTextA(unsavedNotice_, text.c_str());
     if (NoticeShown() != !text.empty()) {
         ShowWindow(unsavedNotice_, text.empty() ? SW_HIDE : SW_SHOW);
@@ -410,115 +314,29 @@ void CSchedulerView::ShowRow(int row) {
         SendMessageA(rows_.Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
 
-void CSchedulerView::NewAction() {
-    if (!dialogs_.add || !rows_.Handle())
-        return;
-    const std::weak_ptr<int> alive = life_;
+std::optional<std::vector<ScheduleEntryRequest>> CSchedulerView::RunAddDialog(const CStringTable& names) {
     // A copy: the view, and the function with it, may be gone when the dialog returns.
     const AddDialogFunction run = dialogs_.add;
-    const std::optional<std::vector<ScheduleEntryRequest>> entries = run(window_, list_.Names());
-    if (alive.expired() || !entries)
-        return;
-    // Rows are appended: the last one made is the list's last.
-    if (AddEntries(list_, *entries) > 0)
-        ShowRow(rows_.Count() - 1);
-    SaveSchedule();
+    if (!run)
+        return std::nullopt;
+    return run(window_, names);
 }
 
-void CSchedulerView::EditAction() {
-    const int row = rows_.Selected();
-    if (row < 0 || !dialogs_.edit)
-        return;
-    // The clock keeps firing entries while the dialog is open, so the row is followed by
-    // the control's id, not by its index.
-    const int edited = rows_.IdOf(row);
-    const ScheduledAction entry = list_.ReadRecord(row);
-
-    const std::weak_ptr<int> alive = life_;
+std::optional<ScheduleEntryRequest> CSchedulerView::RunEditDialog(const CStringTable& names,
+                                                                  const ScheduledAction& entry) {
     const EditDialogFunction run = dialogs_.edit;
-    const std::optional<ScheduleEntryRequest> replacement = run(window_, list_.Names(), entry);
-    if (alive.expired())
-        return;
-    if (!replacement) {
-        const int now = rows_.RowOf(edited);
-        if (now >= 0) {
-            rows_.Select(now);
-            ShowRow(now);
-        }
-        return;
-    }
-    // OK with nothing changed: the entry keeps its time and its place.
-    if (const int now = rows_.RowOf(edited); now >= 0 && schedule_view::KeepsRow(list_.ReadRecord(now), *replacement)) {
-        rows_.Select(now);
-        ShowRow(now);
-        return;
-    }
-    // The new entry goes in first: should it be refused, the old one stays. If the old
-    // one fired while the dialog was open, the user's new entry is still made.
-    if (AddEntry(list_, *replacement) < 0)
-        return;
-    const int old = rows_.RowOf(edited);
-    if (old >= 0)
-        rows_.Remove(old);
-    ShowRow(rows_.Selected());
-    // The rows after the old one moved up into its place.
-    RefreshTexts();
-    SaveSchedule();
+    if (!run)
+        return std::nullopt;
+    return run(window_, names, entry);
 }
 
-bool CSchedulerView::AskYesNo(const char* question) {
-    // A box of the view's own: nothing reaches the action log.
+bool CSchedulerView::AskYesNo(const std::string& question) {
     MessageBoxRequest box;
     box.owner = window_;
     box.title = kAppTitle;
     box.text = question;
     box.style = MB_YESNO | MB_ICONQUESTION;
     return CMessageBox::Ask(box) == IDYES;
-}
-
-void CSchedulerView::DeleteAction() {
-    // The rows the user saw selected when asking, followed by id: entries keep firing
-    // while the question is open.
-    std::vector<int> chosen;
-    if (const HWND list = rows_.Handle()) {
-        for (int row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-             row >= 0;
-             row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED)))
-            chosen.push_back(rows_.IdOf(row));
-    }
-    const std::weak_ptr<int> alive = life_;
-    if (!AskYesNo(schedule_view::kDeleteQuestion) || alive.expired())
-        return;
-    std::vector<int> rows;
-    for (int id : chosen) {
-        const int row = rows_.RowOf(id);
-        if (row >= 0)
-            rows.push_back(row);
-    }
-    if (rows.empty())
-        return;
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    // Highest first, so no index moves before it is used.
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        rows_.Remove(*it);
-    // The rows after them moved up into view.
-    RefreshTexts();
-    SaveSchedule();
-}
-
-void CSchedulerView::DeleteAllActions() {
-    const std::weak_ptr<int> alive = life_;
-    if (!AskYesNo(schedule_view::kDeleteAllQuestion) || alive.expired())
-        return;
-    if (rows_.Count() == 0)
-        return;
-    // The list is told once, not once a row.
-    rows_.BeginChanges();
-    for (int row = rows_.Count() - 1; row >= 0; --row)
-        rows_.Remove(row);
-    rows_.EndChanges();
-    SaveSchedule();
 }
 
 void CSchedulerView::RegisterCommands(CCommandRouter& commands) {
@@ -543,11 +361,11 @@ void CSchedulerView::RegisterCommands(CCommandRouter& commands) {
     commands.SetCommandHandler(cmd::kDeleteAll, command(&CSchedulerView::DeleteAllActions),
                                enabledWhen([](const CSchedulerView& v) { return v.RowCount() > 0; }));
     commands.SetCommandHandler(cmd::kRefresh, command(&CSchedulerView::RefreshSchedule), enabledWhen(always));
-    commands.SetCommandHandler(
-        cmd::kTimeRemaining, command(&CSchedulerView::ToggleTimeRemaining), [this, alive](CommandState& state) {
-            state.enabled = !alive.expired();
-            state.checked = !alive.expired() && services_.settings.GetDisplayTimeRemaining() != 0;
-        });
+    commands.SetCommandHandler(cmd::kTimeRemaining, command(&CSchedulerView::ToggleTimeRemaining),
+                               [this, alive](CommandState& state) {
+                                   state.enabled = !alive.expired();
+                                   state.checked = !alive.expired() && controller_.TimeRemainingShown();
+                               });
     const std::pair<int, int> styles[] = {{cmd::kReportStyle, schedule_view::kReportStyle},
                                           {cmd::kSmallIcons, schedule_view::kSmallIconStyle},
                                           {cmd::kIcons, schedule_view::kLargeIconStyle}};
@@ -561,7 +379,7 @@ void CSchedulerView::RegisterCommands(CCommandRouter& commands) {
             [this, alive, style = style](CommandState& state) {
                 state.enabled = !alive.expired();
                 state.radio = true;
-                state.checked = !alive.expired() && style_ == style;
+                state.checked = !alive.expired() && DisplayStyle() == style;
             });
     }
 }

@@ -12,43 +12,27 @@
 #include <vector>
 
 #include "engine/ActionCode.h"
-#include "engine/ActionLog.h"
+#include "schedule/IScheduleWindow.h"
+#include "schedule/ScheduleController.h"
 #include "schedule/ScheduleEntryRequest.h"
-#include "schedule/ScheduleFile.h"
-#include "schedule/ScheduleList.h"
-#include "schedule/ScheduleSaveState.h"
 #include "schedule/ScheduledAction.h"
 #include "schedule/win32/ListViewRows.h"
 
 namespace quillmere {
-class CAppSettings;
 class CCommandRouter;
-class CScheduleRefresher;
-class IClock;
-class IDateTimeText;
-class IFileSystem;
-class ISoundPlayer;
 }  // namespace quillmere
 
 namespace quillmere::win32 {
 
 // The main window's client on Windows: the list of scheduled actions in a report list
-// view, with the schedule's commands. It loads "Actions.txt" when it is created and
-// writes it after every change of the rows and when the program ends. While the rows
-// are not saved (a save failed and none has succeeded since) a line above them says so;
-// what the user is told besides is CScheduleSaveState's.
-class CSchedulerView {
+// view. What its commands do, and when "Actions.txt" is read (when the window is created)
+// and written, is CScheduleController's; the view draws, asks and tells for it. While the
+// rows are not saved a line above them says so.
+class CSchedulerView : private IScheduleWindow {
 public:
-    using RunActionFunction = std::function<void(ActionCode)>;
+    using RunActionFunction = CScheduleController::RunActionFunction;
     // The references outlive the view.
-    struct Services {
-        const IClock& clock;
-        const IDateTimeText& dateTime;
-        CAppSettings& settings;
-        ISoundPlayer& sound;
-        // The platform's file operations; none means the standard ones.
-        const IFileSystem* files = nullptr;
-    };
+    using Services = CScheduleController::Services;
 
     // The add/edit dialog, run modally: for New the entries to add on OK (a date range
     // may give none), for Edit the entry that replaces the row (the row's own when nothing
@@ -63,7 +47,7 @@ public:
     };
 
     CSchedulerView(const Services& services, RunActionFunction runAction);
-    ~CSchedulerView();
+    ~CSchedulerView() override;
     CSchedulerView(const CSchedulerView&) = delete;
     CSchedulerView& operator=(const CSchedulerView&) = delete;
 
@@ -74,20 +58,20 @@ public:
     // the Time Remaining column, Refresh) with their update rules.
     void RegisterCommands(CCommandRouter& commands);
     // The daily actions' check, run first on every refresh.
-    void SetDailyCheck(std::function<void()> check);
+    void SetDailyCheck(std::function<void()> check) { controller_.SetDailyCheck(std::move(check)); }
     // The frame's clock runs this.
-    void RefreshSchedule();
+    void RefreshSchedule() { controller_.RefreshSchedule(); }
     // The times remaining of the rows in view as of now, firing nothing: for rows that
     // have just come into view.
-    void RefreshTexts();
+    void RefreshTexts() { controller_.RefreshTexts(); }
     // When the next entry falls due; none when none waits.
-    std::optional<Moment> NextDue();
+    std::optional<Moment> NextDue() { return controller_.NextDue(); }
     // Replaces the file with the rows; false when it could not be written.
-    bool SaveSchedule();
+    bool SaveSchedule() { return controller_.SaveSchedule(); }
     // The save when the user ends the program, while a box can still be answered, and the
     // save as the program ends (the frame's last closing step).
-    bool SaveBeforeExit();
-    bool SaveAtEnd();
+    bool SaveBeforeExit() { return controller_.SaveBeforeExit(); }
+    bool SaveAtEnd() { return controller_.SaveAtEnd(); }
 
     // The list control inside the view's window, and the rows it shows.
     HWND ListHandle() const { return rows_.Handle(); }
@@ -98,16 +82,16 @@ public:
     void SetDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
 
     // The commands.
-    void NewAction();
-    void EditAction();
-    void DeleteAction();
-    void DeleteAllActions();
-    void ChooseDisplayStyle(int style);
-    void ToggleTimeRemaining();
+    void NewAction() { controller_.NewAction(); }
+    void EditAction() { controller_.EditAction(); }
+    void DeleteAction() { controller_.DeleteAction(); }
+    void DeleteAllActions() { controller_.DeleteAllActions(); }
+    void ChooseDisplayStyle(int style) { controller_.ChooseDisplayStyle(style); }
+    void ToggleTimeRemaining() { controller_.ToggleTimeRemaining(); }
 
-    int DisplayStyle() const { return style_; }
-    bool HasSelection() const { return rows_.Selected() >= 0; }
-    int RowCount() const { return rows_.Count(); }
+    int DisplayStyle() const { return controller_.DisplayStyle(); }
+    bool HasSelection() const { return controller_.HasSelection(); }
+    int RowCount() const { return controller_.RowCount(); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -118,41 +102,36 @@ private:
     // The list scrolled, grew or changed its style: rows that came into view get their
     // times remaining at once.
     void OnRowsInViewMoved();
-    void ApplyDisplayStyle(int style);
-    void ApplyTimeRemainingWidth();
-    void ShowRow(int row);
-    bool AskYesNo(const char* question);
-    void ReportLoad(const ScheduleLoadResult& load);
-    bool Save(SaveMoment when);
-    void Tell(const CScheduleSaveState::Notice& notice, SaveMoment when);
-    void UpdateUnsavedNotice();
+    // IScheduleWindow
+    std::optional<std::vector<ScheduleEntryRequest>> RunAddDialog(const CStringTable& names) override;
+    std::optional<ScheduleEntryRequest> RunEditDialog(const CStringTable& names, const ScheduledAction& entry) override;
+    // A box of the view's own: nothing reaches the action log.
+    bool AskYesNo(const std::string& question) override;
+    // Shown once the message loop runs, never from inside a refresh or a command.
+    void PostWarning(const std::string& text) override;
+    void TellBeforeExit(const std::string& text) override;
+    void ShowUnsavedNotice(const std::string& text) override;
+    void ShowRow(int row) override;
+    void ShowDisplayStyle(int style) override;
+    void ShowTimeRemaining(bool shown) override;
+    bool Ending() const override { return destroying_; }
+
     bool NoticeShown() const;
     // The notice, when shown, across the top; the list below it.
     void Layout();
-    // Shown once the message loop runs, never from inside a refresh or a command.
-    void PostWarning(const std::string& text);
     void ShowPendingWarnings();
     // The window is going: the rows are saved while the list still holds them.
     void OnDestroy();
 
-    Services services_;
-    RunActionFunction runAction_;
     CListViewRows rows_;
-    CActionLog log_;
-    CScheduleList list_;
-    CScheduleFile file_;
-    CScheduleSaveState saveState_;
-    std::unique_ptr<CScheduleRefresher> refresher_;
+    CScheduleController controller_;
     Dialogs dialogs_;
     HWND window_ = nullptr;
     HWND unsavedNotice_ = nullptr;
     HIMAGELIST largeImages_ = nullptr;
     HIMAGELIST smallImages_ = nullptr;
-    int style_ = 0;
     // The rows in view when the list last moved.
     IScheduleRows::RowSpan rowsInView_;
-    bool loaded_ = false;
-    bool lastSaveOk_ = true;
     bool destroying_ = false;
     std::deque<std::string> warnings_;
     // Expires with the view; the router's handlers may outlive it.

@@ -28,6 +28,7 @@
 
 using namespace quillmere;
 using namespace quillmere::test;
+using schedule_cases::After;
 using schedule_cases::kNow;
 
 namespace {
@@ -115,9 +116,7 @@ struct ViewTest : ::testing::Test {
         return it == store.ints.end() ? std::nullopt : std::optional<int>(it->second);
     }
 
-    static std::string Line(ActionCode code, const std::string& time) {
-        return std::to_string(code) + " 1 " + time + "\r\r\n";
-    }
+    static std::string Line(ActionCode code, const std::string& time) { return schedule_cases::FileLine(code, time); }
     std::string TimeIn(long long seconds) const { return dateTime.FormatDateTime(clock.Now().AddSeconds(seconds)); }
     std::string FilePath() const { return settings.GetScheduleFilePath(); }
     void WriteFile(const std::string& bytes) const { TempFolder::Write(FilePath(), bytes); }
@@ -144,14 +143,6 @@ struct ViewTest : ::testing::Test {
     HWND dialogOwner = nullptr;
     std::size_t dialogNames = 0;
 };
-
-ScheduleEntryRequest After(ActionCode code, int hours, int minutes) {
-    ScheduleEntryRequest entry;
-    entry.code = code;
-    entry.hours = hours;
-    entry.minutes = minutes;
-    return entry;
-}
 
 }  // namespace
 
