@@ -58,6 +58,12 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     resize(640, 400);
 
     BuildCommands();
+    // Only the enabled state here: update rules run when their menu opens, and one of them
+    // (the confirmation toggle) sets the engine's switch as a side effect.
+    commands_.SetListener([this](int id) {
+        if (QAction* action = CommandAction(id))
+            action->setEnabled(commands_.HasHandler(id));
+    });
     RegisterOwnCommands();
 
     if (Services().settings.GetRememberLocation())
@@ -204,66 +210,54 @@ void CMainFrame::UpdateIndicators() {
 
 void CMainFrame::RegisterOwnCommands() {
     CAppSettings& settings = Services().settings;
-    SetCommandHandler(cmd::kExit, [this] { ExitAtUsersRequest(end_reason::ExitCommand()); });
+    commands_.SetCommandHandler(cmd::kExit, [this] { ExitAtUsersRequest(end_reason::ExitCommand()); });
 
     for (const auto& [id, code] : CCommandTable::ActionCommands())
-        SetCommandHandler(id, [this, code = code] { RunAction(code); });
-    SetCommandHandler(cmd::kLaunchIE, [this] { LaunchInternetExplorer(); });
-    SetCommandHandler(cmd::kDesktopShortcut, [this] { CreateDesktopShortcut(); });
+        commands_.SetCommandHandler(id, [this, code = code] { RunAction(code); });
+    commands_.SetCommandHandler(cmd::kLaunchIE, [this] { LaunchInternetExplorer(); });
+    commands_.SetCommandHandler(cmd::kDesktopShortcut, [this] { CreateDesktopShortcut(); });
     // Its dialog comes from SetHibernateDialog; without one the command does nothing past
     // the wake-up test.
-    SetCommandHandler(cmd::kHibernateAndResume, [this] { HibernateAndResume(); });
-    SetCommandHandler(cmd::kDisplayTestReminder, [this] { DisplayTestReminder(); });
-    SetCommandHandler(cmd::kViewLog, [this] { ViewLog(); });
-    SetCommandHandler(cmd::kClearLog, [this] { ClearLog(); });
+    commands_.SetCommandHandler(cmd::kHibernateAndResume, [this] { HibernateAndResume(); });
+    commands_.SetCommandHandler(cmd::kDisplayTestReminder, [this] { DisplayTestReminder(); });
+    commands_.SetCommandHandler(cmd::kViewLog, [this] { ViewLog(); });
+    commands_.SetCommandHandler(cmd::kClearLog, [this] { ClearLog(); });
 
-    SetCommandHandler(
+    commands_.SetCommandHandler(
         cmd::kDisplayConfirmation,
         [&settings] { settings.SetDisplayConfirmation(settings.GetDisplayConfirmation() ? 0 : 1); },
-        [this, &settings](QAction& action) {
+        [this, &settings](CommandState& state) {
             const int on = settings.GetDisplayConfirmation();
-            action.setCheckable(true);
-            action.setChecked(on != 0);
+            state.checkable = true;
+            state.checked = on != 0;
             // Opening the Action menu is one of the moments that set the switch.
             SetConfirmationSwitch(on);
         });
-    SetCommandHandler(
+    commands_.SetCommandHandler(
         cmd::kRememberLocation, [&settings] { settings.SetRememberLocation(settings.GetRememberLocation() ? 0 : 1); },
-        [&settings](QAction& action) {
-            action.setCheckable(true);
-            action.setChecked(settings.GetRememberLocation() != 0);
+        [&settings](CommandState& state) {
+            state.checkable = true;
+            state.checked = settings.GetRememberLocation() != 0;
         });
-    SetCommandHandler(cmd::kStoredActions,
-                      [this, &settings] { Services().desktop.OpenFile(settings.GetScheduleFilePath()); });
-    SetCommandHandler(cmd::kHomePage,
-                      [this, &settings] { Services().desktop.OpenUrl(settings.GetString(Setting::HomePage)); });
-    SetCommandHandler(cmd::kSendFeedback, [this, &settings] {
+    commands_.SetCommandHandler(cmd::kStoredActions,
+                                [this, &settings] { Services().desktop.OpenFile(settings.GetScheduleFilePath()); });
+    commands_.SetCommandHandler(
+        cmd::kHomePage, [this, &settings] { Services().desktop.OpenUrl(settings.GetString(Setting::HomePage)); });
+    commands_.SetCommandHandler(cmd::kSendFeedback, [this, &settings] {
         Services().desktop.OpenUrl("mailto:" + settings.GetString(Setting::FeedbackAddress));
     });
-    SetCommandHandler(
+    commands_.SetCommandHandler(
         cmd::kToggleToolbar, [this] { ToolBar()->setVisible(!ToolBar()->isVisible()); },
-        [this](QAction& action) {
-            action.setCheckable(true);
-            action.setChecked(!ToolBar()->isHidden());
+        [this](CommandState& state) {
+            state.checkable = true;
+            state.checked = !ToolBar()->isHidden();
         });
-    SetCommandHandler(
+    commands_.SetCommandHandler(
         cmd::kToggleStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
-        [this](QAction& action) {
-            action.setCheckable(true);
-            action.setChecked(!statusBar()->isHidden());
+        [this](CommandState& state) {
+            state.checkable = true;
+            state.checked = !statusBar()->isHidden();
         });
-}
-
-void CMainFrame::SetCommandHandler(int id, Handler handler, UpdateRule update) {
-    handlers_[id] = std::move(handler);
-    if (update)
-        updateRules_[id] = std::move(update);
-    else
-        updateRules_.erase(id);
-    // Only the enabled state here: update rules run when their menu opens, and one of
-    // them (the confirmation toggle) sets the engine's switch as a side effect.
-    if (QAction* action = CommandAction(id))
-        action->setEnabled(static_cast<bool>(handlers_[id]));
 }
 
 void CMainFrame::UpdateCommand(int id) {
@@ -271,16 +265,13 @@ void CMainFrame::UpdateCommand(int id) {
     if (it == actions_.end())
         return;
     QAction& action = *it->second;
-    const auto handler = handlers_.find(id);
-    action.setEnabled(handler != handlers_.end() && handler->second);
-    const auto rule = updateRules_.find(id);
-    if (rule != updateRules_.end() && action.isEnabled())
-        rule->second(action);
-}
-
-bool CMainFrame::HasCommandHandler(int id) const {
-    const auto it = handlers_.find(id);
-    return it != handlers_.end() && it->second;
+    const CommandState state = commands_.State(id);
+    action.setEnabled(state.enabled);
+    // A disabled command keeps the mark it showed last, as its menu item would.
+    if (!state.enabled)
+        return;
+    action.setCheckable(state.checkable || state.radio || state.checked);
+    action.setChecked(state.checked);
 }
 
 QAction* CMainFrame::CommandAction(int id) const {
@@ -290,14 +281,7 @@ QAction* CMainFrame::CommandAction(int id) const {
 
 bool CMainFrame::RunCommand(int id) {
     UpdateCommand(id);
-    const auto handler = handlers_.find(id);
-    QAction* action = CommandAction(id);
-    if (handler == handlers_.end() || !handler->second || (action && !action->isEnabled()))
-        return false;
-    // A copy: the handler may replace itself while it runs.
-    Handler run = handler->second;
-    run();
-    return true;
+    return commands_.Run(id);
 }
 
 void CMainFrame::RunUpdateRules(const QMenu& menu) {

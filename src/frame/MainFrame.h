@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/AppEngine.h"
+#include "frame/CommandRouter.h"
 #include "frame/IClockTimer.h"
 #include "frame/ResizableState.h"
 #include "frame/SecondTicker.h"
@@ -35,8 +36,6 @@ class CMainFrame : public QMainWindow, public CAppEngine, public CResizableState
     Q_OBJECT
 public:
     using Handler = std::function<void()>;
-    // Sets an action's state (enabled, checked) before its menu opens and at idle.
-    using UpdateRule = std::function<void(QAction&)>;
 
     // The tray host says where the window can hide and how the icon is clicked; without
     // one a tray counts as there.
@@ -44,15 +43,15 @@ public:
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Routes a command to a handler, with an optional update rule. A command without a
-    // handler stays disabled.
-    void SetCommandHandler(int id, Handler handler, UpdateRule update = nullptr);
+    // Every command's handler and update rule. A command without a handler stays disabled.
+    CCommandRouter& Commands() { return commands_; }
+    const CCommandRouter& Commands() const { return commands_; }
     // Runs a command as a menu choice would; false when it has no handler or is disabled.
     bool RunCommand(int id);
-    bool HasCommandHandler(int id) const;
     // The commands' actions exist from the start, their shortcuts set; the toolbar's
     // pictures come with the toolbar.
     QAction* CommandAction(int id) const;
+    // The command's action shows the state its rule gives now.
     void UpdateCommand(int id);
 
     // The menu bar, the toolbar and the status bar are made the first time the window is
@@ -161,8 +160,7 @@ private:
 
     const IKeyboardLocks* keyboardLocks_;
     std::map<int, QAction*> actions_;
-    std::map<int, Handler> handlers_;
-    std::map<int, UpdateRule> updateRules_;
+    CCommandRouter commands_;
     bool barsBuilt_ = false;
     QToolBar* toolBar_ = nullptr;
     QLabel* ready_ = nullptr;

@@ -209,7 +209,7 @@ TEST_F(MainFrameFixture, ToolbarPicturesComeFromTheDesktopThemeWhenItHasOne) {
 
 TEST_F(MainFrameFixture, AcceleratorsWorkOnlyWhileTheMainWindowIsActiveAndNoModalDialogIsOpen) {
     int runs = 0;
-    frame->SetCommandHandler(cmd::kNewScheduledAction, [&runs] { ++runs; });
+    frame->Commands().SetCommandHandler(cmd::kNewScheduledAction, [&runs] { ++runs; });
     const auto press = [this] { QTest::keyClick(frame->windowHandle(), Qt::Key_N, Qt::ControlModifier); };
     const auto activate = [](QWidget& window) {
         window.activateWindow();
@@ -262,10 +262,10 @@ TEST_F(MainFrameFixture, MenusAndToolbarComeFromTheCommandTable) {
     ASSERT_NE(tip, nullptr);
     EXPECT_FALSE(tip->isEnabled());
     int tips = 0;
-    frame->SetCommandHandler(cmd::kTipOfTheDay, [&tips] { ++tips; });
+    frame->Commands().SetCommandHandler(cmd::kTipOfTheDay, [&tips] { ++tips; });
     EXPECT_TRUE(tip->isEnabled());
     EXPECT_TRUE(frame->RunCommand(cmd::kTipOfTheDay));
-    frame->SetCommandHandler(cmd::kTipOfTheDay, nullptr);
+    frame->Commands().SetCommandHandler(cmd::kTipOfTheDay, nullptr);
     EXPECT_FALSE(tip->isEnabled());
     EXPECT_FALSE(frame->RunCommand(cmd::kTipOfTheDay));
     EXPECT_EQ(tips, 1);
