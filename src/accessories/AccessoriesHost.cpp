@@ -38,16 +38,17 @@ CAccessoriesHost::~CAccessoriesHost() = default;
 
 void CAccessoriesHost::Attach(CMainFrame& frame) {
     frame_ = &frame;
-    frame.SetCommandHandler(cmd::kTipOfTheDay, [this] { OpenTipOfTheDay(); });
-    frame.SetCommandHandler(cmd::kInstalledSoftware, [this] { OpenInstalledSoftware(); });
+    CCommandRouter& commands = frame.Commands();
+    commands.SetCommandHandler(cmd::kTipOfTheDay, [this] { OpenTipOfTheDay(); });
+    commands.SetCommandHandler(cmd::kInstalledSoftware, [this] { OpenInstalledSoftware(); });
 
     ISystemSettings& system = services_.systemSettings ? *services_.systemSettings : *noSystemSettings_;
     launchers_ = std::make_unique<CSystemLaunchers>(system, frame, services_.settings);
     for (LauncherCommand& command : launchers_->Commands()) {
-        CMainFrame::UpdateRule rule;
+        CCommandRouter::UpdateRule rule;
         if (command.enabled)
-            rule = [enabled = command.enabled](QAction& action) { action.setEnabled(enabled()); };
-        frame.SetCommandHandler(command.id, std::move(command.run), std::move(rule));
+            rule = [enabled = command.enabled](CommandState& state) { state.enabled = enabled(); };
+        commands.SetCommandHandler(command.id, std::move(command.run), std::move(rule));
     }
 }
 

@@ -148,7 +148,7 @@ bool CSchedulerApp::Startup() {
         *services_->clock, *services_->dateTime, settings_, services_->files.get(), services_->powerStatus.get()});
     frame_ = std::make_unique<CMainFrame>(*engineServices_, services_->keyboardLocks.get(), services_->trayHost.get());
     frame_->setWindowTitle(QString::fromLatin1(kAppTitle));
-    frame_->SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
+    frame_->Commands().SetCommandHandler(cmd::kAbout, [this] { ShowAbout(); });
     if (services_->clockTimer)
         frame_->SetClockTimer(std::move(services_->clockTimer));
     daily_->Attach(*frame_, CreateView());
@@ -354,16 +354,16 @@ void CSchedulerApp::RegisterStartWithSession() {
         return;
     autostart_ =
         std::make_unique<CAutostartToggle>(*services_->autostart, settings_, services_->paths->ExecutablePath());
-    frame_->SetCommandHandler(
+    frame_->Commands().SetCommandHandler(
         cmd::kStartWithSession,
         [this] {
             const std::string warning = autostart_->Toggle();
             if (!warning.empty())
                 frame_->ShowAppMessageBox(warning, mb::kOk | mb::kIconWarning);
         },
-        [this](QAction& action) {
-            action.setCheckable(true);
-            action.setChecked(autostart_->Checked());
+        [this](CommandState& state) {
+            state.checkable = true;
+            state.checked = autostart_->Checked();
         });
 }
 

@@ -48,7 +48,7 @@ void CDailyActionsHost::Attach(CMainFrame& frame, CSchedulerView& view) {
     frame.SetWakePlanner([this, guarded](std::int64_t now, bool watched) {
         return PlanNextTick(now, watched, guarded ? guarded->NextDue() : std::nullopt, check_.get());
     });
-    frame.SetCommandHandler(cmd::kDailyActions, [this] { OpenDailyActions(); });
+    frame.Commands().SetCommandHandler(cmd::kDailyActions, [this] { OpenDailyActions(); });
     ReportLoad();
 
     CAppSettings& settings = services_.settings;

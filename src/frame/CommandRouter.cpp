@@ -8,9 +8,18 @@ void CCommandRouter::SetCommandHandler(int id, Handler handler, UpdateRule updat
         return;
     }
     routes_[id] = Route{std::move(handler), std::move(update)};
+    Changed(id);
 }
 
-void CCommandRouter::RemoveCommandHandler(int id) { routes_.erase(id); }
+void CCommandRouter::RemoveCommandHandler(int id) {
+    if (routes_.erase(id) != 0)
+        Changed(id);
+}
+
+void CCommandRouter::Changed(int id) const {
+    if (listener_)
+        listener_(id);
+}
 
 bool CCommandRouter::HasHandler(int id) const { return routes_.count(id) != 0; }
 

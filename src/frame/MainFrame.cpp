@@ -14,12 +14,9 @@
 
 #include "app/EndReason.h"
 #include "confirm/DlgConfirmation.h"
-#include "engine/IClock.h"
-#include "engine/IDesktopServices.h"
 #include "engine/MessageBoxTypes.h"
 #include "frame/CommandIds.h"
 #include "frame/CommandTable.h"
-#include "frame/IKeyboardLocks.h"
 #include "frame/ITrayHost.h"
 #include "frame/MessageBox.h"
 #include "frame/ToolbarIcons.h"
@@ -51,14 +48,20 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     : QMainWindow(parent),
       CAppEngine(services),
       CResizableState(services.settings, Setting::WindowPlacement),
-      keyboardLocks_(keyboardLocks),
-      trayHost_(trayHost) {
+      trayHost_(trayHost),
+      controller_(*this, Services(), keyboardLocks, *this) {
     setWindowTitle(Text(kAppTitle));
     setObjectName(QStringLiteral("MainFrame"));
     resize(640, 400);
 
     BuildCommands();
-    RegisterOwnCommands();
+    // Only the enabled state here: update rules run when their menu opens, and one of them
+    // (the confirmation toggle) sets the engine's switch as a side effect.
+    commands_.SetListener([this](int id) {
+        if (QAction* action = CommandAction(id))
+            action->setEnabled(commands_.HasHandler(id));
+    });
+    controller_.RegisterCommands(commands_);
 
     if (Services().settings.GetRememberLocation())
         LoadPlacement();
@@ -72,16 +75,16 @@ CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* key
     connect(tray_, &CTrayIcon::exitRequested, this, [this] { ExitAtUsersRequest(end_reason::TrayExit()); });
     tray_->Add();
     if (trayHost_)
-        trayHost_->Watch([this] { OnTrayChanged(); });
+        trayHost_->Watch([this] { controller_.OnTrayChanged(); });
 
-    WriteLog(std::string(kAppTitle) + " Starting...");
+    controller_.Started();
 
     clock_ = new QTimer(this);
     clock_->setObjectName(QStringLiteral("clock"));
     clock_->setSingleShot(true);
     clock_->setTimerType(Qt::PreciseTimer);
     connect(clock_, &QTimer::timeout, this, &CMainFrame::OnClockTick);
-    ArmClock();
+    controller_.StartClock();
 }
 
 CMainFrame::~CMainFrame() { Close(); }
@@ -189,81 +192,7 @@ void CMainFrame::BuildStatusBar() {
         indicator->setAlignment(Qt::AlignCenter);
         bar->addPermanentWidget(indicator);
     }
-    UpdateIndicators();
-}
-
-void CMainFrame::UpdateIndicators() {
-    if (!caps_)
-        return;
-    const IKeyboardLocks::State state = keyboardLocks_ ? keyboardLocks_->Read() : IKeyboardLocks::State{};
-    // An indicator whose key is off shows its pane empty, as a status bar does.
-    caps_->setText(state.caps ? QStringLiteral("CAP") : QString());
-    num_->setText(state.num ? QStringLiteral("NUM") : QString());
-    scroll_->setText(state.scroll ? QStringLiteral("SCRL") : QString());
-}
-
-void CMainFrame::RegisterOwnCommands() {
-    CAppSettings& settings = Services().settings;
-    SetCommandHandler(cmd::kExit, [this] { ExitAtUsersRequest(end_reason::ExitCommand()); });
-
-    for (const auto& [id, code] : CCommandTable::ActionCommands())
-        SetCommandHandler(id, [this, code = code] { RunAction(code); });
-    SetCommandHandler(cmd::kLaunchIE, [this] { LaunchInternetExplorer(); });
-    SetCommandHandler(cmd::kDesktopShortcut, [this] { CreateDesktopShortcut(); });
-    // Its dialog comes from SetHibernateDialog; without one the command does nothing past
-    // the wake-up test.
-    SetCommandHandler(cmd::kHibernateAndResume, [this] { HibernateAndResume(); });
-    SetCommandHandler(cmd::kDisplayTestReminder, [this] { DisplayTestReminder(); });
-    SetCommandHandler(cmd::kViewLog, [this] { ViewLog(); });
-    SetCommandHandler(cmd::kClearLog, [this] { ClearLog(); });
-
-    SetCommandHandler(
-        cmd::kDisplayConfirmation,
-        [&settings] { settings.SetDisplayConfirmation(settings.GetDisplayConfirmation() ? 0 : 1); },
-        [this, &settings](QAction& action) {
-            const int on = settings.GetDisplayConfirmation();
-            action.setCheckable(true);
-            action.setChecked(on != 0);
-            // Opening the Action menu is one of the moments that set the switch.
-            SetConfirmationSwitch(on);
-        });
-    SetCommandHandler(
-        cmd::kRememberLocation, [&settings] { settings.SetRememberLocation(settings.GetRememberLocation() ? 0 : 1); },
-        [&settings](QAction& action) {
-            action.setCheckable(true);
-            action.setChecked(settings.GetRememberLocation() != 0);
-        });
-    SetCommandHandler(cmd::kStoredActions,
-                      [this, &settings] { Services().desktop.OpenFile(settings.GetScheduleFilePath()); });
-    SetCommandHandler(cmd::kHomePage,
-                      [this, &settings] { Services().desktop.OpenUrl(settings.GetString(Setting::HomePage)); });
-    SetCommandHandler(cmd::kSendFeedback, [this, &settings] {
-        Services().desktop.OpenUrl("mailto:" + settings.GetString(Setting::FeedbackAddress));
-    });
-    SetCommandHandler(
-        cmd::kToggleToolbar, [this] { ToolBar()->setVisible(!ToolBar()->isVisible()); },
-        [this](QAction& action) {
-            action.setCheckable(true);
-            action.setChecked(!ToolBar()->isHidden());
-        });
-    SetCommandHandler(
-        cmd::kToggleStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
-        [this](QAction& action) {
-            action.setCheckable(true);
-            action.setChecked(!statusBar()->isHidden());
-        });
-}
-
-void CMainFrame::SetCommandHandler(int id, Handler handler, UpdateRule update) {
-    handlers_[id] = std::move(handler);
-    if (update)
-        updateRules_[id] = std::move(update);
-    else
-        updateRules_.erase(id);
-    // Only the enabled state here: update rules run when their menu opens, and one of
-    // them (the confirmation toggle) sets the engine's switch as a side effect.
-    if (QAction* action = CommandAction(id))
-        action->setEnabled(static_cast<bool>(handlers_[id]));
+    controller_.UpdateIdleState();
 }
 
 void CMainFrame::UpdateCommand(int id) {
@@ -271,16 +200,13 @@ void CMainFrame::UpdateCommand(int id) {
     if (it == actions_.end())
         return;
     QAction& action = *it->second;
-    const auto handler = handlers_.find(id);
-    action.setEnabled(handler != handlers_.end() && handler->second);
-    const auto rule = updateRules_.find(id);
-    if (rule != updateRules_.end() && action.isEnabled())
-        rule->second(action);
-}
-
-bool CMainFrame::HasCommandHandler(int id) const {
-    const auto it = handlers_.find(id);
-    return it != handlers_.end() && it->second;
+    const CommandState state = commands_.State(id);
+    action.setEnabled(state.enabled);
+    // A disabled command keeps the mark it showed last, as its menu item would.
+    if (!state.enabled)
+        return;
+    action.setCheckable(state.checkable || state.radio || state.checked);
+    action.setChecked(state.checked);
 }
 
 QAction* CMainFrame::CommandAction(int id) const {
@@ -290,14 +216,7 @@ QAction* CMainFrame::CommandAction(int id) const {
 
 bool CMainFrame::RunCommand(int id) {
     UpdateCommand(id);
-    const auto handler = handlers_.find(id);
-    QAction* action = CommandAction(id);
-    if (handler == handlers_.end() || !handler->second || (action && !action->isEnabled()))
-        return false;
-    // A copy: the handler may replace itself while it runs.
-    Handler run = handler->second;
-    run();
-    return true;
+    return commands_.Run(id);
 }
 
 void CMainFrame::RunUpdateRules(const QMenu& menu) {
@@ -307,77 +226,49 @@ void CMainFrame::RunUpdateRules(const QMenu& menu) {
     }
 }
 
-bool CMainFrame::IsWatched() const { return isVisible() && !isMinimized(); }
-
-void CMainFrame::ArmClock() {
-    // The milliseconds first: see DelayToSecond.
-    const std::int64_t nowMs = Services().clock.NowMilliseconds();
-    const std::int64_t nowSecond = Services().clock.Now().WholeSeconds();
-    const std::int64_t next = wakePlanner_ ? wakePlanner_(nowSecond, IsWatched()) : nowSecond + 1;
-    StartClock(nowMs, CSecondTicker::DelayToSecond(nowMs, nowSecond, next));
-}
-
-void CMainFrame::StartClock(std::int64_t nowMs, std::int64_t delayMs) {
-    if (clockTimer_ && clockTimer_->ArmAt(nowMs + delayMs, [this] { OnClockTick(); })) {
+void CMainFrame::ArmClockTimer(const CClockPlan::Arming& arming) {
+    if (clockTimer_ && clockTimer_->ArmAt(arming.nowMs + arming.delayMs, [this] { OnClockTick(); })) {
         clock_->stop();
         return;
     }
-    clock_->start(static_cast<int>(delayMs));
+    clock_->start(static_cast<int>(arming.delayMs));
 }
 
 void CMainFrame::SetClockTimer(std::unique_ptr<IClockTimer> timer) {
     clockTimer_ = std::move(timer);
-    if (!closing_)
-        ArmClock();
+    controller_.ArmClock();
 }
 
-void CMainFrame::OnClockTick() {
-    if (closing_)
-        return;
-    const std::int64_t nowMs = Services().clock.NowMilliseconds();
-    if (!ticker_.TakeTick(nowMs)) {
-        ArmClock();
-        return;
-    }
-    // Every second while the refresh runs: a refresh that opens a dialog keeps the clock
-    // going. The plan waits for what the refresh leaves, and the daily check measures this
-    // tick against the plan it was armed for.
-    StartClock(nowMs, CSecondTicker::DelayToNextTick(nowMs));
-    // The refresh first: an entry due in this second waits for nothing else.
+void CMainFrame::RefreshForTick() {
     if (refresh_)
         refresh_();
-    // Hidden in the tray nobody sees the status bar or the toolbar: the tick leaves them
-    // alone (no round trip to the X server every second) and showEvent catches up.
-    if (isVisible() && !closing_)
-        UpdateIdleState();
-    // Planned again with what the refresh changed: an entry gone, a daily action fired.
-    if (!closing_)
-        ArmClock();
+    controller_.ArmClock();
 }
 
-void CMainFrame::OnWallClockChanged() {
-    if (closing_)
-        return;
-    // Whatever the clock was set to, entries and daily times are measured against it now.
-    OnClockTick();
+void CMainFrame::RefreshSoon() {
+    QTimer::singleShot(0, this, [this] {
+        if (!IsClosing() && refresh_)
+            refresh_();
+    });
 }
 
-void CMainFrame::OnWatchedChanged() {
-    if (closing_)
-        return;
-    ArmClock();
-    // Someone looks again: the times remaining of now, not of the last tick in the tray.
-    if (IsWatched())
-        QTimer::singleShot(0, this, [this] {
-            if (!closing_ && refresh_)
-                refresh_();
-        });
-}
-
-void CMainFrame::UpdateIdleState() {
-    UpdateIndicators();
+void CMainFrame::ShowIdleState(const char* caps, const char* num, const char* scroll) {
+    if (caps_) {
+        caps_->setText(Text(caps));
+        num_->setText(Text(num));
+        scroll_->setText(Text(scroll));
+    }
     for (int id : CCommandTable::ToolbarButtons())
         UpdateCommand(id);
+}
+
+bool CMainFrame::BarShown(Bar bar) const {
+    return bar == Bar::Tool ? !ToolBar()->isHidden() : !statusBar()->isHidden();
+}
+
+void CMainFrame::ToggleBar(Bar bar) {
+    QWidget* widget = bar == Bar::Tool ? static_cast<QWidget*>(ToolBar()) : statusBar();
+    widget->setVisible(!widget->isVisible());
 }
 
 void CMainFrame::setVisible(bool visible) {
@@ -390,22 +281,22 @@ void CMainFrame::setVisible(bool visible) {
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!isMinimized())
-        trayFallback_.Restored();
-    UpdateIdleState();
-    OnWatchedChanged();
+        controller_.Restored();
+    controller_.UpdateIdleState();
+    controller_.OnWatchedChanged();
 }
 
 void CMainFrame::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
-    OnWatchedChanged();
+    controller_.OnWatchedChanged();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         if (isVisible() && !isMinimized())
-            trayFallback_.Restored();
-        OnWatchedChanged();
+            controller_.Restored();
+        controller_.OnWatchedChanged();
     }
 }
 
@@ -435,51 +326,28 @@ int CMainFrame::HighlightedCommand() const {
     return 0;
 }
 
-void CMainFrame::Exit(const std::string& why) {
-    if (closing_)
-        return;
-    if (!why.empty())
-        WriteLog(why);
-    // Nothing new fires while the event loops unwind; the clock itself stops in Close.
-    closing_ = true;
-    emit exitRequested();
-}
-
-void CMainFrame::ExitAtUsersRequest(const std::string& why) {
-    if (closing_)
-        return;
-    // The handler may wait for the user; the program may be told to end meanwhile.
-    if (userExitHandler_)
-        userExitHandler_();
-    Exit(why);
-}
-
-void CMainFrame::Close() {
-    if (closed_)
-        return;
-    closed_ = true;
-    closing_ = true;
+void CMainFrame::StopTimers() {
     if (trayHost_)
         trayHost_->Watch(nullptr);
     if (clock_)
         clock_->stop();
     if (clockTimer_)
         clockTimer_->Stop();
-    WriteLog(std::string(kAppTitle) + " Closing...");
-    if (tray_)
-        tray_->Remove();
-    // Saved at every close, whether "Remember Location" is on or not.
-    SavePlacement();
-    if (closingHandler_)
-        closingHandler_();
 }
 
+void CMainFrame::RemoveTrayIcon() {
+    if (tray_)
+        tray_->Remove();
+}
+
+void CMainFrame::SaveWindowPlacement() { SavePlacement(); }
+
 bool CMainFrame::RunConfirmationDialog(const std::string& name) {
-    if (closing_)
+    if (IsClosing())
         return false;
     CDlgConfirmation dialog(Services().settings);
     dialog.SetActionName(name);
-    return dialog.exec() == QDialog::Accepted && !closing_;
+    return dialog.exec() == QDialog::Accepted && !IsClosing();
 }
 
 int CMainFrame::ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) {
@@ -505,7 +373,7 @@ int CMainFrame::ShowMessageBox(const std::string& body, const std::string& capti
 }
 
 void CMainFrame::ShowNotice(const std::string& text) {
-    if (closing_)
+    if (IsClosing())
         return;
     MessageBoxRequest box;
     box.title = Text(kAppTitle);
@@ -518,7 +386,7 @@ void CMainFrame::ShowNotice(const std::string& text) {
 void CMainFrame::ShowMainWindow() {
     // A minimized window counts as shown: show() alone would leave it minimized.
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    trayFallback_.Restored();
+    controller_.Restored();
     show();
     raise();
     activateWindow();
@@ -527,26 +395,10 @@ void CMainFrame::ShowMainWindow() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // The close box only takes the window off the screen; the program goes on.
     event->ignore();
-    HideToTray();
+    controller_.LeaveScreen();
 }
 
 bool CMainFrame::TrayAvailable() const { return !trayHost_ || trayHost_->IsAvailable(); }
-
-void CMainFrame::HideToTray() { ApplyMove(trayFallback_.Leave(TrayAvailable())); }
-
-void CMainFrame::OnTrayChanged() {
-    if (!closing_)
-        ApplyMove(trayFallback_.TrayChanged(TrayAvailable(), !isVisible()));
-}
-
-void CMainFrame::ApplyMove(CTrayFallback::Move move) {
-    switch (move) {
-    case CTrayFallback::Move::Hide: hide(); break;
-    // Kept within reach: a task bar, a dock or the window list can bring it back.
-    case CTrayFallback::Move::Minimize: showMinimized(); break;
-    case CTrayFallback::Move::Stay: break;
-    }
-}
 
 void CMainFrame::SetWaitCursor(bool on) {
     // Override cursors stack, so nested routines restore in turn.

@@ -8,10 +8,12 @@
 #include <optional>
 
 #include "engine/AppEngine.h"
+#include "frame/ClockPlan.h"
+#include "frame/CommandRouter.h"
 #include "frame/IClockTimer.h"
+#include "frame/IMainFrameWindow.h"
+#include "frame/MainFrameController.h"
 #include "frame/ResizableState.h"
-#include "frame/SecondTicker.h"
-#include "frame/TrayFallback.h"
 
 class QAction;
 class QLabel;
@@ -29,14 +31,12 @@ class ITrayHost;
 
 // The program's one top-level window, titled exactly with the application title, and
 // the action engine. It builds its menus, toolbar and accelerators from the command
-// table, drives the program's one-second clock and answers the engine's screen
-// operations with real dialogs.
-class CMainFrame : public QMainWindow, public CAppEngine, public CResizableState {
+// table, runs the clock's timer and answers the engine's screen operations with real
+// dialogs; what its commands and its clock do is CMainFrameController's.
+class CMainFrame : public QMainWindow, public CAppEngine, public CResizableState, private IMainFrameWindow {
     Q_OBJECT
 public:
     using Handler = std::function<void()>;
-    // Sets an action's state (enabled, checked) before its menu opens and at idle.
-    using UpdateRule = std::function<void(QAction&)>;
 
     // The tray host says where the window can hide and how the icon is clicked; without
     // one a tray counts as there.
@@ -44,15 +44,15 @@ public:
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Routes a command to a handler, with an optional update rule. A command without a
-    // handler stays disabled.
-    void SetCommandHandler(int id, Handler handler, UpdateRule update = nullptr);
+    // Every command's handler and update rule. A command without a handler stays disabled.
+    CCommandRouter& Commands() { return commands_; }
+    const CCommandRouter& Commands() const { return commands_; }
     // Runs a command as a menu choice would; false when it has no handler or is disabled.
     bool RunCommand(int id);
-    bool HasCommandHandler(int id) const;
     // The commands' actions exist from the start, their shortcuts set; the toolbar's
     // pictures come with the toolbar.
     QAction* CommandAction(int id) const;
+    // The command's action shows the state its rule gives now.
     void UpdateCommand(int id);
 
     // The menu bar, the toolbar and the status bar are made the first time the window is
@@ -69,22 +69,22 @@ public:
     using SelectFunctionDialog = std::function<std::optional<SelectedFunction>()>;
     void SetSelectFunctionDialog(SelectFunctionDialog dialog) { selectFunctionDialog_ = std::move(dialog); }
     // The last closing step (the schedule saves itself there).
-    void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
+    void SetClosingHandler(Handler closing) { controller_.SetClosingHandler(std::move(closing)); }
     // Runs when the user ends the program (File > Exit, the tray's Exit), before anything
     // closes, while a box can still be answered; not at the end of the session or on a
     // termination signal.
-    void SetUserExitHandler(Handler handler) { userExitHandler_ = std::move(handler); }
+    void SetUserExitHandler(Handler handler) { controller_.SetUserExitHandler(std::move(handler)); }
     // Every tick of the clock runs this (the schedule's refresh).
     void SetRefreshHandler(Handler refresh) { refresh_ = std::move(refresh); }
     // One tick, as the timer runs it: the refresh, at most once per wall-clock second.
-    void OnClockTick();
+    void OnClockTick() { controller_.OnClockTick(); }
     // When the clock must tick next: given the local second now (as Moment::WholeSeconds)
     // and whether someone watches the window, the local second of the next tick. Without
     // one the clock ticks every second.
-    using WakePlanner = std::function<std::int64_t(std::int64_t nowSecond, bool watched)>;
-    void SetWakePlanner(WakePlanner planner) { wakePlanner_ = std::move(planner); }
+    using WakePlanner = CClockPlan::WakePlanner;
+    void SetWakePlanner(WakePlanner planner) { controller_.SetWakePlanner(std::move(planner)); }
     // The wall clock was set: a tick at once, and the next one planned against the new time.
-    void OnWallClockChanged();
+    void OnWallClockChanged() { controller_.OnWallClockChanged(); }
     // The clock's ticks from a timer on the wall clock rather than the event loop's timer,
     // which lands a few milliseconds late; the frame keeps its own when this cannot be armed.
     void SetClockTimer(std::unique_ptr<IClockTimer> timer);
@@ -96,7 +96,7 @@ public:
     void ShowMainWindow() override;
     // Takes the window off the screen, as the close box does: into the tray, or minimized
     // where no tray can hold the icon.
-    void HideToTray();
+    void HideToTray() { controller_.LeaveScreen(); }
 
     CTrayIcon* TrayIcon() const { return tray_; }
     QWidget* GetPlacementWindow() override { return this; }
@@ -105,12 +105,12 @@ public:
     // every event loop, and the closing steps run once they have unwound. why: the log's
     // line that says who asked (app/EndReason.h), written unless the program is closing
     // already.
-    void Exit(const std::string& why = std::string());
+    void Exit(const std::string& why = std::string()) { controller_.Exit(why); }
     // The same at the user's request: the user's exit handler runs first.
-    void ExitAtUsersRequest(const std::string& why);
+    void ExitAtUsersRequest(const std::string& why) { controller_.ExitAtUsersRequest(why); }
     // The closing steps; safe to call more than once.
-    void Close();
-    bool IsClosing() const { return closing_; }
+    void Close() { controller_.Close(); }
+    bool IsClosing() const { return controller_.IsClosing(); }
 
 signals:
     void exitRequested();
@@ -140,29 +140,30 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
-    void RegisterOwnCommands();
     void RunUpdateRules(const QMenu& menu);
-    void ArmClock();
-    // The next tick in delayMs, on the wall-clock timer when there is one.
-    void StartClock(std::int64_t nowMs, std::int64_t delayMs);
-    // Shown, hidden, minimized or restored: the clock ticks every second only while the
-    // window can be seen.
-    void OnWatchedChanged();
-    bool IsWatched() const;
-    void UpdateIndicators();
-    // The status bar's indicators and the toolbar buttons' states.
-    void UpdateIdleState();
-    // A tray came or went.
-    void OnTrayChanged();
-    void ApplyMove(CTrayFallback::Move move);
-    bool TrayAvailable() const;
+
+    // IMainFrameWindow
+    bool BarShown(Bar bar) const override;
+    void ToggleBar(Bar bar) override;
+    bool TrayAvailable() const override;
+    bool IsHidden() const override { return !isVisible(); }
+    bool IsWatched() const override { return isVisible() && !isMinimized(); }
+    void HideWindow() override { hide(); }
+    void MinimizeWindow() override { showMinimized(); }
+    // On the wall-clock timer when there is one.
+    void ArmClockTimer(const CClockPlan::Arming& arming) override;
+    void RefreshForTick() override;
+    void RefreshSoon() override;
+    void ShowIdleState(const char* caps, const char* num, const char* scroll) override;
+    void StopTimers() override;
+    void RemoveTrayIcon() override;
+    void SaveWindowPlacement() override;
+    void EndLoops() override { emit exitRequested(); }
     // The command of the menu item highlighted now, 0 when none is.
     int HighlightedCommand() const;
 
-    const IKeyboardLocks* keyboardLocks_;
     std::map<int, QAction*> actions_;
-    std::map<int, Handler> handlers_;
-    std::map<int, UpdateRule> updateRules_;
+    CCommandRouter commands_;
     bool barsBuilt_ = false;
     QToolBar* toolBar_ = nullptr;
     QLabel* ready_ = nullptr;
@@ -173,16 +174,10 @@ private:
     std::unique_ptr<IClockTimer> clockTimer_;
     CTrayIcon* tray_ = nullptr;
     ITrayHost* trayHost_ = nullptr;
-    CTrayFallback trayFallback_;
-    CSecondTicker ticker_;
     Handler refresh_;
-    WakePlanner wakePlanner_;
-    Handler closingHandler_;
-    Handler userExitHandler_;
     HibernateDialog hibernateDialog_;
     SelectFunctionDialog selectFunctionDialog_;
-    bool closing_ = false;
-    bool closed_ = false;
+    CMainFrameController controller_;
 };
 
 }  // namespace quillmere

@@ -21,7 +21,7 @@ void CHotKeysHost::Attach(CMainFrame& frame) {
         if (target && !target->IsClosing())
             target->OnHotKey(id);
     });
-    frame.SetCommandHandler(cmd::kHotKeys, [this] { OpenHotKeys(); });
+    frame.Commands().SetCommandHandler(cmd::kHotKeys, [this] { OpenHotKeys(); });
     // Over the window in front: the hot keys dialog when its button asked for it.
     frame.SetSelectFunctionDialog([this] {
         QWidget* owner = QApplication::activeModalWidget();

@@ -379,53 +379,53 @@ void CSchedulerView::RegisterCommands(CMainFrame& frame) {
     const QPointer<CSchedulerView> view(this);
 
     // Every handler and rule checks that the view is still there: the frame may outlive it.
-    const auto always = [view](QAction& action) { action.setEnabled(static_cast<bool>(view)); };
-    frame.SetCommandHandler(
+    CCommandRouter& commands = frame.Commands();
+    const auto always = [view](CommandState& state) { state.enabled = static_cast<bool>(view); };
+    commands.SetCommandHandler(
         cmd::kNewScheduledAction,
         [view] {
             if (view)
                 view->NewAction();
         },
         always);
-    frame.SetCommandHandler(
+    commands.SetCommandHandler(
         cmd::kEditAction,
         [view] {
             if (view)
                 view->EditAction();
         },
-        [view](QAction& action) { action.setEnabled(view && view->HasSelection()); });
-    frame.SetCommandHandler(
+        [view](CommandState& state) { state.enabled = view && view->HasSelection(); });
+    commands.SetCommandHandler(
         cmd::kDeleteAction,
         [view] {
             if (view)
                 view->DeleteAction();
         },
-        [view](QAction& action) { action.setEnabled(view && view->HasSelection()); });
-    frame.SetCommandHandler(
+        [view](CommandState& state) { state.enabled = view && view->HasSelection(); });
+    commands.SetCommandHandler(
         cmd::kDeleteAll,
         [view] {
             if (view)
                 view->DeleteAllActions();
         },
-        [view](QAction& action) { action.setEnabled(view && view->RowCount() > 0); });
-    frame.SetCommandHandler(
+        [view](CommandState& state) { state.enabled = view && view->RowCount() > 0; });
+    commands.SetCommandHandler(
         cmd::kRefresh,
         [view] {
             if (view)
                 view->RefreshSchedule();
         },
         always);
-    frame.SetCommandHandler(
+    commands.SetCommandHandler(
         cmd::kTimeRemaining,
         [view] {
             if (view)
                 view->ToggleTimeRemaining();
         },
-        [view](QAction& action) {
-            action.setEnabled(static_cast<bool>(view));
-            action.setCheckable(true);
-            if (view)
-                action.setChecked(view->controller_->TimeRemainingShown());
+        [view](CommandState& state) {
+            state.enabled = static_cast<bool>(view);
+            state.checkable = true;
+            state.checked = view && view->controller_->TimeRemainingShown();
         });
 
     // The three styles carry radio marks: one exclusive group.
@@ -439,16 +439,16 @@ void CSchedulerView::RegisterCommands(CMainFrame& frame) {
             action->setCheckable(true);
             styleGroup_->addAction(action);
         }
-        frame.SetCommandHandler(
+        commands.SetCommandHandler(
             id,
             [view, style = style] {
                 if (view)
                     view->ChooseDisplayStyle(style);
             },
-            [view, style = style](QAction& action) {
-                action.setEnabled(static_cast<bool>(view));
-                action.setCheckable(true);
-                action.setChecked(view && view->DisplayStyle() == style);
+            [view, style = style](CommandState& state) {
+                state.enabled = static_cast<bool>(view);
+                state.radio = true;
+                state.checked = view && view->DisplayStyle() == style;
             });
     }
 

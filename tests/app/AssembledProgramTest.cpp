@@ -23,7 +23,7 @@ TEST(AssembledProgram, NoCommandOfTheVocabularyIsGreyedForWantOfAHandler) {
         if (entry.id == 0)
             continue;
         EXPECT_NE(frame->CommandAction(entry.id), nullptr) << entry.id << " " << entry.text;
-        EXPECT_TRUE(frame->HasCommandHandler(entry.id)) << entry.id << " " << entry.text;
+        EXPECT_TRUE(frame->Commands().HasHandler(entry.id)) << entry.id << " " << entry.text;
     }
 }
 

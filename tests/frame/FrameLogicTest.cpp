@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/CommandIds.h"
@@ -112,6 +113,22 @@ TEST(CommandRouter, RoutesByIdAndDisablesWhatHasNoHandler) {
     EXPECT_TRUE(router.Run(cmd::kAbout));
     EXPECT_FALSE(router.HasHandler(cmd::kAbout));
     EXPECT_EQ(runs, 2);
+}
+
+// The Qt frame enables an action's keys from this: every handler that comes or goes is told,
+// a null handler as a removal, and a removal of nothing is no change.
+TEST(CommandRouter, TellsItsListenerOfEveryHandlerThatComesOrGoes) {
+    CCommandRouter router;
+    std::vector<std::pair<int, bool>> told;
+    router.SetListener([&](int id) { told.emplace_back(id, router.HasHandler(id)); });
+    router.SetCommandHandler(cmd::kAbout, [] {});
+    router.SetCommandHandler(cmd::kAbout, nullptr);
+    router.RemoveCommandHandler(cmd::kAbout);
+    router.SetCommandHandler(cmd::kExit, [] {});
+    router.RemoveCommandHandler(cmd::kExit);
+    const std::vector<std::pair<int, bool>> expected = {
+        {cmd::kAbout, true}, {cmd::kAbout, false}, {cmd::kExit, true}, {cmd::kExit, false}};
+    EXPECT_EQ(told, expected);
 }
 
 TEST(CommandTable, MatchesTheVocabularyRowByRow) {

@@ -28,6 +28,7 @@
 #include "fakes/ScriptedMessageBoxes.h"
 #include "fakes/TempFolder.h"
 #include "frame/CommandIds.h"
+#include "frame/CommandRouter.h"
 #include "frame/MainFrame.h"
 #include "frame/SecondTicker.h"
 #include "frame/ToolbarIcons.h"
@@ -209,7 +210,7 @@ TEST_F(MainFrameFixture, ToolbarPicturesComeFromTheDesktopThemeWhenItHasOne) {
 
 TEST_F(MainFrameFixture, AcceleratorsWorkOnlyWhileTheMainWindowIsActiveAndNoModalDialogIsOpen) {
     int runs = 0;
-    frame->SetCommandHandler(cmd::kNewScheduledAction, [&runs] { ++runs; });
+    frame->Commands().SetCommandHandler(cmd::kNewScheduledAction, [&runs] { ++runs; });
     const auto press = [this] { QTest::keyClick(frame->windowHandle(), Qt::Key_N, Qt::ControlModifier); };
     const auto activate = [](QWidget& window) {
         window.activateWindow();
@@ -262,10 +263,10 @@ TEST_F(MainFrameFixture, MenusAndToolbarComeFromTheCommandTable) {
     ASSERT_NE(tip, nullptr);
     EXPECT_FALSE(tip->isEnabled());
     int tips = 0;
-    frame->SetCommandHandler(cmd::kTipOfTheDay, [&tips] { ++tips; });
+    frame->Commands().SetCommandHandler(cmd::kTipOfTheDay, [&tips] { ++tips; });
     EXPECT_TRUE(tip->isEnabled());
     EXPECT_TRUE(frame->RunCommand(cmd::kTipOfTheDay));
-    frame->SetCommandHandler(cmd::kTipOfTheDay, nullptr);
+    frame->Commands().SetCommandHandler(cmd::kTipOfTheDay, nullptr);
     EXPECT_FALSE(tip->isEnabled());
     EXPECT_FALSE(frame->RunCommand(cmd::kTipOfTheDay));
     EXPECT_EQ(tips, 1);
@@ -327,6 +328,36 @@ TEST_F(MainFrameFixture, TogglesFlipTheirSettingAndShowIt) {
     EXPECT_FALSE(frame->RunCommand(kNoSuchCommand));  // no handler: nothing runs
     EXPECT_TRUE(frame->RunCommand(cmd::kDisplayTestReminder));
     EXPECT_TRUE(frame->events.empty());
+}
+
+// The router's state reaches the command's action as its menu opens: enabled, a tick or
+// a radio mark, and the place for a mark only where the command is a toggle or one of a
+// group. A disabled command keeps the mark it showed.
+TEST_F(MainFrameFixture, TheMenuShowsEachCommandsStateFromTheRouter) {
+    CommandState state;
+    frame->Commands().SetCommandHandler(
+        cmd::kIcons, [] {}, [&state](CommandState& s) { s = state; });
+    QAction* icons = frame->CommandAction(cmd::kIcons);
+    const struct {
+        const char* what;
+        CommandState state;
+        bool enabled, checkable, checked;
+    } cases[] = {
+        {"a plain command", {true, false, false, false}, true, false, false},
+        {"one of a group, chosen", {true, true, true, false}, true, true, true},
+        {"one of a group, not chosen", {true, false, true, false}, true, true, false},
+        {"a toggle that is off", {true, false, false, true}, true, true, false},
+        {"a toggle that is on", {true, true, false, true}, true, true, true},
+        {"disabled", {false, false, false, false}, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state = c.state;
+        OpenMenu(Menu("View"));
+        EXPECT_EQ(icons->isEnabled(), c.enabled);
+        EXPECT_EQ(icons->isCheckable(), c.checkable);
+        EXPECT_EQ(icons->isChecked(), c.checked);
+    }
 }
 
 TEST_F(MainFrameFixture, ShellCommandsOpenTheirTargets) {

@@ -8,11 +8,8 @@
 #include "app/EndReason.h"
 #include "app/InstanceRequest.h"
 #include "confirm/win32/DlgConfirmation.h"
-#include "engine/IClock.h"
-#include "engine/IDesktopServices.h"
 #include "frame/CommandIds.h"
 #include "frame/CommandTable.h"
-#include "frame/IKeyboardLocks.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/FrameResources.h"
 #include "frame/win32/MessageBox.h"
@@ -73,8 +70,13 @@ bool ReadKey(std::string text, ACCEL& accel) {
 CMainFrame::CMainFrame(const EngineServices& services, const IKeyboardLocks* keyboardLocks)
     : CAppEngine(services),
       CResizableState(services.settings, Setting::WindowPlacement),
-      keyboardLocks_(keyboardLocks) {
-    RegisterOwnCommands();
+      controller_(*this, Services(), keyboardLocks, *this) {
+    controller_.RegisterCommands(commands_);
+    // Refresh runs the schedule's refresh, unless the view installs its own.
+    commands_.SetCommandHandler(cmd::kRefresh, [this] {
+        if (refresh_)
+            refresh_();
+    });
 }
 
 CMainFrame::~CMainFrame() {
@@ -132,31 +134,29 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: return OnCreate() ? 0 : -1;
     case WM_SIZE:
         Layout();
-        CheckWatched();
+        controller_.OnWatchedChanged();
         return 0;
     case WM_WINDOWPOSCHANGED: {
         // Shown, hidden, minimized or restored: all of them come this way, and the window
         // is in its new state once the default handling has run.
         const LRESULT result = DefWindowProcA(window_, message, wParam, lParam);
         if (IsWindowVisible(window_) && !IsIconic(window_))
-            trayFallback_.Restored();
-        CheckWatched();
+            controller_.Restored();
+        controller_.OnWatchedChanged();
         return result;
     }
     case WM_TIMER:
         if (wParam == kClockTimerId)
-            OnClockTick();
+            controller_.OnClockTick();
         return 0;
-    case WM_TIMECHANGE: OnWallClockChanged(); return 0;
+    case WM_TIMECHANGE: controller_.OnWallClockChanged(); return 0;
     case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
     case WM_INITMENUPOPUP: UpdateMenu(reinterpret_cast<HMENU>(wParam)); return 0;
     case WM_MENUSELECT: OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam)); return 0;
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_SHOWWINDOW:
-        if (wParam) {
-            UpdateIndicators();
-            UpdateToolBar();
-        }
+        if (wParam)
+            controller_.UpdateIdleState();
         break;
     case WM_TRAY_NOTIFY: OnTrayNotify(LOWORD(lParam)); return 1;
     case WM_RUN_ACTION: {
@@ -194,10 +194,10 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         // A shell that starts after the program, or starts again, has none of the icons:
         // it asks for them anew.
-        if (message == TaskbarCreatedMessage() && message != 0 && created_ && !closed_) {
+        if (message == TaskbarCreatedMessage() && message != 0 && created_ && !IsClosing()) {
             AddTrayIcon();
             // A window minimized while there was no shell goes into its tray now.
-            ApplyMove(trayFallback_.TrayChanged(trayIconAdded_, !IsWindowVisible(window_)));
+            controller_.OnTrayChanged();
             return 0;
         }
         break;
@@ -214,63 +214,10 @@ bool CMainFrame::OnCreate() {
     if (Services().settings.GetRememberLocation())
         LoadPlacement();
     AddTrayIcon();
-    WriteLog(std::string(kAppTitle) + " Starting...");
-    // The first tick comes at the next second, whatever the plan: its refresh arms the
-    // daily resumes and starts the daily check's count.
-    SetClockTimer(CSecondTicker::DelayToNextTick(Services().clock.NowMilliseconds()));
+    controller_.Started();
+    controller_.StartClock();
     created_ = true;
     return true;
-}
-
-void CMainFrame::RegisterOwnCommands() {
-    CAppSettings& settings = Services().settings;
-    commands_.SetCommandHandler(cmd::kExit, [this] { ExitAtUsersRequest(end_reason::ExitCommand()); });
-    // Refresh runs the schedule's refresh, unless the view installs its own.
-    commands_.SetCommandHandler(cmd::kRefresh, [this] {
-        if (refresh_)
-            refresh_();
-    });
-
-    for (const auto& [id, code] : CCommandTable::ActionCommands())
-        commands_.SetCommandHandler(id, [this, code = code] { RunAction(code); });
-    commands_.SetCommandHandler(cmd::kLaunchIE, [this] { LaunchInternetExplorer(); });
-    commands_.SetCommandHandler(cmd::kDesktopShortcut, [this] { CreateDesktopShortcut(); });
-    commands_.SetCommandHandler(cmd::kHibernateAndResume, [this] { HibernateAndResume(); });
-    commands_.SetCommandHandler(cmd::kDisplayTestReminder, [this] { DisplayTestReminder(); });
-    commands_.SetCommandHandler(cmd::kViewLog, [this] { ViewLog(); });
-    commands_.SetCommandHandler(cmd::kClearLog, [this] { ClearLog(); });
-    commands_.SetCommandHandler(
-        cmd::kDisplayConfirmation,
-        [&settings] { settings.SetDisplayConfirmation(settings.GetDisplayConfirmation() ? 0 : 1); },
-        [this, &settings](CommandState& state) {
-            const int on = settings.GetDisplayConfirmation();
-            state.checked = on != 0;
-            // Opening the Action menu is one of the moments that set the switch.
-            SetConfirmationSwitch(on);
-        });
-    commands_.SetCommandHandler(
-        cmd::kRememberLocation, [&settings] { settings.SetRememberLocation(settings.GetRememberLocation() ? 0 : 1); },
-        [&settings](CommandState& state) { state.checked = settings.GetRememberLocation() != 0; });
-    commands_.SetCommandHandler(cmd::kStoredActions,
-                                [this, &settings] { Services().desktop.OpenFile(settings.GetScheduleFilePath()); });
-    commands_.SetCommandHandler(
-        cmd::kHomePage, [this, &settings] { Services().desktop.OpenUrl(settings.GetString(Setting::HomePage)); });
-    commands_.SetCommandHandler(cmd::kSendFeedback, [this, &settings] {
-        Services().desktop.OpenUrl("mailto:" + settings.GetString(Setting::FeedbackAddress));
-    });
-    const auto toggle = [this](HWND CMainFrame::*bar) {
-        return [this, bar] {
-            if (HWND window = this->*bar) {
-                ShowWindow(window, IsWindowVisible(window) ? SW_HIDE : SW_SHOW);
-                Layout();
-            }
-        };
-    };
-    const auto shown = [this](HWND CMainFrame::*bar) {
-        return [this, bar](CommandState& state) { state.checked = (this->*bar) && IsWindowVisible(this->*bar); };
-    };
-    commands_.SetCommandHandler(cmd::kToggleToolbar, toggle(&CMainFrame::toolBar_), shown(&CMainFrame::toolBar_));
-    commands_.SetCommandHandler(cmd::kToggleStatusBar, toggle(&CMainFrame::statusBar_), shown(&CMainFrame::statusBar_));
 }
 
 bool CMainFrame::BuildMenu() {
@@ -351,7 +298,7 @@ bool CMainFrame::BuildStatusBar() {
     if (!statusBar_)
         return false;
     Layout();
-    UpdateIndicators();
+    controller_.UpdateIdleState();
     return true;
 }
 
@@ -391,14 +338,13 @@ void CMainFrame::SetMessageText(const std::string& text) {
         SendMessageA(statusBar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void CMainFrame::UpdateIndicators() {
-    if (!statusBar_)
-        return;
-    const IKeyboardLocks::State state = keyboardLocks_ ? keyboardLocks_->Read() : IKeyboardLocks::State{};
-    // An indicator whose key is off shows its pane empty.
-    SendMessageA(statusBar_, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(state.caps ? "CAP" : ""));
-    SendMessageA(statusBar_, SB_SETTEXTA, 2, reinterpret_cast<LPARAM>(state.num ? "NUM" : ""));
-    SendMessageA(statusBar_, SB_SETTEXTA, 3, reinterpret_cast<LPARAM>(state.scroll ? "SCRL" : ""));
+void CMainFrame::ShowIdleState(const char* caps, const char* num, const char* scroll) {
+    if (statusBar_) {
+        SendMessageA(statusBar_, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(caps));
+        SendMessageA(statusBar_, SB_SETTEXTA, 2, reinterpret_cast<LPARAM>(num));
+        SendMessageA(statusBar_, SB_SETTEXTA, 3, reinterpret_cast<LPARAM>(scroll));
+    }
+    UpdateToolBar();
 }
 
 void CMainFrame::UpdateMenu(HMENU menu) {
@@ -440,8 +386,8 @@ void CMainFrame::OnCommand(int id) {
     }
     commands_.Run(id);
     // Planned again with what the refresh changed: an entry gone, a daily action fired.
-    if (id == cmd::kRefresh && !closing_)
-        ArmClock();
+    if (id == cmd::kRefresh)
+        controller_.ArmClock();
     if (window_ && IsWindowVisible(window_))
         UpdateToolBar();
 }
@@ -513,15 +459,18 @@ bool CMainFrame::NotifyShell(DWORD message, NOTIFYICONDATAA& data) {
 
 void CMainFrame::HideToTray() {
     if (window_)
-        ApplyMove(trayFallback_.Leave(trayIconAdded_));
+        controller_.LeaveScreen();
 }
 
-void CMainFrame::ApplyMove(CTrayFallback::Move move) {
-    switch (move) {
-    case CTrayFallback::Move::Hide: ShowWindow(window_, SW_HIDE); break;
-    // Kept within reach: the task bar brings it back.
-    case CTrayFallback::Move::Minimize: ShowWindow(window_, SW_SHOWMINNOACTIVE); break;
-    case CTrayFallback::Move::Stay: break;
+bool CMainFrame::BarShown(Bar bar) const {
+    const HWND window = bar == Bar::Tool ? toolBar_ : statusBar_;
+    return window && IsWindowVisible(window);
+}
+
+void CMainFrame::ToggleBar(Bar bar) {
+    if (const HWND window = bar == Bar::Tool ? toolBar_ : statusBar_) {
+        ShowWindow(window, IsWindowVisible(window) ? SW_HIDE : SW_SHOW);
+        Layout();
     }
 }
 
@@ -546,121 +495,56 @@ void CMainFrame::OnTrayNotify(UINT mouseMessage) {
 
 bool CMainFrame::IsWatched() const { return window_ && IsWindowVisible(window_) && !IsIconic(window_); }
 
-void CMainFrame::ArmClock() {
+void CMainFrame::ArmClockTimer(const CClockPlan::Arming& arming) {
     if (!window_)
         return;
-    // The milliseconds first: see DelayToSecond.
-    const std::int64_t nowMs = Services().clock.NowMilliseconds();
-    const std::int64_t nowSecond = Services().clock.Now().WholeSeconds();
-    const std::int64_t next = wakePlanner_ ? wakePlanner_(nowSecond, IsWatched()) : nowSecond + 1;
-    SetClockTimer(CSecondTicker::DelayToSecond(nowMs, nowSecond, next));
+    clockDelay_ = arming.delayMs;
+    SetTimer(window_, kClockTimerId, static_cast<UINT>(arming.delayMs), nullptr);
 }
 
-void CMainFrame::SetClockTimer(std::int64_t delayMs) {
-    clockDelay_ = delayMs;
-    SetTimer(window_, kClockTimerId, static_cast<UINT>(delayMs), nullptr);
-}
+void CMainFrame::RefreshForTick() { PostMessageA(window_, WM_COMMAND, cmd::kRefresh, 0); }
 
-void CMainFrame::CheckWatched() {
-    if (!created_ || closing_)
-        return;
-    const bool watched = IsWatched();
-    if (watched == watched_)
-        return;
-    watched_ = watched;
-    ArmClock();
-    // Someone looks again: the times remaining of now, not of the last tick in the tray.
-    if (watched)
-        PostMessageA(window_, WM_COMMAND, cmd::kRefresh, 0);
-}
-
-void CMainFrame::OnWallClockChanged() {
-    if (!created_ || closing_)
-        return;
-    // Whatever the clock was set to, entries and daily times are measured against it now;
-    // the tick plans the next one against it too.
-    OnClockTick();
-}
-
-void CMainFrame::OnClockTick() {
-    if (closing_)
-        return;
-    const std::int64_t nowMs = Services().clock.NowMilliseconds();
-    if (!ticker_.TakeTick(nowMs)) {
-        ArmClock();
-        return;
-    }
-    // Every second until the posted refresh has run: a refresh that opens a dialog keeps
-    // the clock going. The plan waits for what the refresh leaves (OnCommand), and the
-    // daily check measures this tick against the plan it was armed for.
-    SetClockTimer(CSecondTicker::DelayToNextTick(nowMs));
-    // Hidden in the tray nobody sees the status bar or the toolbar.
-    if (IsWindowVisible(window_)) {
-        UpdateIndicators();
-        UpdateToolBar();
-    }
-    PostMessageA(window_, WM_COMMAND, cmd::kRefresh, 0);
-}
+// The posted Refresh plans the clock again too (OnCommand).
+void CMainFrame::RefreshSoon() { PostMessageA(window_, WM_COMMAND, cmd::kRefresh, 0); }
 
 void CMainFrame::ShowMainWindow() {
     if (!window_)
         return;
     // A minimized window counts as shown: SW_SHOW alone would leave it minimized.
-    trayFallback_.Restored();
+    controller_.Restored();
     ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(window_);
     SetActiveWindow(window_);
 }
 
-void CMainFrame::Exit(const std::string& why) {
-    if (closing_)
-        return;
-    if (!why.empty() && created_)
-        WriteLog(why);
-    // Nothing new fires while the window goes; the closing steps run in WM_DESTROY.
-    closing_ = true;
+void CMainFrame::EndLoops() {
+    // The closing steps run in WM_DESTROY.
     if (window_)
         DestroyWindow(window_);
     else
         Close();
 }
 
-void CMainFrame::ExitAtUsersRequest(const std::string& why) {
-    if (closing_)
-        return;
-    // The handler may wait for the user; the session may end meanwhile.
-    if (userExitHandler_)
-        userExitHandler_();
-    Exit(why);
-}
-
 void CMainFrame::Close() {
-    if (closed_)
-        return;
-    closed_ = true;
-    closing_ = true;
-    // A window whose creation failed has nothing to close: it never started.
-    if (!created_)
-        return;
-    if (window_)
-        KillTimer(window_, kClockTimerId);
-    WriteLog(std::string(kAppTitle) + " Closing...");
-    RemoveTrayIcon();
-    // Saved at every close, whether "Remember Location" is on or not.
-    SavePlacement();
-    if (closingHandler_)
-        closingHandler_();
+    controller_.Close();
     if (trayMenu_) {
         DestroyMenu(trayMenu_);
         trayMenu_ = nullptr;
     }
 }
 
+void CMainFrame::StopTimers() {
+    if (window_)
+        KillTimer(window_, kClockTimerId);
+}
+
+void CMainFrame::SaveWindowPlacement() { SavePlacement(); }
+
 bool CMainFrame::RunConfirmationDialog(const std::string& name) {
-    if (closing_)
+    if (IsClosing())
         return false;
     CDlgConfirmation dialog(Services().settings, name);
-    return dialog.DoModal(window_) == IDOK && !closing_;
+    return dialog.DoModal(window_) == IDOK && !IsClosing();
 }
 
 int CMainFrame::ShowMessageBox(const std::string& body, const std::string& caption, unsigned type) {
@@ -672,7 +556,7 @@ int CMainFrame::ShowMessageBox(const std::string& body, const std::string& capti
 }
 
 void CMainFrame::ShowNotice(const std::string& text) {
-    if (closing_ || !window_)
+    if (IsClosing() || !window_)
         return;
     notices_.push_back(text);
     PostMessageA(window_, WM_SHOW_NOTICE, 0, 0);

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "engine/AppEngine.h"
+#include "frame/ClockPlan.h"
 #include "frame/CommandRouter.h"
-#include "frame/SecondTicker.h"
-#include "frame/TrayFallback.h"
+#include "frame/IMainFrameWindow.h"
+#include "frame/MainFrameController.h"
 #include "frame/win32/ResizableState.h"
 
 namespace quillmere {
@@ -28,8 +29,9 @@ namespace quillmere::win32 {
 // its commands go through a CCommandRouter; it keeps the tray icon and the clock, which
 // ticks every second while the window can be seen and else only when something can fall
 // due (SetWakePlanner), and its close box only takes it off the screen: into the tray, or
-// minimized while the shell holds no icon of it.
-class CMainFrame : public CAppEngine, public CResizableState {
+// minimized while the shell holds no icon of it. What its commands and its clock do is
+// CMainFrameController's.
+class CMainFrame : public CAppEngine, public CResizableState, private IMainFrameWindow {
 public:
     using Handler = std::function<void()>;
     // Makes the client (the schedule view) as a child of the frame; null fails creation.
@@ -58,11 +60,11 @@ public:
     // When the clock must tick next: given the local second now (as Moment::WholeSeconds)
     // and whether someone watches the window, the local second of the next tick. Without
     // one the clock ticks every second.
-    using WakePlanner = std::function<std::int64_t(std::int64_t nowSecond, bool watched)>;
-    void SetWakePlanner(WakePlanner planner) { wakePlanner_ = std::move(planner); }
+    using WakePlanner = CClockPlan::WakePlanner;
+    void SetWakePlanner(WakePlanner planner) { controller_.SetWakePlanner(std::move(planner)); }
     // The wall clock was set (WM_TIMECHANGE): a tick at once, and the next one planned
     // against the new time.
-    void OnWallClockChanged();
+    void OnWallClockChanged() { controller_.OnWallClockChanged(); }
     // The milliseconds the clock was last armed for.
     std::int64_t ClockDelay() const { return clockDelay_; }
     // The hibernate-and-resume dialog, made by the application, which owns its services.
@@ -72,10 +74,10 @@ public:
     using SelectFunctionDialog = std::function<std::optional<SelectedFunction>()>;
     void SetSelectFunctionDialog(SelectFunctionDialog dialog) { selectFunctionDialog_ = std::move(dialog); }
     // The last closing step (the schedule saves itself there).
-    void SetClosingHandler(Handler closing) { closingHandler_ = std::move(closing); }
+    void SetClosingHandler(Handler closing) { controller_.SetClosingHandler(std::move(closing)); }
     // Runs when the user ends the program (File > Exit, the tray's Exit), before anything
     // closes, while a box can still be answered; not at the end of the session.
-    void SetUserExitHandler(Handler handler) { userExitHandler_ = std::move(handler); }
+    void SetUserExitHandler(Handler handler) { controller_.SetUserExitHandler(std::move(handler)); }
     // Where a second start's run request goes first (the single-instance channel, which
     // drops one that came too late): true when it took the message, with its result.
     // Without one, or when it does not take it, the frame runs the code itself.
@@ -97,10 +99,10 @@ public:
     // Ends the program: the window is destroyed, the closing steps run, the loop ends.
     // why: the log's line that says who asked (app/EndReason.h), written unless the
     // program is closing already.
-    void Exit(const std::string& why = std::string());
+    void Exit(const std::string& why = std::string()) { controller_.Exit(why); }
     // The same at the user's request: the user's exit handler runs first.
-    void ExitAtUsersRequest(const std::string& why);
-    bool IsClosing() const { return closing_; }
+    void ExitAtUsersRequest(const std::string& why) { controller_.ExitAtUsersRequest(why); }
+    bool IsClosing() const { return controller_.IsClosing(); }
 
 protected:
     bool RunConfirmationDialog(const std::string& name) override;
@@ -121,32 +123,39 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnCreate();
     void OnCommand(int id);
-    void OnClockTick();
     void OnTrayNotify(UINT mouseMessage);
     LRESULT OnNotify(const NMHDR& header);
     void OnMenuSelect(UINT id, UINT flags, HMENU menu);
-    void RegisterOwnCommands();
     bool BuildMenu();
     bool BuildAccelerators();
     bool BuildToolBar();
     bool BuildStatusBar();
     void Layout();
     void SetMessageText(const std::string& text);
-    void UpdateIndicators();
     void AddTrayIcon();
     static UINT TaskbarCreatedMessage();
-    void RemoveTrayIcon();
-    void ApplyMove(CTrayFallback::Move move);
-    void ArmClock();
-    void SetClockTimer(std::int64_t delayMs);
-    // Visible and not minimized: the clock ticks every second only then.
-    bool IsWatched() const;
-    // Shown, hidden, minimized or restored: the clock planned again for who looks now.
-    void CheckWatched();
     // The closing steps, once.
     void Close();
 
-    const IKeyboardLocks* keyboardLocks_;
+    // IMainFrameWindow
+    bool BarShown(Bar bar) const override;
+    void ToggleBar(Bar bar) override;
+    bool TrayAvailable() const override { return trayIconAdded_; }
+    bool IsHidden() const override { return !window_ || !IsWindowVisible(window_); }
+    // Visible and not minimized: the clock ticks every second only then.
+    bool IsWatched() const override;
+    void HideWindow() override { ShowWindow(window_, SW_HIDE); }
+    void MinimizeWindow() override { ShowWindow(window_, SW_SHOWMINNOACTIVE); }
+    void ArmClockTimer(const CClockPlan::Arming& arming) override;
+    // Posts Refresh, which runs the refresh handler unless the view took Refresh.
+    void RefreshForTick() override;
+    void RefreshSoon() override;
+    void ShowIdleState(const char* caps, const char* num, const char* scroll) override;
+    void StopTimers() override;
+    void RemoveTrayIcon() override;
+    void SaveWindowPlacement() override;
+    void EndLoops() override;
+
     CCommandRouter commands_;
     ClientFactory createClient_;
     HWND window_ = nullptr;
@@ -158,26 +167,19 @@ private:
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;
     bool trayIconAdded_ = false;
-    CTrayFallback trayFallback_;
     std::string tooltip_;
-    CSecondTicker ticker_;
     Handler refresh_;
-    WakePlanner wakePlanner_;
     std::int64_t clockDelay_ = 0;
-    bool watched_ = false;
-    Handler closingHandler_;
-    Handler userExitHandler_;
     RunRequestRoute runRequestRoute_;
     HibernateDialog hibernateDialog_;
     SelectFunctionDialog selectFunctionDialog_;
     bool created_ = false;
-    bool closing_ = false;
-    bool closed_ = false;
     // The notices to show once the message that asked for them is done.
     std::deque<std::string> notices_;
     // Nested busy routines; the cursor before the first.
     int waitCursors_ = 0;
     HCURSOR cursorBeforeWait_ = nullptr;
+    CMainFrameController controller_;
 };
 
 }  // namespace quillmere::win32
