@@ -30,6 +30,7 @@ void CConfirmationController::Open() {
     const int duration = CConfirmationCountdown::DurationFromSetting(settings_.GetInt(Setting::ConfirmationDuration));
     countdown_ = std::make_unique<CConfirmationCountdown>(actionName_, duration);
     ended_ = false;
+    counting_ = true;
 
     initialised_ = false;
     window_.ShowSecondsNextTime(duration);
@@ -45,7 +46,7 @@ void CConfirmationController::Open() {
 }
 
 void CConfirmationController::OnTick() {
-    if (!countdown_ || ended_)
+    if (!countdown_ || !counting_)
         return;
     const long long elapsedMs = now_() - openedMs_;
     const int progressBefore = countdown_->Progress();
@@ -74,6 +75,7 @@ void CConfirmationController::OnDoItNow() {
     if (ended_)
         return;
     // The count stops first: a refused box leaves the dialog open, waiting for the user.
+    counting_ = false;
     window_.StopTimer();
     const std::string refusal = CConfirmationCountdown::DoItNowRefusal(window_.SecondsNextTime());
     if (refusal.empty()) {
@@ -102,6 +104,7 @@ void CConfirmationController::ArmTimer(long long elapsedMs) {
 
 void CConfirmationController::Finish(bool accepted) {
     ended_ = true;
+    counting_ = false;
     window_.StopTimer();
     window_.Close(accepted);
 }

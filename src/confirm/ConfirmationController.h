@@ -52,7 +52,9 @@ private:
     long long openedMs_ = 0;
     // Gates saving: filling the box from the settings stores nothing.
     bool initialised_ = false;
-    // Ended is ended: no late tick may accept after a cancel.
+    // Stopped by Do It Now or the end: a late tick must not count on, nor accept after a
+    // cancel or a refusal.
+    bool counting_ = false;
     bool ended_ = false;
 };
 
