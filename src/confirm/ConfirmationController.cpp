@@ -18,6 +18,10 @@ long long SteadyMs() {
         .count();
 }
 
+bool IsNumber(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 CConfirmationController::CConfirmationController(IConfirmationWindow& window, CAppSettings& settings, int tickMs,
@@ -33,6 +37,7 @@ void CConfirmationController::Open() {
     counting_ = true;
 
     initialised_ = false;
+    secondsNextTime_ = duration;
     window_.ShowSecondsNextTime(duration);
     initialised_ = true;
 
@@ -67,8 +72,15 @@ void CConfirmationController::OnSecondsNextTimeChanged() {
     // holds no length yet (emptied while typing) stores nothing.
     if (!initialised_)
         return;
-    if (const std::optional<int> seconds = CConfirmationCountdown::SecondsNextTimeFromText(window_.SecondsNextTime()))
+    const std::string text = window_.SecondsNextTime();
+    if (const std::optional<int> seconds = CConfirmationCountdown::SecondsNextTimeFromText(text)) {
         settings_.SetInt(Setting::ConfirmationDuration, *seconds);
+        secondsNextTime_ = *seconds;
+    } else if (IsNumber(text)) {
+        // Digits past the top are taken back, so the box never shows a length it does not
+        // store (the Qt box refuses the key that would make them).
+        window_.ShowSecondsNextTime(secondsNextTime_);
+    }
 }
 
 void CConfirmationController::OnDoItNow() {

@@ -50,6 +50,8 @@ private:
     std::string actionName_;
     std::unique_ptr<CConfirmationCountdown> countdown_;
     long long openedMs_ = 0;
+    // The length the seconds box last held, stored.
+    int secondsNextTime_ = 0;
     // Gates saving: filling the box from the settings stores nothing.
     bool initialised_ = false;
     // Stopped by Do It Now or the end: a late tick must not count on, nor accept after a

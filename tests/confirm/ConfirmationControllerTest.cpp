@@ -239,10 +239,17 @@ TEST_F(ConfirmationControllerTest, TypedDurationIsStoredAtOnceButTheRunningCount
     RunUntil(1000);
     window.Type("30");
     EXPECT_EQ(StoredDuration(), 30);
-    // No length yet while typing: empty, past the top, not digits.
-    for (const char* typing : {"", "9999", "3601", "-1", "1x"}) {
+    // No length yet while typing: empty, not digits.
+    for (const char* typing : {"", "-1", "1x"}) {
         window.Type(typing);
         EXPECT_EQ(StoredDuration(), 30) << typing;
+        EXPECT_EQ(window.seconds, typing);
+    }
+    // Past the top: taken back to the length last stored.
+    for (const char* typing : {"9999", "3601", "99999999999999999999"}) {
+        window.Type(typing);
+        EXPECT_EQ(StoredDuration(), 30) << typing;
+        EXPECT_EQ(window.seconds, "30");
     }
     window.Type("0");
     EXPECT_EQ(StoredDuration(), 0);
@@ -265,7 +272,7 @@ TEST_F(ConfirmationControllerTest, TypedDurationIsStoredAtOnceButTheRunningCount
 // An emptied box stores nothing; Do It Now then refuses it as no integer and leaves the
 // dialog open without counting, until the box holds a number again.
 TEST_F(ConfirmationControllerTest, DoItNowRefusesABoxWithNoIntegerAndStopsCounting) {
-    for (const char* refused : {"", "1,000", "5x", "99999999999999999999"}) {
+    for (const char* refused : {"", "1,000", "5x"}) {
         SCOPED_TRACE(refused);
         StoreDuration(2);
         Open();
@@ -291,7 +298,7 @@ TEST_F(ConfirmationControllerTest, DoItNowRefusesABoxWithNoIntegerAndStopsCounti
 
 // Typed past what is stored, a box that reads as an integer is no refusal.
 TEST_F(ConfirmationControllerTest, DoItNowTakesAnyIntegerInTheBox) {
-    for (const char* taken : {"0", "3600", "9999", "-1"}) {
+    for (const char* taken : {"0", "3600", "-1", " 5"}) {
         SCOPED_TRACE(taken);
         StoreDuration(2);
         Open();

@@ -53,6 +53,10 @@ void CDlgConfirmation::ShowProgress(int value, int maximum) {
 void CDlgConfirmation::ShowSecondsNextTime(int seconds) {
     SendDlgItemMessageA(Handle(), IDC_CONFIRM_SPIN, UDM_SETPOS32, 0, seconds);
     SetDlgItemInt(Handle(), IDC_CONFIRM_SECONDS, static_cast<UINT>(seconds), FALSE);
+    // The caret after the digits, as the user goes on typing there.
+    const HWND box = Item(IDC_CONFIRM_SECONDS);
+    const int length = GetWindowTextLengthA(box);
+    SendMessageA(box, EM_SETSEL, static_cast<WPARAM>(length), length);
 }
 
 std::string CDlgConfirmation::SecondsNextTime() const { return ItemText(IDC_CONFIRM_SECONDS); }

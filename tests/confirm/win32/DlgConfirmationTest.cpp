@@ -216,6 +216,7 @@ TEST_F(ConfirmationWin32Test, TypedDurationIsStoredAtOnceButTheRunningCountKeeps
     {
         ProbedDialog dialog(settings, kTick);
         std::vector<std::optional<int>> stored;
+        std::string backAfterPastTheTop;
         dialog.afterState = [&](ProbedDialog& d, size_t index) {
             if (index != 0)
                 return;
@@ -225,10 +226,13 @@ TEST_F(ConfirmationWin32Test, TypedDurationIsStoredAtOnceButTheRunningCountKeeps
             d.SetSeconds("");
             d.SetSeconds("9999");
             stored.push_back(StoredDuration());
+            // Past the top: taken back to the length stored.
+            backAfterPastTheTop = d.Seconds();
             d.SetSeconds("30");
         };
         ASSERT_EQ(dialog.Run(), IDOK);
         EXPECT_EQ(stored, (std::vector<std::optional<int>>{30, 30}));
+        EXPECT_EQ(backAfterPastTheTop, "30");
         EXPECT_GE(dialog.finishedMs, 4 * kTick);
         ASSERT_FALSE(dialog.states.empty());
         EXPECT_EQ(dialog.states.back().progress, 3);
