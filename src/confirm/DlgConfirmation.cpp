@@ -10,20 +10,16 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <algorithm>
-#include <optional>
 
 #include "confirm/ConfirmationCountdown.h"
 #include "frame/MessageBox.h"
 #include "qt/LocalText.h"
 #include "qt/UpDown.h"
-#include "settings/AppSettings.h"
-#include "settings/SettingsKeys.h"
 
 namespace quillmere {
 
 CDlgConfirmation::CDlgConfirmation(CAppSettings& settings, QWidget* parent, int tickMilliseconds)
-    : QDialog(parent), settings_(settings), tickMs_(std::max(1, tickMilliseconds)) {
+    : QDialog(parent), controller_(*this, settings, tickMilliseconds) {
     setObjectName(QStringLiteral("DlgConfirmation"));
     setWindowTitle(FromLocal(CConfirmationCountdown::Caption()));
     // Above every window, no task bar entry, a small caption with only the close box.
@@ -79,37 +75,33 @@ CDlgConfirmation::CDlgConfirmation(CAppSettings& settings, QWidget* parent, int 
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(doItNow_, &QPushButton::clicked, this, &CDlgConfirmation::OnDoItNow);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(secondsNextTime_, &QLineEdit::textChanged, this, &CDlgConfirmation::OnSecondsNextTimeEdited);
+    connect(doItNow_, &QPushButton::clicked, this, [this] { controller_.OnDoItNow(); });
+    connect(cancel_, &QPushButton::clicked, this, &CDlgConfirmation::reject);
+    connect(secondsNextTime_, &QLineEdit::textChanged, this, [this] { controller_.OnSecondsNextTimeChanged(); });
 
-    // A coarse timer may fire early and drifts; every tick is re-armed from the clock.
+    // A coarse timer may fire early and drifts; the controller re-arms every tick from the clock.
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &CDlgConfirmation::OnTick);
+    connect(&timer_, &QTimer::timeout, this, [this] { controller_.OnTick(); });
 }
 
 CDlgConfirmation::~CDlgConfirmation() = default;
 
-void CDlgConfirmation::SetActionName(const std::string& name) { actionName_ = name; }
+void CDlgConfirmation::SetActionName(const std::string& name) { controller_.SetActionName(name); }
 
 void CDlgConfirmation::done(int result) {
     timer_.stop();
     QDialog::done(result);
 }
 
+void CDlgConfirmation::reject() { controller_.OnCancel(); }
+
 void CDlgConfirmation::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A window manager's restore is spontaneous and must not restart the count.
     if (event->spontaneous() || timer_.isActive())
         return;
-    StartCountdown();
-    doItNow_->setFocus(Qt::OtherFocusReason);
-    // The program usually sits hidden in the tray when this opens: take the foreground.
-    raise();
-    activateWindow();
-    if (QWindow* window = windowHandle())
-        window->requestActivate();
+    controller_.Open();
 }
 
 void CDlgConfirmation::hideEvent(QHideEvent* event) {
@@ -119,71 +111,40 @@ void CDlgConfirmation::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
 }
 
-void CDlgConfirmation::StartCountdown() {
-    const int duration = CConfirmationCountdown::DurationFromSetting(settings_.GetInt(Setting::ConfirmationDuration));
-    countdown_ = std::make_unique<CConfirmationCountdown>(actionName_, duration);
+void CDlgConfirmation::ShowStatus(const std::string& text) { status_->setText(FromLocal(text)); }
 
-    initialised_ = false;
-    secondsNextTime_->setText(QString::number(duration));
-    initialised_ = true;
-
-    status_->clear();
-    progress_->setRange(0, countdown_->BarMaximum());
-    progress_->setValue(0);
-
-    clock_.start();
-    ArmTimer(0);
-}
-
-void CDlgConfirmation::OnTick() {
-    if (!countdown_)
-        return;
-    const qint64 elapsedMs = clock_.elapsed();
-    const int progressBefore = countdown_->Progress();
-    // After a blocked loop this jumps straight to the state for the time really passed.
-    countdown_->AdvanceTo(elapsedMs / tickMs_);
-    if (countdown_->Progress() != progressBefore || countdown_->Finished()) {
-        ShowState();
+void CDlgConfirmation::ShowProgress(int value, int maximum) {
+    progress_->setRange(0, maximum);
+    progress_->setValue(value);
+    // Opening shows the empty bar; every later call is a tick's new state.
+    const CConfirmationCountdown* countdown = controller_.Countdown();
+    if (countdown && (countdown->Progress() > 0 || countdown->Finished()))
         emit countdownAdvanced();
-    }
-    if (countdown_->Finished()) {
-        done(QDialog::Accepted);
-        return;
-    }
-    ArmTimer(elapsedMs);
 }
 
-void CDlgConfirmation::ArmTimer(qint64 elapsedMs) {
-    timer_.start(static_cast<int>(CConfirmationCountdown::DelayToNextTick(elapsedMs, tickMs_)));
+void CDlgConfirmation::ShowSecondsNextTime(int seconds) { secondsNextTime_->setText(QString::number(seconds)); }
+
+std::string CDlgConfirmation::SecondsNextTime() const { return ToLocal(secondsNextTime_->text()); }
+
+void CDlgConfirmation::ArmTimer(int delayMs) { timer_.start(delayMs); }
+
+void CDlgConfirmation::StopTimer() { timer_.stop(); }
+
+void CDlgConfirmation::TakeForeground() {
+    doItNow_->setFocus(Qt::OtherFocusReason);
+    raise();
+    activateWindow();
+    if (QWindow* window = windowHandle())
+        window->requestActivate();
 }
 
-void CDlgConfirmation::ShowState() {
-    status_->setText(FromLocal(countdown_->StatusText()));
-    progress_->setValue(countdown_->Progress());
-}
+void CDlgConfirmation::Inform(const std::string& text) { CMessageBox::Inform(this, FromLocal(text)); }
 
-void CDlgConfirmation::OnSecondsNextTimeEdited(const QString& text) {
-    // The running countdown keeps its length; the new one applies next time. A box that
-    // holds no length yet (emptied while typing) stores nothing.
-    if (!initialised_)
-        return;
-    if (const std::optional<int> seconds = CConfirmationCountdown::SecondsNextTimeFromText(ToLocal(text)))
-        settings_.SetInt(Setting::ConfirmationDuration, *seconds);
-}
-
-void CDlgConfirmation::OnDoItNow() {
-    // The count stops first: a refused box leaves the dialog open, waiting for the user.
-    timer_.stop();
-    const std::string refusal = CConfirmationCountdown::DoItNowRefusal(ToLocal(secondsNextTime_->text()));
-    if (refusal.empty()) {
-        accept();
-        return;
-    }
-    ShowMessage(QString::fromLatin1(refusal.c_str()));
+void CDlgConfirmation::SelectSecondsNextTime() {
     secondsNextTime_->setFocus(Qt::OtherFocusReason);
     secondsNextTime_->selectAll();
 }
 
-void CDlgConfirmation::ShowMessage(const QString& text) { CMessageBox::Inform(this, text); }
+void CDlgConfirmation::Close(bool accepted) { done(accepted ? QDialog::Accepted : QDialog::Rejected); }
 
 }  // namespace quillmere

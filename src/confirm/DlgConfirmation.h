@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QTimer>
-#include <memory>
 #include <string>
+
+#include "confirm/ConfirmationController.h"
+#include "confirm/IConfirmationWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,8 +18,9 @@ class CAppSettings;
 class CConfirmationCountdown;
 
 // The countdown shown before an action runs: "Do It Now", "Cancel", a progress bar and
-// the seconds to count next time.
-class CDlgConfirmation : public QDialog {
+// the seconds to count next time. What the countdown and its controls do is core's
+// CConfirmationController's.
+class CDlgConfirmation : public QDialog, private IConfirmationWindow {
     Q_OBJECT
 public:
     // tickMilliseconds is one second of the countdown; tests shorten it.
@@ -28,9 +30,11 @@ public:
     void SetActionName(const std::string& name);
 
     // The countdown in progress; null before the dialog has been shown.
-    const CConfirmationCountdown* Countdown() const { return countdown_.get(); }
+    const CConfirmationCountdown* Countdown() const { return controller_.Countdown(); }
 
     void done(int result) override;
+    // Escape and the close box.
+    void reject() override;
 
 signals:
     // The countdown reached a new state and the controls show it (also its last state,
@@ -42,22 +46,19 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void StartCountdown();
-    void OnTick();
-    void ArmTimer(qint64 elapsedMs);
-    void ShowState();
-    void OnSecondsNextTimeEdited(const QString& text);
-    void OnDoItNow();
-    // A refusal of Do It Now: a box with the application title and the information icon.
-    void ShowMessage(const QString& text);
+    // IConfirmationWindow
+    void ShowStatus(const std::string& text) override;
+    void ShowProgress(int value, int maximum) override;
+    void ShowSecondsNextTime(int seconds) override;
+    std::string SecondsNextTime() const override;
+    void ArmTimer(int delayMs) override;
+    void StopTimer() override;
+    void TakeForeground() override;
+    void Inform(const std::string& text) override;
+    void SelectSecondsNextTime() override;
+    void Close(bool accepted) override;
 
-    CAppSettings& settings_;
-    const int tickMs_;
-    std::string actionName_;
-    std::unique_ptr<CConfirmationCountdown> countdown_;
-    // Gates saving: the box is filled from the settings before it starts storing.
-    bool initialised_ = false;
-    QElapsedTimer clock_;
+    CConfirmationController controller_;
     QTimer timer_;
 
     QLabel* status_;

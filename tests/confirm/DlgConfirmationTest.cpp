@@ -1,3 +1,6 @@
+// The countdown dialog on the offscreen platform: its controls, keys and timer reach
+// CConfirmationController, whose own tests hold what the countdown does, and it draws what
+// it is told.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,11 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "confirm/ConfirmationCountdown.h"
@@ -38,8 +39,6 @@ constexpr int kNoTick = 600000;
 QString Text(int seconds) {
     return QStringLiteral("Action Stand By Computer will be performed in %1 Seconds.").arg(seconds);
 }
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 struct ConfirmationTest : ::testing::Test {
     ConfirmationTest() { settings.SetStore(&store); }
@@ -305,32 +304,6 @@ TEST_F(ConfirmationTest, EmptiedSecondsBoxStoresNothingAndDoItNowRefusesIt) {
         EXPECT_EQ(*run.result, QDialog::Accepted);
         EXPECT_EQ(boxes.Asked().size(), 1u);
     }
-}
-
-// A loop blocked by other work must not leave the count behind the clock, nor keep an
-// expired dialog open for the ticks it missed.
-TEST_F(ConfirmationTest, BlockedLoopJumpsToTheElapsedTime) {
-    StoreDuration(5);
-    DialogRun run(settings, kTick);
-    ASSERT_TRUE(run.WidgetsFound());
-    run.Open();
-    ASSERT_TRUE(run.WaitStates(1));
-    ASSERT_FALSE(run.result.has_value());
-
-    // At least 1 + 2.5 ticks have passed when the loop runs again.
-    Sleep(kTick * 5 / 2);
-    ASSERT_TRUE(run.WaitStates(2));
-    EXPECT_GE(run.states[1].progress, 3);
-    EXPECT_EQ(run.states[1].status, Text(5 - run.states[1].progress + 1));
-
-    // Blocked past the end: the first tick after it shows the last count and accepts.
-    const size_t before = run.states.size();
-    Sleep(kTick * 7);
-    ASSERT_TRUE(run.WaitFinished());
-    EXPECT_EQ(*run.result, QDialog::Accepted);
-    ASSERT_EQ(run.states.size(), before + 1);
-    EXPECT_EQ(run.states.back().progress, 5);
-    EXPECT_EQ(run.states.back().status, Text(1));
 }
 
 TEST_F(ConfirmationTest, WindowIsAnOnTopToolWindowThatTakesTheForeground) {

@@ -1,21 +1,21 @@
 #pragma once
 
-#include <chrono>
-#include <memory>
 #include <string>
 
+#include "confirm/ConfirmationController.h"
+#include "confirm/IConfirmationWindow.h"
 #include "frame/win32/Dialog.h"
 
 namespace quillmere {
 class CAppSettings;
-class CConfirmationCountdown;
 }  // namespace quillmere
 
 namespace quillmere::win32 {
 
 // The countdown shown before an action runs: "Do It Now", "Cancel", a progress bar and
-// the seconds to count next time. DoModal gives IDOK when the action is to run.
-class CDlgConfirmation : public CDialog {
+// the seconds to count next time. DoModal gives IDOK when the action is to run. What the
+// countdown and its controls do is core's CConfirmationController's.
+class CDlgConfirmation : public CDialog, private IConfirmationWindow {
 public:
     // tickMilliseconds is one second of the countdown; tests shorten it.
     CDlgConfirmation(CAppSettings& settings, std::string actionName, int tickMilliseconds = 1000);
@@ -30,19 +30,19 @@ protected:
     void OnTimer(UINT_PTR timerId) override;
 
 private:
-    void ArmTimer(long long elapsedMs);
-    // Do It Now and Enter: ends with IDOK unless the seconds box holds no integer.
-    void OnDoItNow();
-    void ShowState();
-    void Finish(INT_PTR result);
+    // IConfirmationWindow
+    void ShowStatus(const std::string& text) override;
+    void ShowProgress(int value, int maximum) override;
+    void ShowSecondsNextTime(int seconds) override;
+    std::string SecondsNextTime() const override;
+    void ArmTimer(int delayMs) override;
+    void StopTimer() override;
+    void TakeForeground() override;
+    void Inform(const std::string& text) override;
+    void SelectSecondsNextTime() override;
+    void Close(bool accepted) override;
 
-    CAppSettings& settings_;
-    std::string actionName_;
-    const int tickMs_;
-    std::unique_ptr<CConfirmationCountdown> countdown_;
-    // Gates saving: filling the box from the settings stores nothing.
-    bool initialised_ = false;
-    std::chrono::steady_clock::time_point opened_;
+    CConfirmationController controller_;
 };
 
 }  // namespace quillmere::win32

@@ -1,3 +1,6 @@
+// The countdown dialog from its template, driven with window messages inside its own modal
+// loop: its controls, keys and timer reach CConfirmationController, whose own tests hold
+// what the countdown does, and it draws what it is told.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -213,6 +216,7 @@ TEST_F(ConfirmationWin32Test, TypedDurationIsStoredAtOnceButTheRunningCountKeeps
     {
         ProbedDialog dialog(settings, kTick);
         std::vector<std::optional<int>> stored;
+        std::string backAfterPastTheTop;
         dialog.afterState = [&](ProbedDialog& d, size_t index) {
             if (index != 0)
                 return;
@@ -222,10 +226,13 @@ TEST_F(ConfirmationWin32Test, TypedDurationIsStoredAtOnceButTheRunningCountKeeps
             d.SetSeconds("");
             d.SetSeconds("9999");
             stored.push_back(StoredDuration());
+            // Past the top: taken back to the length stored.
+            backAfterPastTheTop = d.Seconds();
             d.SetSeconds("30");
         };
         ASSERT_EQ(dialog.Run(), IDOK);
         EXPECT_EQ(stored, (std::vector<std::optional<int>>{30, 30}));
+        EXPECT_EQ(backAfterPastTheTop, "30");
         EXPECT_GE(dialog.finishedMs, 4 * kTick);
         ASSERT_FALSE(dialog.states.empty());
         EXPECT_EQ(dialog.states.back().progress, 3);
@@ -304,26 +311,6 @@ TEST_F(ConfirmationWin32Test, EmptiedSecondsBoxStoresNothingAndDoItNowRefusesIt)
     EXPECT_EQ(boxes.seen[0].style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
     EXPECT_NE(boxes.seen[0].owner, nullptr);
     EXPECT_EQ(StoredDuration(), 9);
-}
-
-// A loop blocked by other work must not leave the count behind the clock, nor keep an
-// expired dialog open for the ticks it missed.
-TEST_F(ConfirmationWin32Test, BlockedLoopJumpsToTheElapsedTime) {
-    StoreDuration(5);
-    ProbedDialog dialog(settings, kTick);
-    dialog.afterState = [](ProbedDialog&, size_t index) {
-        if (index == 0)
-            Sleep(kTick * 5 / 2);
-        else if (index == 1)
-            Sleep(kTick * 7);
-    };
-    ASSERT_EQ(dialog.Run(), IDOK);
-    ASSERT_EQ(dialog.states.size(), 3u);
-    EXPECT_GE(dialog.states[1].progress, 3);
-    EXPECT_EQ(dialog.states[1].status, Text(5 - dialog.states[1].progress + 1));
-    // Blocked past the end: the first tick after it shows the last count and accepts.
-    EXPECT_EQ(dialog.states[2].progress, 5);
-    EXPECT_EQ(dialog.states[2].status, Text(1));
 }
 
 TEST_F(ConfirmationWin32Test, WindowIsAnOnTopToolWindowThatTakesTheForeground) {
