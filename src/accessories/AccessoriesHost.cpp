@@ -3,14 +3,14 @@
 #include <QAction>
 
 #include "accessories/DlgInstalledSoftwares.h"
-#include "accessories/IInstalledSoftware.h"
-#include "accessories/ISystemSettings.h"
 #include "accessories/SystemLaunchers.h"
 #include "accessories/TipDlg.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "settings/AppSettings.h"
 #include "settings/StandardFileSystem.h"
+#include "system/IInstalledSoftware.h"
+#include "system/ISystemSettings.h"
 
 namespace quillmere {
 

@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accessories/IInstalledSoftware.h"
 #include "accessories/InstalledSoftwareExport.h"
 #include "accessories/InstalledSoftwareOrder.h"
 #include "accessories/InstalledSoftwareTexts.h"
 #include "frame/TrayIcon.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
+#include "system/IInstalledSoftware.h"
 
 namespace quillmere {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/ActionResult.h"
+#include "system/ActionResult.h"
 
 namespace quillmere {
 

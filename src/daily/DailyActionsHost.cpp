@@ -7,7 +7,6 @@
 #include "daily/DailyCheck.h"
 #include "daily/DlgDailyActions.h"
 #include "daily/DlgHibernateAndResume.h"
-#include "daily/IPowerStatus.h"
 #include "daily/RefreshPlan.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
@@ -18,6 +17,7 @@
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/FileMessages.h"
+#include "system/IPowerStatus.h"
 
 namespace quillmere {
 namespace {

@@ -19,7 +19,6 @@
 
 #include "daily/DailyActionsFile.h"
 #include "daily/DailyActionsTexts.h"
-#include "engine/IClock.h"
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "qt/AccessibleName.h"
@@ -30,7 +29,8 @@
 #include "qt/WaitCursor.h"
 #include "schedule/ScheduleImages.h"
 #include "settings/AppTitle.h"
-#include "settings/IDateTimeText.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere {
 namespace {

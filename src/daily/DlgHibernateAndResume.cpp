@@ -14,7 +14,6 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "engine/IClock.h"
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "qt/DateTimeFormats.h"
@@ -22,6 +21,7 @@
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
 #include "qt/UpDown.h"
+#include "system/IClock.h"
 
 namespace quillmere {
 namespace {

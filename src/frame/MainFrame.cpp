@@ -14,13 +14,9 @@
 
 #include "app/EndReason.h"
 #include "confirm/DlgConfirmation.h"
-#include "engine/IClock.h"
-#include "engine/IDesktopServices.h"
 #include "engine/MessageBoxTypes.h"
 #include "frame/CommandIds.h"
 #include "frame/CommandTable.h"
-#include "frame/IKeyboardLocks.h"
-#include "frame/ITrayHost.h"
 #include "frame/MessageBox.h"
 #include "frame/ToolbarIcons.h"
 #include "frame/TrayIcon.h"
@@ -28,6 +24,10 @@
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
+#include "system/IClock.h"
+#include "system/IDesktopServices.h"
+#include "system/IKeyboardLocks.h"
+#include "system/ITrayHost.h"
 
 namespace quillmere {
 namespace {

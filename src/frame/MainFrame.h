@@ -8,10 +8,11 @@
 #include <optional>
 
 #include "engine/AppEngine.h"
-#include "frame/IClockTimer.h"
 #include "frame/ResizableState.h"
 #include "frame/SecondTicker.h"
 #include "frame/TrayFallback.h"
+#include "hotkeys/HotKeyRoutes.h"
+#include "system/IClockTimer.h"
 
 class QAction;
 class QLabel;
@@ -89,7 +90,7 @@ public:
     // which lands a few milliseconds late; the frame keeps its own when this cannot be armed.
     void SetClockTimer(std::unique_ptr<IClockTimer> timer);
 
-    void OnHotKey(int hotKeyId) { HandleHotKey(hotKeyId); }
+    void OnHotKey(int hotKeyId) { HandleHotKey(HotKeyActionCode(hotKeyId)); }
 
     // Shows, restores from minimized and activates the window (Show, a double click on the
     // icon, a second start); a maximized window stays maximized.

@@ -18,13 +18,13 @@
 #include "frame/TrayIcon.h"
 #include "hotkeys/HotKeyCommand.h"
 #include "hotkeys/HotKeyEdit.h"
-#include "hotkeys/IHotKeys.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
 #include "qt/OkCancelButtons.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere {
 namespace {

@@ -6,8 +6,8 @@
 #include "frame/MainFrame.h"
 #include "hotkeys/DlgSelectFunction.h"
 #include "hotkeys/DlgSystemWideKeys.h"
-#include "hotkeys/IHotKeys.h"
 #include "hotkeys/SystemWideKeys.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere {
 CHotKeysHost::CHotKeysHost(CAppSettings& settings, IHotKeys& hotKeys) : settings_(settings), hotKeys_(hotKeys) {}

@@ -1,10 +1,10 @@
 #include "hotkeys/SystemWideKeys.h"
 
 #include "hotkeys/HotKeyCommand.h"
-#include "hotkeys/IHotKeys.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere {
 namespace {

@@ -25,20 +25,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/IClock.h"
 #include "frame/MessageBox.h"
 #include "frame/TrayIcon.h"
 #include "qt/AccessibleName.h"
 #include "qt/DateTimeFormats.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
-#include "schedule/ISoundPlayer.h"
 #include "schedule/SoundFileFolder.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
-#include "settings/IDateTimeText.h"
 #include "settings/SettingsKeys.h"
 #include "settings/StringTable.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
+#include "system/ISoundPlayer.h"
 
 namespace quillmere {
 namespace {

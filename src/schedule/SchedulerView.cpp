@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/IClock.h"
 #include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "frame/MessageBox.h"
@@ -31,6 +30,7 @@
 #include "schedule/ScheduledAction.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
+#include "system/IClock.h"
 
 namespace quillmere {
 

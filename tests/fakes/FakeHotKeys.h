@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hotkeys/DesktopShortcut.h"
-#include "hotkeys/IHotKeys.h"
+#include "system/IDesktopLaunchers.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere::test {
 

@@ -12,13 +12,13 @@
 
 #include "daily/DailyCheck.h"
 #include "daily/RefreshPlan.h"
-#include "engine/IClock.h"
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedEngine.h"
 #include "frame/SecondTicker.h"
 #include "schedule/PlainScheduleRows.h"
 #include "schedule/ScheduleList.h"
 #include "schedule/ScheduleRefresher.h"
+#include "system/IClock.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

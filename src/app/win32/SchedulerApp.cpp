@@ -23,6 +23,7 @@
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
 #include "frame/win32/MessageBox.h"
+#include "hotkeys/HotKeyRoutes.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "hotkeys/win32/DlgSelectFunction.h"
 #include "hotkeys/win32/DlgSystemWideKeys.h"
@@ -128,7 +129,7 @@ bool CSchedulerApp::Startup(int showCommand) {
     if (auto* hotKeys = dynamic_cast<CWin32HotKeys*>(services_->hotKeys.get()))
         hotKeys->SetMainWindow(frame_->Handle());
     CMainFrame* mainFrame = frame_.get();
-    services_->hotKeys->SetHandler([mainFrame](int id) { mainFrame->HandleHotKey(id); });
+    services_->hotKeys->SetHandler([mainFrame](int id) { mainFrame->HandleHotKey(HotKeyActionCode(id)); });
     view_->RegisterCommands(frame_->Commands());
     CSchedulerView* view = view_.get();
     frame_->SetRefreshHandler([view] { view->RefreshSchedule(); });

@@ -6,11 +6,11 @@
 #include "daily/DailyActionsTexts.h"
 #include "daily/win32/DailyResources.h"
 #include "daily/win32/WaitCursor.h"
-#include "engine/IClock.h"
 #include "frame/win32/MessageBox.h"
 #include "schedule/win32/ScheduleImageList.h"
 #include "settings/AppTitle.h"
-#include "settings/IDateTimeText.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere::win32 {
 namespace {

@@ -8,17 +8,17 @@
 #include "app/EndReason.h"
 #include "app/InstanceRequest.h"
 #include "confirm/win32/DlgConfirmation.h"
-#include "engine/IClock.h"
-#include "engine/IDesktopServices.h"
 #include "frame/CommandIds.h"
 #include "frame/CommandTable.h"
-#include "frame/IKeyboardLocks.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/FrameResources.h"
 #include "frame/win32/MessageBox.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
+#include "system/IClock.h"
+#include "system/IDesktopServices.h"
+#include "system/IKeyboardLocks.h"
 
 namespace quillmere::win32 {
 namespace {

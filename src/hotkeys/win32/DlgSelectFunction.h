@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "engine/ShortcutRules.h"
 #include "frame/win32/Dialog.h"
-#include "hotkeys/DesktopShortcut.h"
 
 namespace quillmere::win32 {
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <sys/types.h>
 
-#include "app/IInstanceChannel.h"
 #include "platform/linux/UniqueFd.h"
+#include "system/IInstanceChannel.h"
+#include "system/IInstanceRequests.h"
+#include "system/IInstanceServer.h"
 
 class QLockFile;
 class QSocketNotifier;

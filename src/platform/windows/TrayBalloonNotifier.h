@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "engine/INotifier.h"
+#include "system/INotifier.h"
 
 namespace quillmere {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "hotkeys/IHotKeys.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "engine/IWindowSystem.h"
+#include "system/IWindowSystem.h"
 
 namespace quillmere {
 

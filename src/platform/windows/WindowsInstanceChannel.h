@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "app/IInstanceChannel.h"
+#include "system/IInstanceChannel.h"
+#include "system/IInstanceRequests.h"
+#include "system/IInstanceServer.h"
 
 namespace quillmere {
 

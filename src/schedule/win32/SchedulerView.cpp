@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/IClock.h"
 #include "frame/CommandIds.h"
 #include "frame/CommandRouter.h"
 #include "frame/win32/Dialog.h"
@@ -16,6 +15,7 @@
 #include "schedule/win32/ScheduleResources.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
+#include "system/IClock.h"
 
 namespace quillmere::win32 {
 namespace {

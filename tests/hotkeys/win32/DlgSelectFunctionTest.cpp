@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "hotkeys/DesktopShortcut.h"
+#include "engine/ShortcutRules.h"
 #include "hotkeys/win32/DlgSelectFunction.h"
 #include "hotkeys/win32/HotKeysResources.h"
 #include "schedule/win32/Win32Script.h"

@@ -1,4 +1,4 @@
-#include "hotkeys/DesktopShortcut.h"
+#include "engine/ShortcutRules.h"
 
 #include <cctype>
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/MessageBoxTypes.h"
+#include "engine/ShortcutRules.h"
 #include "fakes/FakeServices.h"
 #include "fakes/LogMessages.h"
 #include "fakes/ScriptedEngine.h"
-#include "hotkeys/DesktopShortcut.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

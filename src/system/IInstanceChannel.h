@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/ActionResult.h"
+#include "system/ActionResult.h"
 
 namespace quillmere {
 
@@ -26,35 +26,6 @@ public:
     // became of the action, or nothing when the copy went away or stopped answering before
     // that (said on standard error).
     virtual std::optional<ActionResult> SendRunAction(int code) = 0;
-};
-
-}  // namespace quillmere
-
-namespace quillmere {
-
-// The running copy's side: what a second start can ask of it.
-class IInstanceRequests {
-public:
-    virtual ~IInstanceRequests() = default;
-    virtual void OnShowRequest() = 0;
-    virtual void OnDailyActionsRequest() = 0;
-    // Returns once the action's routine has returned, with what became of it; the second
-    // start waits for that.
-    virtual ActionResult OnRunActionRequest(unsigned code) = 0;
-    // A run request that came after its sender had given up waiting: it is not run.
-    virtual void OnRunActionDropped(unsigned /*code*/) {}
-};
-
-}  // namespace quillmere
-
-namespace quillmere {
-
-// The channel of a start that becomes the running copy when it finds none.
-class IInstanceServer : public IInstanceChannel {
-public:
-    // Starts handing the requests of later starts to the target, the queued ones first;
-    // they arrive from the event loop, never from inside this call.
-    virtual void Serve(IInstanceRequests* target) = 0;
 };
 
 }  // namespace quillmere

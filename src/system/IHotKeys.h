@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "hotkeys/HotKeyTable.h"
+#include "system/HotKeyCombination.h"
 
 namespace quillmere {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/RequestOutcome.h"
+#include "system/RequestOutcome.h"
 
 namespace quillmere {
 
@@ -43,22 +43,6 @@ public:
     virtual RequestOutcome SetMonitorPower(bool on) = 0;
     // Waits the time with the program's window still served.
     virtual void Pause(int milliseconds) = 0;
-};
-
-// The screen saver of the user's session.
-class IScreenSaver {
-public:
-    virtual ~IScreenSaver() = default;
-    // False where this desktop gives programs no screen saver to start or stop.
-    virtual bool Available() { return true; }
-    // Starts the user's default screen saver; nothing when none is set. What the desktop
-    // answered.
-    virtual RequestOutcome StartDefault() = 0;
-    // Whether a screen saver runs now. When that cannot be told, false with the reason in
-    // error.
-    virtual bool IsRunning(std::string& error) = 0;
-    // Ends the running screen saver; what the desktop answered.
-    virtual RequestOutcome Stop() = 0;
 };
 
 }  // namespace quillmere
