@@ -5,7 +5,7 @@
 #include "accessories/DlgInstalledSoftwares.h"
 #include "accessories/SystemLaunchers.h"
 #include "accessories/TipDlg.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "settings/AppSettings.h"
 #include "settings/StandardFileSystem.h"

@@ -2,23 +2,23 @@
 
 #include "accessories/AccessoriesHost.h"
 #include "app/AboutDlg.h"
-#include "app/EndReason.h"
-#include "app/InstanceRequest.h"
+#include "engine/EndReason.h"
+#include "system/InstanceRequest.h"
 
 #include "daily/DailyActionsHost.h"
 
+#include "commands/CommandIds.h"
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
 #include "frame/AutostartToggle.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
-#include "frame/MessageBox.h"
-#include "frame/TrayIcon.h"
 #include "hotkeys/HotKeysHost.h"
 #include "platform/PlatformServices.h"
 #include "platform/linux/WaylandPluginCheck.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
+#include "qt/ProgramIcon.h"
 #include "schedule/ScheduleDialogs.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/SchedulerView.h"
@@ -85,7 +85,7 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     // on X11 the class, the application name, is the entry's StartupWMClass.
     setDesktopFileName(QString::fromLatin1(kDesktopEntryId));
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(CTrayIcon::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     settings_.SetPaths(services_->paths.get());
     engineServices_ = std::make_unique<EngineServices>(EngineServices{
         *services_->clock, *services_->dateTime, *services_->power, *services_->desktop, *services_->errors, settings_,

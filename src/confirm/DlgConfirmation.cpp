@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "confirm/ConfirmationCountdown.h"
-#include "frame/MessageBox.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
 #include "qt/UpDown.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"

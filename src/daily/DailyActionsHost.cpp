@@ -3,15 +3,15 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "commands/CommandIds.h"
 #include "daily/DailyActionsTexts.h"
 #include "daily/DailyCheck.h"
 #include "daily/DlgDailyActions.h"
 #include "daily/DlgHibernateAndResume.h"
 #include "daily/RefreshPlan.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
-#include "frame/MessageBox.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
 #include "qt/WaitCursor.h"
 #include "schedule/SchedulerView.h"
 #include "settings/AppSettings.h"

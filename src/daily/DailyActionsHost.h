@@ -5,7 +5,7 @@
 #include <string>
 
 #include "daily/DailyActionsFile.h"
-#include "frame/MessageBox.h"
+#include "qt/MessageBox.h"
 
 namespace quillmere {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "base/SecondTicker.h"
 #include "engine/AppEngine.h"
 #include "frame/ResizableState.h"
-#include "frame/SecondTicker.h"
 #include "frame/TrayFallback.h"
 #include "hotkeys/HotKeyRoutes.h"
 #include "system/IClockTimer.h"

@@ -12,16 +12,16 @@
 #include <initializer_list>
 #include <vector>
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/MainFrame.h"
-#include "frame/MessageBox.h"
-#include "frame/TrayIcon.h"
 #include "hotkeys/HotKeyCommand.h"
 #include "hotkeys/HotKeyEdit.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
 #include "qt/OkCancelButtons.h"
+#include "qt/ProgramIcon.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "system/IHotKeys.h"
@@ -65,7 +65,7 @@ CDlgSystemWideKeys::CDlgSystemWideKeys(const Services& services, QWidget* parent
     UseDialogFrame(*this);
     setObjectName(QStringLiteral("DlgSystemWideKeys"));
     setWindowTitle(FromLocal(texts::Title()));
-    setWindowIcon(CTrayIcon::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     BuildControls();
 
     const std::vector<HotKeyCombination> stored = CSystemWideKeys(settings_, hotKeys_).LoadHotKeys();

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "hotkeys/DlgSelectFunction.h"
 #include "hotkeys/DlgSystemWideKeys.h"

@@ -25,12 +25,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/MessageBox.h"
-#include "frame/TrayIcon.h"
 #include "qt/AccessibleName.h"
 #include "qt/DateTimeFormats.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
+#include "qt/ProgramIcon.h"
 #include "schedule/SoundFileFolder.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
@@ -115,7 +115,7 @@ CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent
     setObjectName(QStringLiteral("DlgScheduleAction"));
     UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("%1 - Add Action").arg(QString::fromLatin1(kAppTitle)));
-    setWindowIcon(CTrayIcon::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     BuildControls();
 
     // The remembered choices.

@@ -17,10 +17,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/MainFrame.h"
-#include "frame/MessageBox.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
 #include "qt/PlainSelection.h"
 #include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduleImages.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "accessories/AccessoriesHost.h"
+#include "commands/CommandIds.h"
 #include "fakes/FakeInstalledSoftware.h"
 #include "fakes/FakeServices.h"
 #include "fakes/FakeSystemSettings.h"
 #include "fakes/ScriptedMessageBoxes.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "settings/AppSettings.h"
 #include "settings/PlatformTexts.h"

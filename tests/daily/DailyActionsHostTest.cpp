@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "daily/DailyActionsHost.h"
 #include "daily/DailyCheck.h"
 #include "daily/DlgDailyActions.h"
@@ -25,7 +26,6 @@
 #include "fakes/FakePowerStatus.h"
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedMessageBoxes.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "platform/linux/PosixFileSystem.h"
 #include "schedule/ScheduleModel.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/CommandIds.h"
-#include "frame/CommandRouter.h"
+#include "base/SecondTicker.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandRouter.h"
 #include "frame/CommandTable.h"
-#include "frame/SecondTicker.h"
 #include "frame/TrayFallback.h"
 #include "hotkeys/HotKeyRoutes.h"
 #include "shared/CommandVocabulary.h"

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "confirm/DlgConfirmation.h"
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedMessageBoxes.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "hotkeys/DlgSelectFunction.h"
 #include "hotkeys/DlgSystemWideKeys.h"

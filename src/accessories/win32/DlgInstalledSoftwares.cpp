@@ -6,9 +6,9 @@
 #include "accessories/InstalledSoftwareOrder.h"
 #include "accessories/InstalledSoftwareTexts.h"
 #include "accessories/win32/AccessoriesResources.h"
-#include "daily/win32/WaitCursor.h"
 #include "settings/AppSettings.h"
 #include "system/IInstalledSoftware.h"
+#include "win32/WaitCursor.h"
 
 namespace quillmere::win32 {
 namespace {

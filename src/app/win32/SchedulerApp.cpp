@@ -6,9 +6,8 @@
 #include "accessories/SystemLaunchers.h"
 #include "accessories/win32/DlgInstalledSoftwares.h"
 #include "accessories/win32/TipDlg.h"
-#include "app/EndReason.h"
-#include "app/InstanceRequest.h"
 #include "app/win32/AboutDlg.h"
+#include "commands/CommandIds.h"
 #include "daily/DailyActionsFile.h"
 #include "daily/DailyActionsTexts.h"
 #include "daily/DailyCheck.h"
@@ -17,12 +16,11 @@
 #include "daily/win32/DlgHibernateAndResume.h"
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
+#include "engine/EndReason.h"
 #include "engine/MessageBoxTypes.h"
 #include "frame/AutostartToggle.h"
-#include "frame/CommandIds.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
-#include "frame/win32/MessageBox.h"
 #include "hotkeys/HotKeyRoutes.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "hotkeys/win32/DlgSelectFunction.h"
@@ -35,6 +33,8 @@
 #include "schedule/win32/SchedulerView.h"
 #include "settings/AppTitle.h"
 #include "settings/FileMessages.h"
+#include "system/InstanceRequest.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/win32/Dialog.h"
+#include "win32/Dialog.h"
 
 namespace quillmere {
 class CAppSettings;

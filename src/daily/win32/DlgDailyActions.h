@@ -9,7 +9,7 @@
 #include <commctrl.h>
 
 #include "daily/DailyActionsList.h"
-#include "frame/win32/Dialog.h"
+#include "win32/Dialog.h"
 
 namespace quillmere {
 class CAppSettings;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/SecondTicker.h"
+#include "commands/CommandRouter.h"
 #include "engine/AppEngine.h"
-#include "frame/CommandRouter.h"
-#include "frame/SecondTicker.h"
 #include "frame/TrayFallback.h"
 #include "frame/win32/ResizableState.h"
 

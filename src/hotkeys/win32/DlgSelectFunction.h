@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/ShortcutRules.h"
-#include "frame/win32/Dialog.h"
+#include "win32/Dialog.h"
 
 namespace quillmere::win32 {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "frame/CommandIds.h"
-#include "frame/win32/MessageBox.h"
+#include "commands/CommandIds.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "hotkeys/win32/HotKeysResources.h"
 #include "settings/AppTitle.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "frame/win32/Dialog.h"
 #include "hotkeys/HotKeyTable.h"
+#include "win32/Dialog.h"
 
 namespace quillmere {
 class CAppSettings;

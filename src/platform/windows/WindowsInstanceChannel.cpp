@@ -4,8 +4,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/InstanceRequest.h"
 #include "settings/AppTitle.h"
+#include "system/InstanceRequest.h"
 
 namespace quillmere {
 namespace {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frame/win32/MessageBox.h"
 #include "schedule/SoundFileFolder.h"
 #include "schedule/win32/ScheduleResources.h"
 #include "settings/AppSettings.h"
@@ -17,6 +16,7 @@
 #include "system/IClock.h"
 #include "system/IDateTimeText.h"
 #include "system/ISoundPlayer.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 namespace {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "frame/win32/Dialog.h"
 #include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduledAction.h"
+#include "win32/Dialog.h"
 
 namespace quillmere {
 class CAppSettings;

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "frame/CommandIds.h"
-#include "frame/CommandRouter.h"
-#include "frame/win32/Dialog.h"
-#include "frame/win32/MessageBox.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandRouter.h"
 #include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduleRefresher.h"
 #include "schedule/ScheduleViewTexts.h"
@@ -16,6 +14,8 @@
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "system/IClock.h"
+#include "win32/Dialog.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 namespace {

@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "app/win32/SchedulerApp.h"
+#include "base/SecondTicker.h"
+#include "commands/CommandIds.h"
 #include "daily/win32/DailyResources.h"
 #include "engine/ActionCode.h"
-#include "frame/CommandIds.h"
-#include "frame/SecondTicker.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
 #include "schedule/win32/Win32Script.h"

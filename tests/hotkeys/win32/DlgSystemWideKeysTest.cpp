@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "fakes/FakeServices.h"
-#include "frame/CommandIds.h"
 #include "hotkeys/HotKeyTable.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "hotkeys/win32/DlgSystemWideKeys.h"

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/InstanceRequest.h"
 #include "platform/windows/WindowsInstanceChannel.h"
+#include "system/InstanceRequest.h"
 
 using namespace quillmere;
 using Strings = std::vector<std::string>;

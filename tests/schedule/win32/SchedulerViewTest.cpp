@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "Win32Script.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandRouter.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
-#include "frame/CommandIds.h"
-#include "frame/CommandRouter.h"
 #include "schedule/ScheduleNames.h"
 #include "schedule/ScheduledAction.h"
 #include "schedule/TimeRemaining.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/win32/MessageBox.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::test {
 

@@ -1,4 +1,4 @@
-#include "frame/CommandRouter.h"
+#include "commands/CommandRouter.h"
 
 namespace quillmere {
 

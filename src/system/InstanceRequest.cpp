@@ -1,4 +1,4 @@
-#include "app/InstanceRequest.h"
+#include "system/InstanceRequest.h"
 
 #include <algorithm>
 #include <cstdio>

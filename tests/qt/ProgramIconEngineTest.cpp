@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "frame/ProgramResources.h"
-#include "frame/TrayIcon.h"
+#include "qt/ProgramIcon.h"
+#include "qt/ProgramResources.h"
 
 namespace quillmere {
 namespace {
@@ -31,12 +31,12 @@ QImage Painted(const QIcon& icon, const QSize& size, QIcon::Mode mode) {
 // The program's icon reads its pictures only when asked, yet gives the same pixels as the
 // icon of files, between the pictures' sizes and beyond them, in every mode the gui uses.
 TEST(ProgramIconEngineTest, GivesThePixelsOfTheIconOfFiles) {
-    const QIcon ours = CTrayIcon::ProgramIcon();
+    const QIcon ours = ProgramIcon();
     const QIcon files = IconOfFiles();
     EXPECT_EQ(ours.availableSizes(), files.availableSizes());
     EXPECT_TRUE(ours.availableSizes(QIcon::Disabled).isEmpty());
-    for (const QSize size : {QSize(16, 16), QSize(20, 20), QSize(22, 22), QSize(30, 30), QSize(40, 24),
-                             QSize(256, 256), QSize(300, 300), QSize(12, 12)}) {
+    for (const QSize size : {QSize(16, 16), QSize(20, 20), QSize(22, 22), QSize(30, 30), QSize(40, 24), QSize(256, 256),
+                             QSize(300, 300), QSize(12, 12)}) {
         for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
             SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " mode " << mode);
             EXPECT_EQ(ours.actualSize(size, mode), files.actualSize(size, mode));

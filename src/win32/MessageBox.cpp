@@ -1,4 +1,4 @@
-#include "frame/win32/MessageBox.h"
+#include "win32/MessageBox.h"
 
 #include "settings/AppTitle.h"
 

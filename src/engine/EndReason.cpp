@@ -1,4 +1,4 @@
-#include "app/EndReason.h"
+#include "engine/EndReason.h"
 
 #include "settings/AppTitle.h"
 

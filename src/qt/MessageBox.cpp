@@ -1,4 +1,4 @@
-#include "frame/MessageBox.h"
+#include "qt/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "frame/SecondTicker.h"
+#include "base/SecondTicker.h"
 
 namespace quillmere {
 

@@ -1,4 +1,4 @@
-#include "frame/win32/Dialog.h"
+#include "win32/Dialog.h"
 
 #include <commctrl.h>
 

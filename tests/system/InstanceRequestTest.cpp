@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/InstanceRequest.h"
+#include "system/InstanceRequest.h"
 
 #include <algorithm>
 

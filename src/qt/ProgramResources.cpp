@@ -1,4 +1,4 @@
-#include "frame/ProgramResources.h"
+#include "qt/ProgramResources.h"
 
 #include <QtGlobal>
 

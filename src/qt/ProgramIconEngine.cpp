@@ -1,4 +1,4 @@
-#include "frame/ProgramIconEngine.h"
+#include "qt/ProgramIconEngine.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,7 +10,7 @@
 #include <QStyleOption>
 #include <iterator>
 
-#include "frame/ProgramResources.h"
+#include "qt/ProgramResources.h"
 
 namespace quillmere {
 namespace {
