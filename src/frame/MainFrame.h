@@ -12,6 +12,7 @@
 #include "frame/ResizableState.h"
 #include "frame/TrayFallback.h"
 #include "hotkeys/HotKeyRoutes.h"
+#include "qt/ICommandHost.h"
 #include "system/IClockTimer.h"
 
 class QAction;
@@ -32,12 +33,11 @@ class ITrayHost;
 // the action engine. It builds its menus, toolbar and accelerators from the command
 // table, drives the program's one-second clock and answers the engine's screen
 // operations with real dialogs.
-class CMainFrame : public QMainWindow, public CAppEngine, public CResizableState {
+class CMainFrame : public QMainWindow, public CAppEngine, public CResizableState, public ICommandHost {
     Q_OBJECT
 public:
-    using Handler = std::function<void()>;
-    // Sets an action's state (enabled, checked) before its menu opens and at idle.
-    using UpdateRule = std::function<void(QAction&)>;
+    using Handler = ICommandHost::Handler;
+    using UpdateRule = ICommandHost::UpdateRule;
 
     // The tray host says where the window can hide and how the icon is clicked; without
     // one a tray counts as there.
@@ -45,16 +45,13 @@ public:
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Routes a command to a handler, with an optional update rule. A command without a
-    // handler stays disabled.
-    void SetCommandHandler(int id, Handler handler, UpdateRule update = nullptr);
-    // Runs a command as a menu choice would; false when it has no handler or is disabled.
-    bool RunCommand(int id);
+    void SetCommandHandler(int id, Handler handler, UpdateRule update = nullptr) override;
+    bool RunCommand(int id) override;
     bool HasCommandHandler(int id) const;
     // The commands' actions exist from the start, their shortcuts set; the toolbar's
     // pictures come with the toolbar.
-    QAction* CommandAction(int id) const;
-    void UpdateCommand(int id);
+    QAction* CommandAction(int id) const override;
+    void UpdateCommand(int id) override;
 
     // The menu bar, the toolbar and the status bar are made the first time the window is
     // shown or one of them is asked for: hidden in the tray the program does without their
@@ -76,7 +73,7 @@ public:
     // termination signal.
     void SetUserExitHandler(Handler handler) { userExitHandler_ = std::move(handler); }
     // Every tick of the clock runs this (the schedule's refresh).
-    void SetRefreshHandler(Handler refresh) { refresh_ = std::move(refresh); }
+    void SetRefreshHandler(Handler refresh) override { refresh_ = std::move(refresh); }
     // One tick, as the timer runs it: the refresh, at most once per wall-clock second.
     void OnClockTick();
     // When the clock must tick next: given the local second now (as Moment::WholeSeconds)
@@ -111,7 +108,8 @@ public:
     void ExitAtUsersRequest(const std::string& why);
     // The closing steps; safe to call more than once.
     void Close();
-    bool IsClosing() const { return closing_; }
+    bool IsClosing() const override { return closing_; }
+    QWidget* CommandWindow() override { return this; }
 
 signals:
     void exitRequested();

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "commands/CommandIds.h"
-#include "frame/MainFrame.h"
 #include "hotkeys/HotKeyCommand.h"
 #include "hotkeys/HotKeyEdit.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "qt/DialogFrame.h"
+#include "qt/ICommandHost.h"
 #include "qt/LocalText.h"
 #include "qt/MessageBox.h"
 #include "qt/OkCancelButtons.h"
@@ -61,7 +61,11 @@ std::string CommandProgram(const std::string& executable) {
 }  // namespace
 
 CDlgSystemWideKeys::CDlgSystemWideKeys(const Services& services, QWidget* parent)
-    : QDialog(parent), settings_(services.settings), hotKeys_(services.hotKeys), frame_(services.frame) {
+    : QDialog(parent),
+      settings_(services.settings),
+      hotKeys_(services.hotKeys),
+      frameWindow_(services.frame ? services.frame->CommandWindow() : nullptr),
+      frame_(services.frame) {
     UseDialogFrame(*this);
     setObjectName(QStringLiteral("DlgSystemWideKeys"));
     setWindowTitle(FromLocal(texts::Title()));
@@ -202,14 +206,15 @@ void CDlgSystemWideKeys::OnOk() {
 }
 
 void CDlgSystemWideKeys::OnCreateShortcut() {
-    if (!frame_)
+    if (!frameWindow_)
         return;
     // Posted: the shortcut's dialog opens above this one, from the main window's queue.
-    QPointer<CMainFrame> frame = frame_;
+    QPointer<QWidget> window = frameWindow_;
+    ICommandHost* frame = frame_;
     QMetaObject::invokeMethod(
-        frame_.data(),
-        [frame] {
-            if (frame)
+        window.data(),
+        [window, frame] {
+            if (window)
                 frame->RunCommand(cmd::kDesktopShortcut);
         },
         Qt::QueuedConnection);

@@ -10,7 +10,7 @@ namespace quillmere {
 
 class CAppSettings;
 class CHotKeyEdit;
-class CMainFrame;
+class ICommandHost;
 class IHotKeys;
 
 // The modal dialog in which the user sets the twelve system-wide hot keys. Opening it
@@ -25,7 +25,7 @@ public:
     struct Services {
         CAppSettings& settings;
         IHotKeys& hotKeys;
-        CMainFrame* frame = nullptr;
+        ICommandHost* frame = nullptr;
     };
 
     explicit CDlgSystemWideKeys(const Services& services, QWidget* parent = nullptr);
@@ -42,7 +42,9 @@ private:
 
     CAppSettings& settings_;
     IHotKeys& hotKeys_;
-    QPointer<CMainFrame> frame_;
+    // The frame, while its window is there.
+    QPointer<QWidget> frameWindow_;
+    ICommandHost* frame_ = nullptr;
     // In the order of the table.
     std::vector<CHotKeyEdit*> controls_;
 };

@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "commands/CommandIds.h"
-#include "frame/MainFrame.h"
+#include "qt/ICommandHost.h"
 #include "qt/LocalText.h"
 #include "qt/MessageBox.h"
 #include "qt/PlainSelection.h"
@@ -339,7 +339,7 @@ void CSchedulerView::ReportLoad(const ScheduleLoadResult& load) {
         PostWarning(FromLocal(schedule_view::LoadFailureMessage(file_.Path(), load.error)));
 }
 
-bool CSchedulerView::Ending() const { return destroying_ || (frame_ && frame_->IsClosing()); }
+bool CSchedulerView::Ending() const { return destroying_ || (Frame() && Frame()->IsClosing()); }
 
 void CSchedulerView::PostWarning(const QString& text) {
     QTimer::singleShot(0, this, [this, text] {
@@ -524,13 +524,15 @@ void CSchedulerView::DeleteAllActions() {
 
 void CSchedulerView::UpdateFrameCommands() {
     // The toolbar's Edit and Delete follow the selection at once, not at the next tick.
-    if (!frame_)
+    ICommandHost* frame = Frame();
+    if (!frame)
         return;
     for (int id : {cmd::kEditAction, cmd::kDeleteAction, cmd::kDeleteAll})
-        frame_->UpdateCommand(id);
+        frame->UpdateCommand(id);
 }
 
-void CSchedulerView::RegisterCommands(CMainFrame& frame) {
+void CSchedulerView::RegisterCommands(ICommandHost& frame) {
+    frameWindow_ = frame.CommandWindow();
     frame_ = &frame;
     const QPointer<CSchedulerView> view(this);
 

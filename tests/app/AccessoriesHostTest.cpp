@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "accessories/AccessoriesHost.h"
+#include "app/AccessoriesHost.h"
 #include "commands/CommandIds.h"
 #include "fakes/FakeInstalledSoftware.h"
 #include "fakes/FakeServices.h"

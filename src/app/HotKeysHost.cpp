@@ -1,4 +1,4 @@
-#include "hotkeys/HotKeysHost.h"
+#include "app/HotKeysHost.h"
 
 #include <QApplication>
 

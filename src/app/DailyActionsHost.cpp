@@ -1,4 +1,4 @@
-#include "daily/DailyActionsHost.h"
+#include "app/DailyActionsHost.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "accessories/AccessoriesHost.h"
+#include "app/AccessoriesHost.h"
 
 #include <QAction>
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/HotKeysHost.h"
 #include "commands/CommandIds.h"
 #include "confirm/DlgConfirmation.h"
 #include "fakes/FakeServices.h"
@@ -17,7 +18,6 @@
 #include "hotkeys/DlgSelectFunction.h"
 #include "hotkeys/DlgSystemWideKeys.h"
 #include "hotkeys/HotKeyEdit.h"
-#include "hotkeys/HotKeysHost.h"
 #include "settings/SettingsKeys.h"
 
 using namespace quillmere;

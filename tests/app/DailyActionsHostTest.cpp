@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DailyActionsHost.h"
 #include "commands/CommandIds.h"
-#include "daily/DailyActionsHost.h"
 #include "daily/DailyCheck.h"
 #include "daily/DlgDailyActions.h"
 #include "daily/DlgHibernateAndResume.h"
