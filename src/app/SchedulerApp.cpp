@@ -1,21 +1,20 @@
 #include "app/SchedulerApp.h"
 
-#include "accessories/AccessoriesHost.h"
 #include "app/AboutDlg.h"
+#include "app/AccessoriesHost.h"
 #include "engine/EndReason.h"
 #include "system/InstanceRequest.h"
 
-#include "daily/DailyActionsHost.h"
+#include "app/DailyActionsHost.h"
 
+#include "app/HotKeysHost.h"
 #include "commands/CommandIds.h"
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
 #include "frame/AutostartToggle.h"
 #include "frame/MainFrame.h"
-#include "hotkeys/HotKeysHost.h"
 #include "platform/PlatformServices.h"
-#include "platform/linux/WaylandPluginCheck.h"
 #include "qt/LocalText.h"
 #include "qt/MessageBox.h"
 #include "qt/ProgramIcon.h"
@@ -43,9 +42,10 @@ QtMessageHandler g_handlerBeforeWatch = nullptr;
 CSchedulerApp* g_app = nullptr;
 QtMessageHandler g_handlerBeforeApp = nullptr;
 
-// A Wayland session without Qt's Wayland platform plugin: told at the start, and again
-// should no display open because of it.
-bool g_waylandPluginMissing = false;
+// What the platform found amiss before the window system came up (on Linux: a Wayland
+// session without Qt's Wayland platform plugin): told at the start, and again should no
+// display open because of it.
+DisplayStartCheck g_displayStart;
 
 // Qt reports a window system that cannot come up as a fatal message, then aborts.
 void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -53,8 +53,8 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
         g_handlerBeforeWatch(type, context, message);
         return;
     }
-    if (g_waylandPluginMissing)
-        std::fprintf(stderr, "%s: no display could be opened: %s\n", kAppTitle, CWaylandPluginCheck::kNoDisplayReason);
+    if (g_displayStart.noDisplayReason)
+        std::fprintf(stderr, "%s: no display could be opened: %s\n", kAppTitle, g_displayStart.noDisplayReason);
     else
         std::fprintf(stderr, "%s: no display could be opened\n", kAppTitle);
     std::fflush(stderr);
@@ -65,9 +65,9 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 }  // namespace
 
 void CSchedulerApp::ExitCleanlyWithoutDisplay() {
-    g_waylandPluginMissing = CWaylandPluginCheck::PluginMissing(CWaylandPluginCheck::Gather());
-    if (g_waylandPluginMissing) {
-        std::fprintf(stderr, "%s: %s\n", kAppTitle, CWaylandPluginCheck::kMissingNotice);
+    g_displayStart = CheckDisplayStart();
+    if (g_displayStart.notice) {
+        std::fprintf(stderr, "%s: %s\n", kAppTitle, g_displayStart.notice);
         std::fflush(stderr);
     }
     g_handlerBeforeWatch = qInstallMessageHandler(ExitOnFatalMessage);

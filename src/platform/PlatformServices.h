@@ -86,9 +86,18 @@ struct HandOffServices {
     std::unique_ptr<IInstanceChannel> channel;
 };
 
+// What may keep the window system from coming up, looked at before it does: a notice for
+// the start, and the reason added to "no display could be opened" should none open. Both
+// null when nothing is amiss.
+struct DisplayStartCheck {
+    const char* notice = nullptr;
+    const char* noDisplayReason = nullptr;
+};
+
 // Implemented once per platform, chosen at build time. Making the services does not act
 // on the system yet.
 std::unique_ptr<PlatformServices> CreatePlatformServices();
 std::unique_ptr<HandOffServices> CreateHandOffServices();
+DisplayStartCheck CheckDisplayStart();
 
 }  // namespace quillmere

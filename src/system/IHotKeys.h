@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "system/HotKeyCombination.h"
@@ -21,6 +22,9 @@ enum class HotKeyResult {
 class IHotKeys {
 public:
     virtual ~IHotKeys() = default;
+    // The main window (its native handle), once it exists, where the desktop registers
+    // the keys on a window (Windows). Nothing elsewhere.
+    virtual void SetMainWindow(std::uintptr_t /*window*/) {}
     // Where pressed hot keys go; set once the main window exists.
     virtual void SetHandler(std::function<void(int id)> handler) = 0;
     // False where the desktop lets no program set system-wide keys (a Wayland compositor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quillmere {
@@ -18,6 +19,9 @@ struct Notification {
 class INotifier {
 public:
     virtual ~INotifier() = default;
+    // The main window (its native handle) and its tray icon's id, once they exist, where
+    // the notices come from that icon (Windows' balloons). Nothing elsewhere.
+    virtual void SetTrayIcon(std::uintptr_t /*window*/, unsigned /*iconId*/) {}
     // Shows the notice and returns at once; false when there is nowhere to show it (no
     // notification service, no tray icon), so that the caller shows it another way.
     virtual bool Notify(const Notification& notification) = 0;

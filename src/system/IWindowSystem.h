@@ -24,6 +24,9 @@ public:
     };
 
     virtual ~IWindowSystem() = default;
+    // The program's main window (its native handle), once it exists, where the desktop
+    // takes requests through it (Windows: the monitor's). Nothing elsewhere.
+    virtual void SetMainWindow(std::uintptr_t /*window*/) {}
     // False where this desktop gives programs no way to see other programs' windows, so
     // none can be closed either.
     virtual bool SeesWindows() { return true; }

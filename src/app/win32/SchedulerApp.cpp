@@ -26,10 +26,6 @@
 #include "hotkeys/win32/DlgSelectFunction.h"
 #include "hotkeys/win32/DlgSystemWideKeys.h"
 #include "platform/PlatformServices.h"
-#include "platform/windows/TrayBalloonNotifier.h"
-#include "platform/windows/Win32HotKeys.h"
-#include "platform/windows/Win32WindowSystem.h"
-#include "platform/windows/WindowsInstanceChannel.h"
 #include "schedule/win32/SchedulerView.h"
 #include "settings/AppTitle.h"
 #include "settings/FileMessages.h"
@@ -120,14 +116,13 @@ bool CSchedulerApp::Startup(int showCommand) {
         return false;
     }
     // The monitor requests go to the main window, whose default handling passes them on.
-    if (auto* windows = dynamic_cast<CWin32WindowSystem*>(services_->windows.get()))
-        windows->SetMainWindow(frame_->Handle());
+    const auto mainWindow = reinterpret_cast<std::uintptr_t>(frame_->Handle());
+    services_->windows->SetMainWindow(mainWindow);
     // The refusals' balloons come from the main window's tray icon.
-    if (auto* balloon = dynamic_cast<CTrayBalloonNotifier*>(services_->notifier.get()))
-        balloon->SetTrayIcon(frame_->Handle(), kTrayIconId);
+    if (services_->notifier)
+        services_->notifier->SetTrayIcon(mainWindow, kTrayIconId);
     // The hot keys are held by the main window, and each one pressed runs its action.
-    if (auto* hotKeys = dynamic_cast<CWin32HotKeys*>(services_->hotKeys.get()))
-        hotKeys->SetMainWindow(frame_->Handle());
+    services_->hotKeys->SetMainWindow(mainWindow);
     CMainFrame* mainFrame = frame_.get();
     services_->hotKeys->SetHandler([mainFrame](int id) { mainFrame->HandleHotKey(HotKeyActionCode(id)); });
     view_->RegisterCommands(frame_->Commands());
@@ -146,10 +141,10 @@ bool CSchedulerApp::Startup(int showCommand) {
     if (services_->instance) {
         services_->instance->Serve(this);
         // A run request goes through the channel, which drops one that came too late.
-        if (auto* channel = dynamic_cast<CWindowsInstanceChannel*>(services_->instance.get()))
-            frame_->SetRunRequestRoute([channel](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-                return channel->HandleWindowMessage(message, wParam, lParam, result);
-            });
+        const IInstanceServer* channel = services_->instance.get();
+        frame_->SetRunRequestRoute([channel](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+            return channel->HandleWindowMessage(message, wParam, lParam, result);
+        });
     }
     ReportDailyLoad(dailyLoad);
     // A start without a code offers the tip of the day, now that the window is shown and
