@@ -32,7 +32,7 @@
 #include "engine/ActionCode.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
-#include "schedule/win32/Win32Script.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

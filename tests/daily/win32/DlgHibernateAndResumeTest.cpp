@@ -16,9 +16,9 @@
 #include "daily/win32/DailyResources.h"
 #include "daily/win32/DlgHibernateAndResume.h"
 #include "fakes/Fakes.h"
-#include "schedule/win32/Win32Script.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
+#include "shared/win32/Win32Script.h"
 #include "system/IPowerStatus.h"
 
 using namespace quillmere;

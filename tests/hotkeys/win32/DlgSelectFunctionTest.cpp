@@ -12,7 +12,7 @@
 #include "engine/ShortcutRules.h"
 #include "hotkeys/win32/DlgSelectFunction.h"
 #include "hotkeys/win32/HotKeysResources.h"
-#include "schedule/win32/Win32Script.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

@@ -18,8 +18,8 @@
 #include "hotkeys/SystemWideKeys.h"
 #include "hotkeys/win32/DlgSystemWideKeys.h"
 #include "hotkeys/win32/HotKeysResources.h"
-#include "schedule/win32/Win32Script.h"
 #include "settings/SettingsKeys.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

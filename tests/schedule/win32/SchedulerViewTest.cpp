@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "Win32Script.h"
 #include "commands/CommandIds.h"
 #include "commands/CommandRouter.h"
 #include "fakes/FakeFileSystem.h"
@@ -25,6 +24,7 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
 #include "shared/ScheduleCases.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
