@@ -31,6 +31,7 @@
 #include "schedule/ScheduleModel.h"
 #include "schedule/SchedulerView.h"
 #include "settings/AppSettings.h"
+#include "shared/WhenOpen.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -41,20 +42,6 @@ namespace {
 
 const char kTestMessage[] =
     "Test For the Action Says this function might not work.Please Make sure MotherBoard Supports ACPI S4 State.";
-
-// Once a modal dialog of that kind is open, runs the step on it (as the user would act).
-template <typename Dialog>
-void WhenOpen(std::function<void(Dialog&)> step) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, step] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            step(*dialog);
-        }
-    });
-    poll->start(10);
-}
 
 // The program's daily part as the application wires it: the host made first (it loads
 // the file), then the real frame and view, attached.

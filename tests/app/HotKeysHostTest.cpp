@@ -19,25 +19,12 @@
 #include "hotkeys/DlgSystemWideKeys.h"
 #include "hotkeys/HotKeyEdit.h"
 #include "settings/SettingsKeys.h"
+#include "shared/WhenOpen.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
 
 namespace {
-
-// Once a modal dialog of that kind is open, runs the step on it (as the user would act).
-template <typename Dialog>
-void WhenOpen(std::function<void(Dialog&)> step) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, step] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            step(*dialog);
-        }
-    });
-    poll->start(10);
-}
 
 // The hot keys as the application wires them: the real frame, hidden in the tray, then
 // the host attached and the stored keys registered.
