@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -245,6 +246,7 @@ TEST_F(SchedulerAppTest, StartUpOffersTheTipOnlyWithoutACodeAfterTheWindowAndBef
         ASSERT_TRUE(Start(c.arguments));
         EXPECT_EQ(watch.Seen(), c.tip);
         EXPECT_EQ(hotKeys->registered.size(), 1u) << "the stored hot key";
+        EXPECT_EQ(hotKeys->mainWindow, reinterpret_cast<std::uintptr_t>(MainWindow())) << "holds the hot keys";
         EXPECT_EQ(Pending(MainWindow(), kDailyActions), std::string(c.arguments) == ":dailyaction");
         EXPECT_EQ(store->ints.count({"Tip", "StartUp"}), c.startUpOff ? 1u : 0u);
         // The tip's position is kept for the next showing whenever it was made.
