@@ -101,7 +101,7 @@ public:
 
     // Ends the program, whatever the window's state: whoever takes exitRequested ends
     // every event loop, and the closing steps run once they have unwound. why: the log's
-    // line that says who asked (app/EndReason.h), written unless the program is closing
+    // line that says who asked (engine/EndReason.h), written unless the program is closing
     // already.
     void Exit(const std::string& why = std::string());
     // The same at the user's request: the user's exit handler runs first.

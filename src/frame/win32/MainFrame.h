@@ -95,7 +95,7 @@ public:
     HWND GetPlacementWindow() override { return window_; }
 
     // Ends the program: the window is destroyed, the closing steps run, the loop ends.
-    // why: the log's line that says who asked (app/EndReason.h), written unless the
+    // why: the log's line that says who asked (engine/EndReason.h), written unless the
     // program is closing already.
     void Exit(const std::string& why = std::string());
     // The same at the user's request: the user's exit handler runs first.
