@@ -10,12 +10,12 @@
 #include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
 #include "platform/linux/PosixFileSystem.h"
-#include "schedule/ISoundPlayer.h"
 #include "schedule/PlainScheduleRows.h"
 #include "schedule/ScheduleFile.h"
 #include "schedule/ScheduleList.h"
 #include "schedule/ScheduleRefresher.h"
 #include "settings/AppSettings.h"
+#include "system/ISoundPlayer.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

@@ -11,8 +11,8 @@
 
 #include "FuzzCheck.h"
 #include "daily/DailyActionsFile.h"
-#include "settings/IDateTimeText.h"
 #include "settings/StringTable.h"
+#include "system/IDateTimeText.h"
 
 using namespace quillmere;
 

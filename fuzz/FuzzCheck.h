@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/IFileSystem.h"
+#include "system/IFileSystem.h"
 
 namespace quillmere::fuzz {
 

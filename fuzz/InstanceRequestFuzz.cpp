@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "app/InstanceRequest.h"
+#include "system/InstanceRequest.h"
 
 using namespace quillmere;
 

@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accessories/IInstalledSoftware.h"
 #include "accessories/InstalledSoftwareExport.h"
 #include "accessories/InstalledSoftwareOrder.h"
 #include "accessories/InstalledSoftwareTexts.h"
-#include "frame/TrayIcon.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
+#include "qt/ProgramIcon.h"
+#include "system/IInstalledSoftware.h"
 
 namespace quillmere {
 
@@ -21,7 +21,7 @@ CDlgInstalledSoftwares::CDlgInstalledSoftwares(const Services& services, QWidget
     namespace texts = software::texts;
     setObjectName(QStringLiteral("DlgInstalledSoftwares"));
     setWindowTitle(FromLocal(texts::Title()));
-    setWindowIcon(CTrayIcon::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     setModal(true);
 
     list_ = new QListWidget(this);

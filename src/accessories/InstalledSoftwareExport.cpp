@@ -1,8 +1,8 @@
 #include "accessories/InstalledSoftwareExport.h"
 
-#include "accessories/IInstalledSoftware.h"
-#include "engine/IDesktopServices.h"
 #include "settings/FileSaver.h"
+#include "system/IDesktopServices.h"
+#include "system/IInstalledSoftware.h"
 
 namespace quillmere {
 

@@ -1,8 +1,8 @@
 #include "accessories/SystemLaunchers.h"
 
+#include "commands/CommandIds.h"
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
-#include "frame/CommandIds.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
 

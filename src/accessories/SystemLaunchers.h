@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "accessories/ISystemSettings.h"
+#include "system/ISystemSettings.h"
 
 namespace quillmere {
 

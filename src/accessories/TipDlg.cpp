@@ -15,10 +15,10 @@
 #include "accessories/TipTexts.h"
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
-#include "frame/ProgramResources.h"
-#include "frame/TrayIcon.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
+#include "qt/ProgramIcon.h"
+#include "qt/ProgramResources.h"
 
 namespace quillmere {
 namespace {
@@ -71,7 +71,7 @@ CTipDlg::CTipDlg(const Services& services, QWidget* parent)
     UseDialogFrame(*this);
     setObjectName(QStringLiteral("TipDlg"));
     setWindowTitle(Latin(texts::kTitle));
-    setWindowIcon(CTrayIcon::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     setModal(true);
     BuildControls();
     ShowTip();

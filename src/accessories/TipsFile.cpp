@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "accessories/FileTimeStamp.h"
-#include "settings/IFileSystem.h"
+#include "system/IFileSystem.h"
 
 namespace quillmere {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "app/IInstanceChannel.h"
 #include "settings/AppTitle.h"
+#include "system/IInstanceChannel.h"
 
 namespace quillmere {
 

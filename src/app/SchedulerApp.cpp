@@ -1,24 +1,23 @@
 #include "app/SchedulerApp.h"
 
-#include "accessories/AccessoriesHost.h"
 #include "app/AboutDlg.h"
-#include "app/EndReason.h"
-#include "app/InstanceRequest.h"
+#include "app/AccessoriesHost.h"
+#include "engine/EndReason.h"
+#include "system/InstanceRequest.h"
 
-#include "daily/DailyActionsHost.h"
+#include "app/DailyActionsHost.h"
 
+#include "app/HotKeysHost.h"
+#include "commands/CommandIds.h"
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
 #include "engine/MessageBoxTypes.h"
 #include "frame/AutostartToggle.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
-#include "frame/MessageBox.h"
-#include "frame/TrayIcon.h"
-#include "hotkeys/HotKeysHost.h"
 #include "platform/PlatformServices.h"
-#include "platform/linux/WaylandPluginCheck.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
+#include "qt/ProgramIcon.h"
 #include "schedule/ScheduleDialogs.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/SchedulerView.h"
@@ -42,9 +41,10 @@ QtMessageHandler g_handlerBeforeWatch = nullptr;
 CSchedulerApp* g_app = nullptr;
 QtMessageHandler g_handlerBeforeApp = nullptr;
 
-// A Wayland session without Qt's Wayland platform plugin: told at the start, and again
-// should no display open because of it.
-bool g_waylandPluginMissing = false;
+// What the platform found amiss before the window system came up (on Linux: a Wayland
+// session without Qt's Wayland platform plugin): told at the start, and again should no
+// display open because of it.
+DisplayStartCheck g_displayStart;
 
 // Qt reports a window system that cannot come up as a fatal message, then aborts.
 void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -52,8 +52,8 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
         g_handlerBeforeWatch(type, context, message);
         return;
     }
-    if (g_waylandPluginMissing)
-        std::fprintf(stderr, "%s: no display could be opened: %s\n", kAppTitle, CWaylandPluginCheck::kNoDisplayReason);
+    if (g_displayStart.noDisplayReason)
+        std::fprintf(stderr, "%s: no display could be opened: %s\n", kAppTitle, g_displayStart.noDisplayReason);
     else
         std::fprintf(stderr, "%s: no display could be opened\n", kAppTitle);
     std::fflush(stderr);
@@ -64,9 +64,9 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 }  // namespace
 
 void CSchedulerApp::ExitCleanlyWithoutDisplay() {
-    g_waylandPluginMissing = CWaylandPluginCheck::PluginMissing(CWaylandPluginCheck::Gather());
-    if (g_waylandPluginMissing) {
-        std::fprintf(stderr, "%s: %s\n", kAppTitle, CWaylandPluginCheck::kMissingNotice);
+    g_displayStart = CheckDisplayStart();
+    if (g_displayStart.notice) {
+        std::fprintf(stderr, "%s: %s\n", kAppTitle, g_displayStart.notice);
         std::fflush(stderr);
     }
     g_handlerBeforeWatch = qInstallMessageHandler(ExitOnFatalMessage);
@@ -84,7 +84,7 @@ CSchedulerApp::CSchedulerApp(int& argc, char** argv)
     // on X11 the class, the application name, is the entry's StartupWMClass.
     setDesktopFileName(QString::fromLatin1(kDesktopEntryId));
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(CTrayIcon::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     settings_.SetPaths(services_->paths.get());
     engineServices_ = std::make_unique<EngineServices>(EngineServices{
         *services_->clock, *services_->dateTime, *services_->power, *services_->desktop, *services_->errors, settings_,

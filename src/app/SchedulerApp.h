@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
-#include "app/IInstanceChannel.h"
 #include "settings/AppSettings.h"
+#include "system/IInstanceRequests.h"
 
 namespace quillmere {
 

@@ -12,8 +12,8 @@
 #include <QWindow>
 
 #include "confirm/ConfirmationCountdown.h"
-#include "frame/MessageBox.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
 #include "qt/UpDown.h"
 
 namespace quillmere {

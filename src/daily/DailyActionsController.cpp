@@ -4,8 +4,8 @@
 
 #include "daily/DailyActionsTexts.h"
 #include "daily/DailyCheck.h"
-#include "engine/IClock.h"
-#include "settings/IDateTimeText.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "settings/FileError.h"
 #include "settings/FileSaver.h"
-#include "settings/IDateTimeText.h"
 #include "settings/StandardFileSystem.h"
 #include "settings/StringTable.h"
 #include "settings/TextLines.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere {
 namespace {

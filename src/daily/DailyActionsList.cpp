@@ -5,8 +5,8 @@
 
 #include "daily/DailyActionsFile.h"
 #include "settings/AppSettings.h"
-#include "settings/IDateTimeText.h"
 #include "settings/StringTable.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "daily/DailyAction.h"
 #include "engine/AppEngine.h"
-#include "engine/IClock.h"
 #include "settings/AppSettings.h"
-#include "settings/IDateTimeText.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/Moment.h"
-#include "daily/IWakeTimers.h"
+#include "system/IWakeTimers.h"
 
 namespace quillmere {
 

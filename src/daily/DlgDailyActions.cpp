@@ -18,15 +18,18 @@
 #include <iterator>
 
 #include "daily/DailyActionsTexts.h"
-#include "frame/MessageBox.h"
-#include "frame/TrayIcon.h"
 #include "qt/AccessibleName.h"
 #include "qt/DateTimeFormats.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
 #include "qt/PlainSelection.h"
+#include "qt/ProgramIcon.h"
+#include "qt/WaitCursor.h"
 #include "schedule/ScheduleImages.h"
 #include "settings/AppTitle.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere {
 namespace {
@@ -50,7 +53,7 @@ CDlgDailyActions::CDlgDailyActions(const Services& services, QWidget* parent)
     setObjectName(QStringLiteral("DlgDailyActions"));
     UseDialogFrame(*this);
     setWindowTitle(Latin(texts::kTitle));
-    setWindowIcon(CTrayIcon::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     BuildControls();
     controller_.Open();
 

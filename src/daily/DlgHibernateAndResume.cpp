@@ -14,14 +14,14 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "engine/IClock.h"
-#include "frame/MessageBox.h"
-#include "frame/TrayIcon.h"
 #include "qt/DateTimeFormats.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
 #include "qt/OkCancelButtons.h"
+#include "qt/ProgramIcon.h"
 #include "qt/UpDown.h"
+#include "system/IClock.h"
 
 namespace quillmere {
 namespace {
@@ -51,7 +51,7 @@ CDlgHibernateAndResume::CDlgHibernateAndResume(const Services& services, QWidget
     setObjectName(QStringLiteral("DlgHibernateAndResume"));
     UseDialogFrame(*this);
     setWindowTitle(QString::fromStdString(texts::Title()));
-    setWindowIcon(CTrayIcon::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     BuildControls();
 
     options_->button(choice_.option)->setChecked(true);

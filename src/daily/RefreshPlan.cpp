@@ -1,7 +1,7 @@
 #include "daily/RefreshPlan.h"
 
+#include "base/SecondTicker.h"
 #include "daily/DailyCheck.h"
-#include "frame/SecondTicker.h"
 
 namespace quillmere {
 

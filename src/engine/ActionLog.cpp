@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "engine/IClock.h"
 #include "settings/FileError.h"
-#include "settings/IDateTimeText.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere {
 namespace {

@@ -1,18 +1,19 @@
 #include "engine/AppEngine.h"
 
 #include "engine/BrowserClasses.h"
-#include "engine/IClock.h"
-#include "engine/IDesktopServices.h"
-#include "engine/INetworkSettings.h"
-#include "engine/INotifier.h"
-#include "engine/ISystemErrors.h"
-#include "engine/IWindowSystem.h"
 #include "engine/MessageBoxTypes.h"
 #include "engine/MessageLine.h"
-#include "hotkeys/HotKeyRoutes.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/PlatformTexts.h"
+#include "system/IClock.h"
+#include "system/IDesktopServices.h"
+#include "system/IDialUpConnections.h"
+#include "system/INotifier.h"
+#include "system/IProxySettings.h"
+#include "system/IScreenSaver.h"
+#include "system/ISystemErrors.h"
+#include "system/IWindowSystem.h"
 
 namespace quillmere {
 namespace {
@@ -127,9 +128,8 @@ ActionResult CAppEngine::RunCommandLineCode(int code) {
     return RunAction(code);
 }
 
-void CAppEngine::HandleHotKey(int hotKeyId) {
+void CAppEngine::HandleHotKey(ActionCode code) {
     confirmationSwitch_ = 1;
-    const ActionCode code = HotKeyActionCode(hotKeyId);
     if (code != action::None)
         RunAction(code);
 }

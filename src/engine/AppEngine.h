@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "base/Moment.h"
-#include "daily/IWakeTimers.h"
 #include "engine/ActionCode.h"
 #include "engine/ActionLog.h"
-#include "engine/ActionResult.h"
-#include "engine/IPowerSession.h"
-#include "engine/RequestOutcome.h"
-#include "hotkeys/DesktopShortcut.h"
+#include "engine/ShortcutRules.h"
+#include "system/ActionResult.h"
+#include "system/IDesktopLaunchers.h"
+#include "system/IPowerSession.h"
+#include "system/IWakeTimers.h"
+#include "system/RequestOutcome.h"
 
 namespace quillmere {
 
@@ -72,8 +73,8 @@ public:
     ActionResult HandleRunActionRequest(std::uint32_t code);
     // The start-up command line's code: -1 does nothing, otherwise as a request.
     ActionResult RunCommandLineCode(int code);
-    // A system-wide hot key: always confirmed; an unknown id runs nothing.
-    void HandleHotKey(int hotKeyId);
+    // A system-wide hot key's action: always confirmed; action::None runs nothing.
+    void HandleHotKey(ActionCode code);
 
     int ConfirmationSwitch() const { return confirmationSwitch_; }
     void SetConfirmationSwitch(int value) { confirmationSwitch_ = value; }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/IWindowSystem.h"
+#include "system/IWindowSystem.h"
 
 namespace quillmere {
 

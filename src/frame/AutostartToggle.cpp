@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "frame/IAutostart.h"
 #include "settings/AppSettings.h"
+#include "system/IAutostart.h"
 
 namespace quillmere {
 namespace {

@@ -1,6 +1,6 @@
 #include "frame/ClockPlan.h"
 
-#include "engine/IClock.h"
+#include "system/IClock.h"
 
 namespace quillmere {
 

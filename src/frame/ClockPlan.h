@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "frame/SecondTicker.h"
+#include "base/SecondTicker.h"
 
 namespace quillmere {
 

@@ -12,19 +12,22 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/EndReason.h"
+#include "commands/CommandIds.h"
 #include "confirm/DlgConfirmation.h"
+#include "engine/EndReason.h"
 #include "engine/MessageBoxTypes.h"
-#include "frame/CommandIds.h"
 #include "frame/CommandTable.h"
-#include "frame/ITrayHost.h"
-#include "frame/MessageBox.h"
 #include "frame/ToolbarIcons.h"
 #include "frame/TrayIcon.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
+#include "system/IClock.h"
+#include "system/IDesktopServices.h"
+#include "system/IKeyboardLocks.h"
+#include "system/ITrayHost.h"
 
 namespace quillmere {
 namespace {

@@ -7,13 +7,17 @@
 #include <memory>
 #include <optional>
 
+#include "base/SecondTicker.h"
+#include "commands/CommandRouter.h"
 #include "engine/AppEngine.h"
 #include "frame/ClockPlan.h"
-#include "frame/CommandRouter.h"
-#include "frame/IClockTimer.h"
 #include "frame/IMainFrameWindow.h"
 #include "frame/MainFrameController.h"
 #include "frame/ResizableState.h"
+#include "frame/TrayFallback.h"
+#include "hotkeys/HotKeyRoutes.h"
+#include "qt/ICommandHost.h"
+#include "system/IClockTimer.h"
 
 class QAction;
 class QLabel;
@@ -33,10 +37,14 @@ class ITrayHost;
 // the action engine. It builds its menus, toolbar and accelerators from the command
 // table, runs the clock's timer and answers the engine's screen operations with real
 // dialogs; what its commands and its clock do is CMainFrameController's.
-class CMainFrame : public QMainWindow, public CAppEngine, public CResizableState, private IMainFrameWindow {
+class CMainFrame : public QMainWindow,
+                   public CAppEngine,
+                   public CResizableState,
+                   public ICommandHost,
+                   private IMainFrameWindow {
     Q_OBJECT
 public:
-    using Handler = std::function<void()>;
+    using Handler = ICommandHost::Handler;
 
     // The tray host says where the window can hide and how the icon is clicked; without
     // one a tray counts as there.
@@ -45,15 +53,15 @@ public:
     ~CMainFrame() override;
 
     // Every command's handler and update rule. A command without a handler stays disabled.
-    CCommandRouter& Commands() { return commands_; }
+    CCommandRouter& Commands() override { return commands_; }
     const CCommandRouter& Commands() const { return commands_; }
     // Runs a command as a menu choice would; false when it has no handler or is disabled.
-    bool RunCommand(int id);
+    bool RunCommand(int id) override;
     // The commands' actions exist from the start, their shortcuts set; the toolbar's
     // pictures come with the toolbar.
-    QAction* CommandAction(int id) const;
+    QAction* CommandAction(int id) const override;
     // The command's action shows the state its rule gives now.
-    void UpdateCommand(int id);
+    void UpdateCommand(int id) override;
 
     // The menu bar, the toolbar and the status bar are made the first time the window is
     // shown or one of them is asked for: hidden in the tray the program does without their
@@ -75,7 +83,7 @@ public:
     // termination signal.
     void SetUserExitHandler(Handler handler) { controller_.SetUserExitHandler(std::move(handler)); }
     // Every tick of the clock runs this (the schedule's refresh).
-    void SetRefreshHandler(Handler refresh) { refresh_ = std::move(refresh); }
+    void SetRefreshHandler(Handler refresh) override { refresh_ = std::move(refresh); }
     // One tick, as the timer runs it: the refresh, at most once per wall-clock second.
     void OnClockTick() { controller_.OnClockTick(); }
     // When the clock must tick next: given the local second now (as Moment::WholeSeconds)
@@ -89,7 +97,7 @@ public:
     // which lands a few milliseconds late; the frame keeps its own when this cannot be armed.
     void SetClockTimer(std::unique_ptr<IClockTimer> timer);
 
-    void OnHotKey(int hotKeyId) { HandleHotKey(hotKeyId); }
+    void OnHotKey(int hotKeyId) { HandleHotKey(HotKeyActionCode(hotKeyId)); }
 
     // Shows, restores from minimized and activates the window (Show, a double click on the
     // icon, a second start); a maximized window stays maximized.
@@ -103,14 +111,15 @@ public:
 
     // Ends the program, whatever the window's state: whoever takes exitRequested ends
     // every event loop, and the closing steps run once they have unwound. why: the log's
-    // line that says who asked (app/EndReason.h), written unless the program is closing
+    // line that says who asked (engine/EndReason.h), written unless the program is closing
     // already.
     void Exit(const std::string& why = std::string()) { controller_.Exit(why); }
     // The same at the user's request: the user's exit handler runs first.
     void ExitAtUsersRequest(const std::string& why) { controller_.ExitAtUsersRequest(why); }
     // The closing steps; safe to call more than once.
     void Close() { controller_.Close(); }
-    bool IsClosing() const { return controller_.IsClosing(); }
+    bool IsClosing() const override { return controller_.IsClosing(); }
+    QWidget* CommandWindow() override { return this; }
 
 signals:
     void exitRequested();

@@ -1,14 +1,14 @@
 #include "frame/MainFrameController.h"
 
-#include "app/EndReason.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandRouter.h"
 #include "engine/AppEngine.h"
-#include "engine/IDesktopServices.h"
-#include "frame/CommandIds.h"
-#include "frame/CommandRouter.h"
+#include "engine/EndReason.h"
 #include "frame/CommandTable.h"
-#include "frame/IKeyboardLocks.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
+#include "system/IDesktopServices.h"
+#include "system/IKeyboardLocks.h"
 
 namespace quillmere {
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "frame/CommandIds.h"
-#include "frame/ProgramResources.h"
+#include "commands/CommandIds.h"
+#include "qt/ProgramResources.h"
 
 namespace quillmere {
 namespace {

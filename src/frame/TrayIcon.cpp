@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QMenu>
 
-#include "frame/ProgramIconEngine.h"
+#include "qt/ProgramIcon.h"
 #include "settings/AppTitle.h"
 
 namespace quillmere {
@@ -54,8 +54,6 @@ void CTrayIcon::Remove() { tray_->hide(); }
 bool CTrayIcon::IsAdded() const { return tray_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable(); }
 
 QString CTrayIcon::Tip() const { return tray_->toolTip(); }
-
-QIcon CTrayIcon::ProgramIcon() { return QIcon(new CProgramIconEngine()); }
 
 void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
     // In the XEmbed tray each click of a double click is a Trigger of its own too.

@@ -42,9 +42,6 @@ public:
     QMenu* Menu() const { return menu_.get(); }
     QAction* ExitAction() const { return exit_; }
 
-    // The program's icon in every size it comes in: main window, tray and dialogs.
-    static QIcon ProgramIcon();
-
 signals:
     // "Show" chosen, or the icon double-clicked (activated, in a tray that activates once).
     void showRequested();

@@ -8,12 +8,12 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "frame/MessageBox.h"
-#include "frame/TrayIcon.h"
 #include "qt/AccessibleName.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
 #include "qt/OkCancelButtons.h"
+#include "qt/ProgramIcon.h"
 
 namespace quillmere {
 
@@ -23,7 +23,7 @@ CDlgSelectFunction::CDlgSelectFunction(QWidget* parent) : QDialog(parent) {
     UseDialogFrame(*this);
     setObjectName(QStringLiteral("DlgSelectFunction"));
     setWindowTitle(FromLocal(texts::Title()));
-    setWindowIcon(CTrayIcon::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     BuildControls();
 }
 

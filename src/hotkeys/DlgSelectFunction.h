@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "hotkeys/DesktopShortcut.h"
+#include "engine/ShortcutRules.h"
 
 class QCheckBox;
 class QListWidget;

@@ -12,18 +12,19 @@
 #include <initializer_list>
 #include <vector>
 
-#include "frame/MainFrame.h"
-#include "frame/MessageBox.h"
-#include "frame/TrayIcon.h"
+#include "commands/CommandIds.h"
 #include "hotkeys/HotKeyCommand.h"
 #include "hotkeys/HotKeyEdit.h"
-#include "hotkeys/IHotKeys.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "qt/DialogFrame.h"
+#include "qt/ICommandHost.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
 #include "qt/OkCancelButtons.h"
+#include "qt/ProgramIcon.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere {
 namespace {
@@ -63,12 +64,13 @@ CDlgSystemWideKeys::CDlgSystemWideKeys(const Services& services, QWidget* parent
     : QDialog(parent),
       settings_(services.settings),
       hotKeys_(services.hotKeys),
+      frameWindow_(services.frame ? services.frame->CommandWindow() : nullptr),
       frame_(services.frame),
       controller_(*this, services.settings, services.hotKeys) {
     UseDialogFrame(*this);
     setObjectName(QStringLiteral("DlgSystemWideKeys"));
     setWindowTitle(FromLocal(texts::Title()));
-    setWindowIcon(CTrayIcon::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     BuildControls();
     controller_.Open();
 }
@@ -224,13 +226,15 @@ void CDlgSystemWideKeys::Close(bool accepted) {
 }
 
 void CDlgSystemWideKeys::PostToMainWindow(int command) {
-    if (!frame_)
+    if (!frameWindow_)
         return;
-    QPointer<CMainFrame> frame = frame_;
+    // Posted: the command's dialog opens above this one, from the main window's queue.
+    QPointer<QWidget> window = frameWindow_;
+    ICommandHost* frame = frame_;
     QMetaObject::invokeMethod(
-        frame_.data(),
-        [frame, command] {
-            if (frame)
+        window.data(),
+        [window, frame, command] {
+            if (window)
                 frame->RunCommand(command);
         },
         Qt::QueuedConnection);

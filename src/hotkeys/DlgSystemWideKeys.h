@@ -12,7 +12,7 @@ namespace quillmere {
 
 class CAppSettings;
 class CHotKeyEdit;
-class CMainFrame;
+class ICommandHost;
 class IHotKeys;
 
 // The modal dialog in which the user sets the twelve system-wide hot keys. It draws and
@@ -26,7 +26,7 @@ public:
     struct Services {
         CAppSettings& settings;
         IHotKeys& hotKeys;
-        CMainFrame* frame = nullptr;
+        ICommandHost* frame = nullptr;
     };
 
     explicit CDlgSystemWideKeys(const Services& services, QWidget* parent = nullptr);
@@ -51,7 +51,9 @@ private:
 
     CAppSettings& settings_;
     IHotKeys& hotKeys_;
-    QPointer<CMainFrame> frame_;
+    // The frame, while its window is there.
+    QPointer<QWidget> frameWindow_;
+    ICommandHost* frame_ = nullptr;
     CHotKeysController controller_;
     // In the order of the table.
     std::vector<CHotKeyEdit*> controls_;

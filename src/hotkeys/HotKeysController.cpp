@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "hotkeys/SystemWideKeys.h"
 
 namespace quillmere {

@@ -1,9 +1,10 @@
 #include "hotkeys/SystemWideKeys.h"
 
 #include "hotkeys/HotKeyCommand.h"
-#include "hotkeys/IHotKeys.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
+#include "settings/SettingsKeys.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere {
 std::string hotkey::texts::NoWayNote(const std::string& program) {

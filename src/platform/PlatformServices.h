@@ -2,33 +2,36 @@
 
 #include <memory>
 
-#include "accessories/IInstalledSoftware.h"
-#include "accessories/ISystemSettings.h"
-#include "app/IDisplayConnection.h"
-#include "app/IInstanceChannel.h"
-#include "app/ITerminationWatcher.h"
-#include "app/IWallClockWatcher.h"
-#include "daily/IPowerStatus.h"
-#include "daily/IWakeTimers.h"
-#include "engine/IClock.h"
-#include "engine/IDesktopServices.h"
-#include "engine/INetworkSettings.h"
-#include "engine/INotifier.h"
-#include "engine/IPowerSession.h"
-#include "engine/ISystemErrors.h"
-#include "engine/IWindowSystem.h"
-#include "frame/IAutostart.h"
-#include "frame/IClockTimer.h"
-#include "frame/IKeyboardLocks.h"
-#include "frame/ITrayHost.h"
-#include "hotkeys/DesktopShortcut.h"
-#include "hotkeys/IHotKeys.h"
-#include "schedule/ISoundPlayer.h"
-#include "settings/IDateTimeText.h"
-#include "settings/IFileSystem.h"
-#include "settings/IPlatformPaths.h"
-#include "settings/ISettingsStore.h"
 #include "settings/PlatformTexts.h"
+#include "system/IAutostart.h"
+#include "system/IClock.h"
+#include "system/IClockTimer.h"
+#include "system/IDateTimeText.h"
+#include "system/IDesktopLaunchers.h"
+#include "system/IDesktopServices.h"
+#include "system/IDialUpConnections.h"
+#include "system/IDisplayConnection.h"
+#include "system/IFileSystem.h"
+#include "system/IHotKeys.h"
+#include "system/IInstalledSoftware.h"
+#include "system/IInstanceChannel.h"
+#include "system/IInstanceServer.h"
+#include "system/IKeyboardLocks.h"
+#include "system/INotifier.h"
+#include "system/IPlatformPaths.h"
+#include "system/IPowerSession.h"
+#include "system/IPowerStatus.h"
+#include "system/IProxySettings.h"
+#include "system/IScreenSaver.h"
+#include "system/ISettingsStore.h"
+#include "system/ISoundPlayer.h"
+#include "system/ISystemErrors.h"
+#include "system/ISystemSettings.h"
+#include "system/ITerminationWatcher.h"
+#include "system/ITrayHost.h"
+#include "system/IWakeTimers.h"
+#include "system/IWallClockWatcher.h"
+#include "system/IWindowSystem.h"
 
 namespace quillmere {
 
@@ -83,9 +86,18 @@ struct HandOffServices {
     std::unique_ptr<IInstanceChannel> channel;
 };
 
+// What may keep the window system from coming up, looked at before it does: a notice for
+// the start, and the reason added to "no display could be opened" should none open. Both
+// null when nothing is amiss.
+struct DisplayStartCheck {
+    const char* notice = nullptr;
+    const char* noDisplayReason = nullptr;
+};
+
 // Implemented once per platform, chosen at build time. Making the services does not act
 // on the system yet.
 std::unique_ptr<PlatformServices> CreatePlatformServices();
 std::unique_ptr<HandOffServices> CreateHandOffServices();
+DisplayStartCheck CheckDisplayStart();
 
 }  // namespace quillmere

@@ -25,20 +25,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/IClock.h"
-#include "frame/MessageBox.h"
-#include "frame/TrayIcon.h"
 #include "qt/AccessibleName.h"
 #include "qt/DateTimeFormats.h"
 #include "qt/DialogFrame.h"
 #include "qt/LocalText.h"
-#include "schedule/ISoundPlayer.h"
+#include "qt/MessageBox.h"
+#include "qt/ProgramIcon.h"
 #include "schedule/SoundFileFolder.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
-#include "settings/IDateTimeText.h"
 #include "settings/SettingsKeys.h"
 #include "settings/StringTable.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
+#include "system/ISoundPlayer.h"
 
 namespace quillmere {
 namespace {
@@ -112,7 +112,7 @@ CDlgScheduleAction::CDlgScheduleAction(const Services& services, QWidget* parent
     setObjectName(QStringLiteral("DlgScheduleAction"));
     UseDialogFrame(*this);
     setWindowTitle(QStringLiteral("%1 - Add Action").arg(QString::fromLatin1(kAppTitle)));
-    setWindowIcon(CTrayIcon::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     BuildControls();
 
     // The remembered choices.

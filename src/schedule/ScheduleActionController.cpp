@@ -1,6 +1,6 @@
 #include "schedule/ScheduleActionController.h"
 
-#include "engine/IClock.h"
+#include "system/IClock.h"
 
 namespace quillmere {
 

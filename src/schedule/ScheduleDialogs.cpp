@@ -1,7 +1,7 @@
 #include "schedule/ScheduleDialogs.h"
 
-#include "engine/IClock.h"
 #include "schedule/DlgScheduleAction.h"
+#include "system/IClock.h"
 
 namespace quillmere {
 CSchedulerView::Dialogs MakeScheduleDialogs(CAppSettings& settings, const IClock& clock, const IDateTimeText& dateTime,

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/IClock.h"
 #include "schedule/ScheduleNames.h"
-#include "settings/IDateTimeText.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere {
 namespace {

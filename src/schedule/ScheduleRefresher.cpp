@@ -6,14 +6,14 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/IClock.h"
 #include "schedule/IScheduleRows.h"
-#include "schedule/ISoundPlayer.h"
 #include "schedule/ScheduledAction.h"
 #include "schedule/TimeRemaining.h"
 #include "settings/AppSettings.h"
-#include "settings/IDateTimeText.h"
 #include "settings/SettingsKeys.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
+#include "system/ISoundPlayer.h"
 
 namespace quillmere {
 

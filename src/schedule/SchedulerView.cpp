@@ -17,16 +17,18 @@
 #include <algorithm>
 #include <utility>
 
-#include "frame/CommandIds.h"
-#include "frame/MainFrame.h"
-#include "frame/MessageBox.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandRouter.h"
+#include "qt/ICommandHost.h"
 #include "qt/LocalText.h"
+#include "qt/MessageBox.h"
 #include "qt/PlainSelection.h"
 #include "schedule/ScheduleImages.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/ScheduleViewTexts.h"
 #include "schedule/ScheduledAction.h"
 #include "settings/AppTitle.h"
+#include "system/IClock.h"
 
 namespace quillmere {
 
@@ -287,7 +289,7 @@ IScheduleRows::RowSpan CSchedulerView::RowsInView() const {
     return {first, std::max(first, last) + 1};
 }
 
-bool CSchedulerView::Ending() const { return destroying_ || (frame_ && frame_->IsClosing()); }
+bool CSchedulerView::Ending() const { return destroying_ || (Frame() && Frame()->IsClosing()); }
 
 void CSchedulerView::PostWarning(const std::string& message) {
     QTimer::singleShot(0, this, [this, text = FromLocal(message)] {
@@ -368,13 +370,15 @@ bool CSchedulerView::AskYesNo(const std::string& question) {
 
 void CSchedulerView::UpdateFrameCommands() {
     // The toolbar's Edit and Delete follow the selection at once, not at the next tick.
-    if (!frame_)
+    ICommandHost* frame = Frame();
+    if (!frame)
         return;
     for (int id : {cmd::kEditAction, cmd::kDeleteAction, cmd::kDeleteAll})
-        frame_->UpdateCommand(id);
+        frame->UpdateCommand(id);
 }
 
-void CSchedulerView::RegisterCommands(CMainFrame& frame) {
+void CSchedulerView::RegisterCommands(ICommandHost& frame) {
+    frameWindow_ = frame.CommandWindow();
     frame_ = &frame;
     const QPointer<CSchedulerView> view(this);
 

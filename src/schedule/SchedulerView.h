@@ -27,7 +27,7 @@ class QTreeView;
 namespace quillmere {
 
 class CAppSettings;
-class CMainFrame;
+class ICommandHost;
 class CScheduleModel;
 
 // The main window's client: the list of scheduled actions in one of three display
@@ -80,7 +80,7 @@ public:
     // Installs the view's command handlers, their update rules and the refresh that the
     // frame's clock runs every second. The view may go before the frame: its commands
     // then do nothing and show disabled.
-    void RegisterCommands(CMainFrame& frame);
+    void RegisterCommands(ICommandHost& frame);
     // The daily actions' check, run first on every refresh.
     void SetDailyCheck(std::function<void()> check);
 
@@ -165,7 +165,10 @@ private:
     QActionGroup* styleGroup_ = nullptr;
     QTimer* hoverTimer_ = nullptr;
     QPersistentModelIndex hovered_;
-    QPointer<CMainFrame> frame_;
+    // The frame, while its window is there.
+    ICommandHost* Frame() const { return frameWindow_ ? frame_ : nullptr; }
+    QPointer<QWidget> frameWindow_;
+    ICommandHost* frame_ = nullptr;
     bool destroying_ = false;
 };
 

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "settings/AppTitle.h"
-#include "settings/IPlatformPaths.h"
-#include "settings/ISettingsStore.h"
+#include "system/IPlatformPaths.h"
+#include "system/ISettingsStore.h"
 
 namespace quillmere {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "settings/FileError.h"
-#include "settings/IFileSystem.h"
+#include "system/IFileSystem.h"
 
 namespace quillmere {
 namespace {

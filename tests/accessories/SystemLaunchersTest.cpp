@@ -4,12 +4,12 @@
 
 #include "accessories/OsVersionCode.h"
 #include "accessories/SystemLaunchers.h"
+#include "commands/CommandIds.h"
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
 #include "fakes/FakeSystemSettings.h"
 #include "fakes/LogMessages.h"
 #include "fakes/ScriptedEngine.h"
-#include "frame/CommandIds.h"
 #include "settings/SettingsKeys.h"
 
 using namespace quillmere;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AssembledProgram.h"
-#include "frame/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "shared/CommandVocabulary.h"
 #include "shared/PrivateEnvironment.h"

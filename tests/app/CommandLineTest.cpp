@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/IInstanceChannel.h"
+#include "system/IInstanceChannel.h"
 
 using namespace quillmere;
 using Kind = CommandLineRequest::Kind;

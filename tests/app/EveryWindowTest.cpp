@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "app/AssembledProgram.h"
+#include "commands/CommandIds.h"
 #include "engine/MessageBoxTypes.h"
-#include "frame/CommandIds.h"
 #include "frame/MainFrame.h"
 #include "schedule/ScheduleViewTexts.h"
 #include "shared/DarkPalette.h"

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "engine/AppEngine.h"
-#include "engine/INetworkSettings.h"
-#include "engine/IWindowSystem.h"
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
 #include "fakes/LogMessages.h"
 #include "fakes/ScriptedEngine.h"
+#include "hotkeys/HotKeyRoutes.h"
 #include "settings/AppSettings.h"
 #include "settings/PlatformTexts.h"
+#include "system/IDialUpConnections.h"
+#include "system/IWindowSystem.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -108,7 +109,7 @@ TEST_F(EngineFixture, WithoutConfirmationIsTheRequestsOwnActionAlone) {
     };
     const Case cases[] = {
         {"a due entry", [this] { engine.RunAction(action::ShutDown); }, "confirm ShutDown Computer"},
-        {"a hot key", [this] { engine.HandleHotKey(1015); }, "confirm ShutDown Computer"},
+        {"a hot key", [this] { engine.HandleHotKey(HotKeyActionCode(1015)); }, "confirm ShutDown Computer"},
         {"the browser command", [this] { engine.LaunchInternetExplorer(); }, "confirm Launch Internet Explorer"},
     };
     for (const Case& c : cases) {
@@ -489,12 +490,12 @@ TEST_F(EngineFixture, ViewLogOpensTheLogFile) {
 TEST_F(EngineFixture, HotKeysAlwaysConfirmAndUnknownIdsRunNothing) {
     engine.SetConfirmationSwitch(0);
     engine.confirmations = {false};
-    engine.HandleHotKey(1015);
+    engine.HandleHotKey(HotKeyActionCode(1015));
     EXPECT_EQ(engine.ConfirmationSwitch(), 1);
     EXPECT_EQ(engine.events, std::vector<std::string>{"confirm ShutDown Computer"});
     engine.SetConfirmationSwitch(0);
     engine.events.clear();
-    engine.HandleHotKey(4242);
+    engine.HandleHotKey(HotKeyActionCode(4242));
     EXPECT_EQ(engine.ConfirmationSwitch(), 1);
     EXPECT_TRUE(engine.events.empty());
 }

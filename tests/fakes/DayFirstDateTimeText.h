@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/IDateTimeText.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere::test {
 

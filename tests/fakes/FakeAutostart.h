@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "frame/IAutostart.h"
+#include "system/IAutostart.h"
 
 namespace quillmere::test {
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/INetworkSettings.h"
-#include "engine/IWindowSystem.h"
+#include "system/IDialUpConnections.h"
+#include "system/IProxySettings.h"
+#include "system/IScreenSaver.h"
+#include "system/IWindowSystem.h"
 
 namespace quillmere::test {
 

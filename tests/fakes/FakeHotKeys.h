@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "hotkeys/DesktopShortcut.h"
-#include "hotkeys/IHotKeys.h"
+#include "system/IDesktopLaunchers.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere::test {
 
@@ -16,6 +17,7 @@ namespace quillmere::test {
 // not take; with available false the desktop offers none.
 class FakeHotKeys : public IHotKeys {
 public:
+    void SetMainWindow(std::uintptr_t window) override { mainWindow = window; }
     void SetHandler(std::function<void(int id)> h) override { handler = std::move(h); }
     bool Available() const override { return available; }
     HotKeyResult Register(int id, const HotKeyCombination& combination) override {
@@ -42,6 +44,7 @@ public:
             handler(id);
     }
 
+    std::uintptr_t mainWindow = 0;
     std::function<void(int)> handler;
     std::map<int, HotKeyCombination> registered;
     bool available = true;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "frame/ITrayHost.h"
+#include "system/ITrayHost.h"
 
 namespace quillmere::test {
 

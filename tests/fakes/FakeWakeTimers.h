@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "daily/IWakeTimers.h"
+#include "system/IWakeTimers.h"
 
 namespace quillmere::test {
 

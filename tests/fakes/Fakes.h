@@ -12,15 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/IClock.h"
-#include "engine/IDesktopServices.h"
-#include "engine/INotifier.h"
-#include "engine/IPowerSession.h"
-#include "engine/ISystemErrors.h"
-#include "schedule/ISoundPlayer.h"
-#include "settings/IDateTimeText.h"
-#include "settings/IPlatformPaths.h"
-#include "settings/ISettingsStore.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
+#include "system/IDesktopServices.h"
+#include "system/INotifier.h"
+#include "system/IPlatformPaths.h"
+#include "system/IPowerSession.h"
+#include "system/ISettingsStore.h"
+#include "system/ISoundPlayer.h"
+#include "system/ISystemErrors.h"
 
 namespace quillmere::test {
 

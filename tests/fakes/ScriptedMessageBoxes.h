@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "frame/MessageBox.h"
+#include "qt/MessageBox.h"
 
 namespace quillmere::test {
 

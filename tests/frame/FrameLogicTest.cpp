@@ -7,62 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "frame/CommandIds.h"
-#include "frame/CommandRouter.h"
+#include "commands/CommandIds.h"
 #include "frame/CommandTable.h"
-#include "frame/SecondTicker.h"
 #include "frame/TrayFallback.h"
-#include "hotkeys/HotKeyRoutes.h"
 #include "shared/CommandVocabulary.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
-
-TEST(SecondTicker, TicksJustAfterEachSecondAndOncePerSecond) {
-    const std::int64_t base = 1766052000000;  // a whole second
-    EXPECT_EQ(CSecondTicker::DelayToNextTick(base), 1000 + CSecondTicker::kOffsetMs);
-    EXPECT_EQ(CSecondTicker::DelayToNextTick(base + 998), 2 + CSecondTicker::kOffsetMs);
-    EXPECT_EQ(CSecondTicker::DelayToNextTick(base + 1), 999 + CSecondTicker::kOffsetMs);
-    EXPECT_EQ(CSecondTicker::DelayToNextTick(-1), 1 + CSecondTicker::kOffsetMs);
-
-    CSecondTicker ticker;
-    EXPECT_TRUE(ticker.TakeTick(base + 2));
-    EXPECT_FALSE(ticker.TakeTick(base + 999));  // early re-fire within the same second
-    EXPECT_TRUE(ticker.TakeTick(base + 1002));
-    // A tick that lands three seconds late runs once, for the second it lands in.
-    EXPECT_TRUE(ticker.TakeTick(base + 4500));
-    EXPECT_FALSE(ticker.TakeTick(base + 4501));
-    EXPECT_TRUE(ticker.TakeTick(base + 5002));
-}
-
-TEST(SecondTicker, DrivenByItsOwnDelaysItSeesEverySecondOnce) {
-    // A timer that fires up to 3 ms early or 40 ms late, re-armed with the delay it asks for.
-    CSecondTicker ticker;
-    std::int64_t now = 1766052000123;
-    std::set<std::int64_t> seen;
-    int refreshes = 0;
-    const int jitter[] = {-3, 0, 40, 1, -1, 12, 0, -2};
-    for (int i = 0; i < 200; ++i) {
-        if (ticker.TakeTick(now)) {
-            ++refreshes;
-            EXPECT_TRUE(seen.insert(now / 1000).second);
-        }
-        now += CSecondTicker::DelayToNextTick(now) + jitter[i % 8];
-    }
-    const std::int64_t first = *seen.begin();
-    const std::int64_t last = *seen.rbegin();
-    EXPECT_EQ(static_cast<std::int64_t>(seen.size()), last - first + 1);  // no second skipped
-    EXPECT_GT(refreshes, 150);
-}
-
-TEST(HotKeyRoutes, EachIdRunsItsAction) {
-    const std::pair<int, ActionCode> routes[] = {{1007, 9}, {1008, 10}, {1009, 11}, {1010, 12}, {1013, 8}, {1015, 1},
-                                                 {1017, 3}, {1019, 2},  {1021, 5},  {1023, 7},  {1027, 6}, {1030, 4}};
-    for (const auto& [id, code] : routes)
-        EXPECT_EQ(HotKeyActionCode(id), code) << id;
-    for (int id : {0, 1011, 1016, 2000, -1})
-        EXPECT_EQ(HotKeyActionCode(id), action::None) << id;
-}
 
 TEST(CommandTable, EveryCommandOnceWithItsTexts) {
     std::set<int> ids;
@@ -85,52 +36,6 @@ TEST(CommandTable, EveryCommandOnceWithItsTexts) {
     }
 }
 
-TEST(CommandRouter, RoutesByIdAndDisablesWhatHasNoHandler) {
-    CCommandRouter router;
-    int runs = 0;
-    bool allowed = true;
-    router.SetCommandHandler(
-        cmd::kRefresh, [&] { ++runs; },
-        [&](CommandState& s) {
-            s.enabled = allowed;
-            s.checked = true;
-        });
-
-    EXPECT_TRUE(router.Run(cmd::kRefresh));
-    EXPECT_TRUE(router.State(cmd::kRefresh).checked);
-    allowed = false;
-    EXPECT_FALSE(router.Run(cmd::kRefresh));  // a disabled command runs nothing
-    EXPECT_EQ(runs, 1);
-
-    EXPECT_FALSE(router.State(cmd::kAbout).enabled);
-    EXPECT_FALSE(router.Run(cmd::kAbout));
-
-    // A handler may take its own route away while it runs.
-    router.SetCommandHandler(cmd::kAbout, [&] {
-        router.RemoveCommandHandler(cmd::kAbout);
-        ++runs;
-    });
-    EXPECT_TRUE(router.Run(cmd::kAbout));
-    EXPECT_FALSE(router.HasHandler(cmd::kAbout));
-    EXPECT_EQ(runs, 2);
-}
-
-// The Qt frame enables an action's keys from this: every handler that comes or goes is told,
-// a null handler as a removal, and a removal of nothing is no change.
-TEST(CommandRouter, TellsItsListenerOfEveryHandlerThatComesOrGoes) {
-    CCommandRouter router;
-    std::vector<std::pair<int, bool>> told;
-    router.SetListener([&](int id) { told.emplace_back(id, router.HasHandler(id)); });
-    router.SetCommandHandler(cmd::kAbout, [] {});
-    router.SetCommandHandler(cmd::kAbout, nullptr);
-    router.RemoveCommandHandler(cmd::kAbout);
-    router.SetCommandHandler(cmd::kExit, [] {});
-    router.RemoveCommandHandler(cmd::kExit);
-    const std::vector<std::pair<int, bool>> expected = {
-        {cmd::kAbout, true}, {cmd::kAbout, false}, {cmd::kExit, true}, {cmd::kExit, false}};
-    EXPECT_EQ(told, expected);
-}
-
 TEST(CommandTable, MatchesTheVocabularyRowByRow) {
     const std::vector<CommandInfo>& table = CCommandTable::MainMenu();
     ASSERT_EQ(table.size(), std::size(kVocabulary));
@@ -149,26 +54,6 @@ TEST(CommandTable, MatchesTheVocabularyRowByRow) {
     ASSERT_EQ(CCommandTable::Popups().size(), std::size(kVocabularyPopups));
     for (std::size_t i = 0; i < std::size(kVocabularyPopups); ++i)
         EXPECT_STREQ(CCommandTable::Popups()[i], kVocabularyPopups[i]);
-}
-
-TEST(SecondTicker, NobodyWatchingItWakesWhenSomethingIsDueOrAtTheNextMinute) {
-    struct Case {
-        std::int64_t now;
-        std::optional<std::int64_t> due;
-        std::int64_t wake;
-    };
-    const Case cases[] = {
-        {7210, std::nullopt, 7260}, {7210, 7215, 7215},         {7210, 7300, 7260},         {7210, 7200, 7211},
-        {7210, 7210, 7211},         {7259, std::nullopt, 7260}, {7260, std::nullopt, 7320},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CSecondTicker::NextWakeSecond(c.now, c.due), c.wake) << c.now;
-
-    // 300 ms into second 7210: the next second's tick, or one 29 seconds after it.
-    const std::int64_t ms = 1766052000300;
-    EXPECT_EQ(CSecondTicker::DelayToSecond(ms, 7210, 7211), 700 + CSecondTicker::kOffsetMs);
-    EXPECT_EQ(CSecondTicker::DelayToSecond(ms, 7210, 7240), 29700 + CSecondTicker::kOffsetMs);
-    EXPECT_EQ(CSecondTicker::DelayToSecond(ms, 7210, 7210), 700 + CSecondTicker::kOffsetMs);
 }
 
 // Each case a run of events, each with the move it must give.

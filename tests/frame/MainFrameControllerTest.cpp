@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "base/SecondTicker.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandRouter.h"
 #include "fakes/FakeServices.h"
 #include "fakes/LogMessages.h"
 #include "fakes/ScriptedEngine.h"
-#include "frame/CommandIds.h"
-#include "frame/CommandRouter.h"
-#include "frame/IKeyboardLocks.h"
 #include "frame/IMainFrameWindow.h"
 #include "frame/MainFrameController.h"
-#include "frame/SecondTicker.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
+#include "system/IKeyboardLocks.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

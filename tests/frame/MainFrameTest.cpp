@@ -21,16 +21,16 @@
 #include <string>
 #include <vector>
 
+#include "base/SecondTicker.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandRouter.h"
 #include "engine/MessageBoxTypes.h"
 #include "fakes/FakeServices.h"
 #include "fakes/FakeTrayHost.h"
 #include "fakes/ScriptedEngine.h"
 #include "fakes/ScriptedMessageBoxes.h"
 #include "fakes/TempFolder.h"
-#include "frame/CommandIds.h"
-#include "frame/CommandRouter.h"
 #include "frame/MainFrame.h"
-#include "frame/SecondTicker.h"
 #include "frame/ToolbarIcons.h"
 #include "frame/TrayIcon.h"
 #include "settings/AppSettings.h"

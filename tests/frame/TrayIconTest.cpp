@@ -14,6 +14,7 @@
 
 #include "frame/TrayIcon.h"
 #include "harness/TestEnvironment.h"
+#include "qt/ProgramIcon.h"
 
 namespace quillmere::test {
 extern TestEnvironment* g_environment;
@@ -160,7 +161,7 @@ TEST_F(TrayIconTest, IconGoesIntoTheTrayAndRemoveTakesItOut) {
 
     EXPECT_EQ(CTrayIcon(QString(300, QLatin1Char('x'))).Tip(), QString(127, QLatin1Char('x')));
     // The pictures are linked in from the static gui library.
-    EXPECT_EQ(CTrayIcon::ProgramIcon().pixmap(22).size(), QSize(22, 22));
+    EXPECT_EQ(ProgramIcon().pixmap(22).size(), QSize(22, 22));
 }
 
 TEST_F(TrayIconTest, RightClickOffersShowInBoldAndExit) {

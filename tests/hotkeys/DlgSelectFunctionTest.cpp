@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ShortcutRules.h"
 #include "fakes/ScriptedMessageBoxes.h"
-#include "hotkeys/DesktopShortcut.h"
 #include "hotkeys/DlgSelectFunction.h"
 
 using namespace quillmere;

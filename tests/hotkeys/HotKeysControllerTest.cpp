@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "fakes/FakeServices.h"
-#include "frame/CommandIds.h"
 #include "hotkeys/HotKeyTable.h"
 #include "hotkeys/HotKeysController.h"
 #include "hotkeys/SystemWideKeys.h"

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "base/SecondTicker.h"
 #include "daily/DailyCheck.h"
 #include "daily/RefreshPlan.h"
-#include "engine/IClock.h"
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedEngine.h"
-#include "frame/SecondTicker.h"
 #include "schedule/PlainScheduleRows.h"
 #include "schedule/ScheduleList.h"
 #include "schedule/ScheduleRefresher.h"
+#include "system/IClock.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

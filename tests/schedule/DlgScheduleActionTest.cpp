@@ -25,7 +25,6 @@
 #include "fakes/ScriptedMessageBoxes.h"
 #include "fakes/TempFolder.h"
 #include "schedule/DlgScheduleAction.h"
-#include "schedule/ISoundPlayer.h"
 #include "schedule/PlainScheduleRows.h"
 #include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduleDialogs.h"
@@ -34,6 +33,7 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
 #include "shared/ScheduleCases.h"
+#include "system/ISoundPlayer.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/IFileSystem.h"
+#include "system/IFileSystem.h"
 
 namespace quillmere::test {
 

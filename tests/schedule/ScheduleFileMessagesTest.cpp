@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "ViewWorld.h"
+#include "commands/CommandIds.h"
 #include "fakes/FakeFileSystem.h"
-#include "frame/CommandIds.h"
 #include "platform/linux/LinuxDateTimeText.h"
 #include "platform/linux/PosixFileSystem.h"
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "fakes/Fakes.h"
-#include "schedule/ISoundPlayer.h"
 #include "schedule/PlainScheduleRows.h"
 #include "schedule/ScheduleList.h"
 #include "schedule/ScheduleRefresher.h"
 #include "schedule/ScheduledAction.h"
 #include "settings/AppSettings.h"
+#include "system/ISoundPlayer.h"
 
 namespace quillmere::test {
 

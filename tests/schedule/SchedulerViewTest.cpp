@@ -14,9 +14,9 @@
 #include <ostream>
 
 #include "ViewWorld.h"
+#include "base/SecondTicker.h"
+#include "commands/CommandIds.h"
 #include "daily/RefreshPlan.h"
-#include "frame/CommandIds.h"
-#include "frame/SecondTicker.h"
 #include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduledAction.h"
 #include "settings/SettingsKeys.h"

@@ -25,13 +25,13 @@
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedMessageBoxes.h"
 #include "frame/MainFrame.h"
-#include "schedule/ISoundPlayer.h"
 #include "schedule/ScheduleDialogs.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/SchedulerView.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
 #include "shared/ScheduleCases.h"
+#include "system/ISoundPlayer.h"
 
 namespace quillmere::test {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/Moment.h"
-#include "settings/IDateTimeText.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere::test {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/Moment.h"
+#include "commands/CommandIds.h"
 #include "engine/ActionCode.h"
-#include "frame/CommandIds.h"
 #include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduleViewTexts.h"
 #include "schedule/TimingKind.h"

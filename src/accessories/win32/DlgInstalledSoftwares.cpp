@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "accessories/IInstalledSoftware.h"
 #include "accessories/InstalledSoftwareOrder.h"
 #include "accessories/InstalledSoftwareTexts.h"
 #include "accessories/win32/AccessoriesResources.h"
-#include "daily/win32/WaitCursor.h"
 #include "settings/AppSettings.h"
+#include "system/IInstalledSoftware.h"
+#include "win32/WaitCursor.h"
 
 namespace quillmere::win32 {
 namespace {

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "accessories/InstalledSoftwareExport.h"
-#include "frame/win32/Dialog.h"
+#include "win32/Dialog.h"
 
 namespace quillmere {
 class CAppSettings;

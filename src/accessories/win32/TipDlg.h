@@ -6,7 +6,7 @@
 #include <string>
 
 #include "accessories/TipOfTheDay.h"
-#include "frame/win32/Dialog.h"
+#include "win32/Dialog.h"
 
 namespace quillmere {
 class CAppSettings;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/win32/Dialog.h"
+#include "win32/Dialog.h"
 
 namespace quillmere::win32 {
 

@@ -6,9 +6,8 @@
 #include "accessories/SystemLaunchers.h"
 #include "accessories/win32/DlgInstalledSoftwares.h"
 #include "accessories/win32/TipDlg.h"
-#include "app/EndReason.h"
-#include "app/InstanceRequest.h"
 #include "app/win32/AboutDlg.h"
+#include "commands/CommandIds.h"
 #include "daily/DailyActionsFile.h"
 #include "daily/DailyActionsTexts.h"
 #include "daily/DailyCheck.h"
@@ -17,23 +16,21 @@
 #include "daily/win32/DlgHibernateAndResume.h"
 #include "engine/ActionLog.h"
 #include "engine/AppEngine.h"
+#include "engine/EndReason.h"
 #include "engine/MessageBoxTypes.h"
 #include "frame/AutostartToggle.h"
-#include "frame/CommandIds.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
-#include "frame/win32/MessageBox.h"
+#include "hotkeys/HotKeyRoutes.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "hotkeys/win32/DlgSelectFunction.h"
 #include "hotkeys/win32/DlgSystemWideKeys.h"
 #include "platform/PlatformServices.h"
-#include "platform/windows/TrayBalloonNotifier.h"
-#include "platform/windows/Win32HotKeys.h"
-#include "platform/windows/Win32WindowSystem.h"
-#include "platform/windows/WindowsInstanceChannel.h"
 #include "schedule/win32/SchedulerView.h"
 #include "settings/AppTitle.h"
 #include "settings/FileMessages.h"
+#include "system/InstanceRequest.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 namespace {
@@ -119,16 +116,15 @@ bool CSchedulerApp::Startup(int showCommand) {
         return false;
     }
     // The monitor requests go to the main window, whose default handling passes them on.
-    if (auto* windows = dynamic_cast<CWin32WindowSystem*>(services_->windows.get()))
-        windows->SetMainWindow(frame_->Handle());
+    const auto mainWindow = reinterpret_cast<std::uintptr_t>(frame_->Handle());
+    services_->windows->SetMainWindow(mainWindow);
     // The refusals' balloons come from the main window's tray icon.
-    if (auto* balloon = dynamic_cast<CTrayBalloonNotifier*>(services_->notifier.get()))
-        balloon->SetTrayIcon(frame_->Handle(), kTrayIconId);
+    if (services_->notifier)
+        services_->notifier->SetTrayIcon(mainWindow, kTrayIconId);
     // The hot keys are held by the main window, and each one pressed runs its action.
-    if (auto* hotKeys = dynamic_cast<CWin32HotKeys*>(services_->hotKeys.get()))
-        hotKeys->SetMainWindow(frame_->Handle());
+    services_->hotKeys->SetMainWindow(mainWindow);
     CMainFrame* mainFrame = frame_.get();
-    services_->hotKeys->SetHandler([mainFrame](int id) { mainFrame->HandleHotKey(id); });
+    services_->hotKeys->SetHandler([mainFrame](int id) { mainFrame->HandleHotKey(HotKeyActionCode(id)); });
     view_->RegisterCommands(frame_->Commands());
     CSchedulerView* view = view_.get();
     frame_->SetRefreshHandler([view] { view->RefreshSchedule(); });
@@ -145,10 +141,10 @@ bool CSchedulerApp::Startup(int showCommand) {
     if (services_->instance) {
         services_->instance->Serve(this);
         // A run request goes through the channel, which drops one that came too late.
-        if (auto* channel = dynamic_cast<CWindowsInstanceChannel*>(services_->instance.get()))
-            frame_->SetRunRequestRoute([channel](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-                return channel->HandleWindowMessage(message, wParam, lParam, result);
-            });
+        const IInstanceServer* channel = services_->instance.get();
+        frame_->SetRunRequestRoute([channel](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+            return channel->HandleWindowMessage(message, wParam, lParam, result);
+        });
     }
     ReportDailyLoad(dailyLoad);
     // A start without a code offers the tip of the day, now that the window is shown and

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/IInstanceChannel.h"
 #include "base/Moment.h"
-#include "hotkeys/DesktopShortcut.h"
+#include "engine/ShortcutRules.h"
 #include "settings/AppSettings.h"
+#include "system/IInstanceRequests.h"
 
 namespace quillmere {
 struct FileLoadResult;

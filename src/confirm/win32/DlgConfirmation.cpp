@@ -4,7 +4,9 @@
 
 #include "confirm/ConfirmationCountdown.h"
 #include "confirm/win32/ConfirmResources.h"
-#include "frame/win32/MessageBox.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsKeys.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 

@@ -4,7 +4,7 @@
 
 #include "confirm/ConfirmationController.h"
 #include "confirm/IConfirmationWindow.h"
-#include "frame/win32/Dialog.h"
+#include "win32/Dialog.h"
 
 namespace quillmere {
 class CAppSettings;

@@ -2,9 +2,12 @@
 
 #include "daily/DailyActionsTexts.h"
 #include "daily/win32/DailyResources.h"
-#include "frame/win32/MessageBox.h"
 #include "schedule/win32/ScheduleImageList.h"
 #include "settings/AppTitle.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
+#include "win32/MessageBox.h"
+#include "win32/WaitCursor.h"
 
 namespace quillmere::win32 {
 namespace {

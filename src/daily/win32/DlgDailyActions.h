@@ -9,9 +9,10 @@
 #include <commctrl.h>
 
 #include "daily/DailyActionsController.h"
+#include "daily/DailyActionsList.h"
 #include "daily/IDailyActionsWindow.h"
-#include "daily/win32/WaitCursor.h"
-#include "frame/win32/Dialog.h"
+#include "win32/Dialog.h"
+#include "win32/WaitCursor.h"
 
 namespace quillmere::win32 {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "daily/win32/DailyResources.h"
-#include "engine/IClock.h"
-#include "frame/win32/MessageBox.h"
+#include "system/IClock.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 namespace {

@@ -7,7 +7,7 @@
 #include "base/Moment.h"
 #include "daily/Battery.h"
 #include "daily/HibernateResumeChoice.h"
-#include "frame/win32/Dialog.h"
+#include "win32/Dialog.h"
 
 namespace quillmere {
 class CAppSettings;

@@ -5,17 +5,20 @@
 
 #include <cstring>
 
-#include "app/EndReason.h"
-#include "app/InstanceRequest.h"
+#include "commands/CommandIds.h"
 #include "confirm/win32/DlgConfirmation.h"
-#include "frame/CommandIds.h"
+#include "engine/EndReason.h"
 #include "frame/CommandTable.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/FrameResources.h"
-#include "frame/win32/MessageBox.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
 #include "settings/SettingsKeys.h"
+#include "system/IClock.h"
+#include "system/IDesktopServices.h"
+#include "system/IKeyboardLocks.h"
+#include "system/InstanceRequest.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 namespace {

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "base/SecondTicker.h"
+#include "commands/CommandRouter.h"
 #include "engine/AppEngine.h"
 #include "frame/ClockPlan.h"
-#include "frame/CommandRouter.h"
 #include "frame/IMainFrameWindow.h"
 #include "frame/MainFrameController.h"
+#include "frame/TrayFallback.h"
 #include "frame/win32/ResizableState.h"
 
 namespace quillmere {
@@ -97,7 +99,7 @@ public:
     HWND GetPlacementWindow() override { return window_; }
 
     // Ends the program: the window is destroyed, the closing steps run, the loop ends.
-    // why: the log's line that says who asked (app/EndReason.h), written unless the
+    // why: the log's line that says who asked (engine/EndReason.h), written unless the
     // program is closing already.
     void Exit(const std::string& why = std::string()) { controller_.Exit(why); }
     // The same at the user's request: the user's exit handler runs first.

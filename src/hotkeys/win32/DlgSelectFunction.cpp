@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frame/win32/MessageBox.h"
 #include "hotkeys/win32/HotKeysResources.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "frame/win32/Dialog.h"
-#include "hotkeys/DesktopShortcut.h"
+#include "engine/ShortcutRules.h"
+#include "win32/Dialog.h"
 
 namespace quillmere::win32 {
 

@@ -2,10 +2,13 @@
 
 #include <commctrl.h>
 
-#include "frame/win32/MessageBox.h"
+#include <string>
+
+#include "commands/CommandIds.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "hotkeys/win32/HotKeysResources.h"
 #include "settings/AppTitle.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "frame/win32/Dialog.h"
 #include "hotkeys/HotKeyTable.h"
 #include "hotkeys/HotKeysController.h"
 #include "hotkeys/IHotKeysWindow.h"
+#include "win32/Dialog.h"
 
 namespace quillmere {
 class CAppSettings;

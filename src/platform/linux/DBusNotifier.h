@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "engine/INotifier.h"
 #include "settings/AppTitle.h"
+#include "system/INotifier.h"
 
 namespace quillmere {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hotkeys/DesktopShortcut.h"
+#include "system/IDesktopLaunchers.h"
 
 namespace quillmere {
 

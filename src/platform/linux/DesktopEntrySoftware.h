@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "accessories/IInstalledSoftware.h"
+#include "system/IInstalledSoftware.h"
 
 namespace quillmere {
 

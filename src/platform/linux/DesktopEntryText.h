@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hotkeys/DesktopShortcut.h"
+#include "system/DesktopShortcut.h"
 
 namespace quillmere {
 

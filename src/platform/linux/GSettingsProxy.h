@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/INetworkSettings.h"
+#include "system/IProxySettings.h"
 
 typedef struct _GSettings GSettings;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "accessories/IInstalledSoftware.h"
+#include "system/IInstalledSoftware.h"
 
 namespace quillmere {
 

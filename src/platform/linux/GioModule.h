@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "engine/INetworkSettings.h"
+#include "system/IProxySettings.h"
 
 // The GIO module's entry points (GioModuleEntries.cpp, in the module itself).
 extern "C" {

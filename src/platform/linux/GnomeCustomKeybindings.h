@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "hotkeys/IHotKeys.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere {
 

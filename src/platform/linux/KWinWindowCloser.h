@@ -5,8 +5,8 @@
 
 #include <QByteArray>
 
-#include "engine/RequestOutcome.h"
 #include "platform/linux/SessionService.h"
+#include "system/RequestOutcome.h"
 
 namespace quillmere {
 

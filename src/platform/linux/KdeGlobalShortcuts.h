@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "hotkeys/IHotKeys.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere {
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "engine/INetworkSettings.h"
+#include "system/IProxySettings.h"
 
 namespace quillmere {
 

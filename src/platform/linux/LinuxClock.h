@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/IClock.h"
+#include "system/IClock.h"
 
 namespace quillmere {
 

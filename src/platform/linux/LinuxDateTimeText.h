@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "platform/linux/NumericDateTimeFormat.h"
-#include "settings/IDateTimeText.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "hotkeys/IHotKeys.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "settings/IPlatformPaths.h"
+#include "system/IPlatformPaths.h"
 
 namespace quillmere {
 

@@ -24,6 +24,7 @@
 #include "platform/linux/TimerFdClockTimer.h"
 #include "platform/linux/TimerFdClockWatcher.h"
 #include "platform/linux/UnixSignalWatcher.h"
+#include "platform/linux/WaylandPluginCheck.h"
 #include "platform/linux/X11DisplayConnection.h"
 #include "platform/linux/X11KeyboardLocks.h"
 #include "platform/linux/XdgAutostart.h"
@@ -78,6 +79,13 @@ std::unique_ptr<PlatformServices> CreatePlatformServices() {
     services->wallClock = std::make_unique<CTimerFdClockWatcher>();
     services->clockTimer = std::make_unique<CTimerFdClockTimer>();
     return services;
+}
+
+DisplayStartCheck CheckDisplayStart() {
+    // A Wayland session without Qt's Wayland platform plugin.
+    if (!CWaylandPluginCheck::PluginMissing(CWaylandPluginCheck::Gather()))
+        return {};
+    return {CWaylandPluginCheck::kMissingNotice, CWaylandPluginCheck::kNoDisplayReason};
 }
 
 }  // namespace quillmere

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/IPowerSession.h"
+#include "system/IPowerSession.h"
 
 namespace quillmere {
 

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include "daily/IPowerStatus.h"
 #include "platform/linux/SysfsPowerStatus.h"
 #include "platform/linux/UPowerStatus.h"
+#include "system/IPowerStatus.h"
 
 namespace quillmere {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "engine/INetworkSettings.h"
+#include "system/IProxySettings.h"
 
 namespace quillmere {
 

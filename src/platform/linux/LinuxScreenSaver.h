@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/IWindowSystem.h"
 #include "platform/linux/ScreenSaverService.h"
 #include "platform/linux/X11Display.h"
+#include "system/IScreenSaver.h"
 
 namespace quillmere {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ISystemErrors.h"
+#include "system/ISystemErrors.h"
 
 namespace quillmere {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "accessories/ISystemSettings.h"
+#include "system/ISystemSettings.h"
 
 namespace quillmere {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "frame/ITrayHost.h"
 #include "platform/linux/X11Display.h"
+#include "system/ITrayHost.h"
 
 class QDBusServiceWatcher;
 

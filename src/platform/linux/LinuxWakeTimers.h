@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include "daily/IWakeTimers.h"
 #include "platform/linux/RtcWakeAlarm.h"
+#include "system/IWakeTimers.h"
 
 namespace quillmere {
 

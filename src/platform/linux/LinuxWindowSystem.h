@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/IWindowSystem.h"
 #include "platform/linux/WlrOutputPower.h"
 #include "platform/linux/WlrToplevels.h"
 #include "platform/linux/X11WindowSystem.h"
+#include "system/IWindowSystem.h"
 
 namespace quillmere {
 

@@ -23,10 +23,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "app/InstanceRequest.h"
 #include "platform/linux/LocalConnection.h"
 #include "platform/linux/RunningCopyFolder.h"
 #include "settings/AppTitle.h"
+#include "system/InstanceRequest.h"
 
 namespace quillmere {
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <sys/types.h>
 
-#include "app/IInstanceChannel.h"
 #include "platform/linux/UniqueFd.h"
+#include "system/IInstanceChannel.h"
+#include "system/IInstanceRequests.h"
+#include "system/IInstanceServer.h"
 
 class QLockFile;
 class QSocketNotifier;
@@ -34,7 +36,7 @@ class CLocalConnection;
 // carried out, and one who tries again would get it twice. For a run request taken the
 // running copy sends "wait\n" at once and every few seconds while its handler works (a
 // countdown may take an hour), then, once the handler has returned, "done\n", "cancelled\n"
-// or "refused <reason>\n" (see app/InstanceRequest.h). A second start that hears nothing for
+// or "refused <reason>\n" (see system/InstanceRequest.h). A second start that hears nothing for
 // a while takes the copy as stopped. Both ends check that the other
 // is the same user (SO_PEERCRED).
 class CLocalInstanceChannel : public QObject, public IInstanceServer {

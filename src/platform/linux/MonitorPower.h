@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/RequestOutcome.h"
 #include "platform/linux/MutterPowerSave.h"
 #include "platform/linux/PowerDevilScreen.h"
 #include "platform/linux/X11Display.h"
+#include "system/RequestOutcome.h"
 
 namespace quillmere {
 

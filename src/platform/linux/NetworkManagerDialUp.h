@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "engine/INetworkSettings.h"
+#include "system/IDialUpConnections.h"
 
 namespace quillmere {
 

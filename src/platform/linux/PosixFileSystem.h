@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/IFileSystem.h"
+#include "system/IFileSystem.h"
 
 namespace quillmere {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/RequestOutcome.h"
 #include "platform/linux/SessionService.h"
+#include "system/RequestOutcome.h"
 
 namespace quillmere {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "settings/ISettingsStore.h"
+#include "system/ISettingsStore.h"
 
 namespace quillmere {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "schedule/ISoundPlayer.h"
+#include "system/ISoundPlayer.h"
 
 namespace quillmere {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "engine/RequestOutcome.h"
 #include "platform/linux/SessionService.h"
+#include "system/RequestOutcome.h"
 
 namespace quillmere {
 

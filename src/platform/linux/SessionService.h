@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "engine/RequestOutcome.h"
+#include "system/RequestOutcome.h"
 
 namespace quillmere {
 

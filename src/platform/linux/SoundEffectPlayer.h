@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "schedule/ISoundPlayer.h"
+#include "system/ISoundPlayer.h"
 
 class QSoundEffect;
 

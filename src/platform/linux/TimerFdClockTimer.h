@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-#include "frame/IClockTimer.h"
+#include "system/IClockTimer.h"
 
 class QSocketNotifier;
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-#include "app/IWallClockWatcher.h"
+#include "system/IWallClockWatcher.h"
 
 class QSocketNotifier;
 

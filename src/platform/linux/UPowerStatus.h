@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "daily/IPowerStatus.h"
+#include "system/IPowerStatus.h"
 
 namespace quillmere {
 

@@ -7,7 +7,7 @@
 #include <sys/types.h>
 #include <thread>
 
-#include "app/ITerminationWatcher.h"
+#include "system/ITerminationWatcher.h"
 
 namespace quillmere {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/IWindowSystem.h"
+#include "system/IWindowSystem.h"
 
 namespace quillmere {
 

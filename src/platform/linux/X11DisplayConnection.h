@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IDisplayConnection.h"
+#include "system/IDisplayConnection.h"
 
 namespace quillmere {
 

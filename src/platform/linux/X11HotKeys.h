@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "hotkeys/IHotKeys.h"
 #include "platform/linux/X11Display.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/IKeyboardLocks.h"
+#include "system/IKeyboardLocks.h"
 
 namespace quillmere {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/IWindowSystem.h"
 #include "platform/linux/KWinWindowCloser.h"
 #include "platform/linux/MonitorPower.h"
 #include "platform/linux/X11Display.h"
+#include "system/IWindowSystem.h"
 
 namespace quillmere {
 

@@ -10,7 +10,7 @@
 #include "frame/AutostartToggle.h"
 #include "platform/linux/DesktopEntryText.h"
 #include "settings/FileSaver.h"
-#include "settings/IFileSystem.h"
+#include "system/IFileSystem.h"
 
 namespace quillmere {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frame/IAutostart.h"
 #include "settings/AppTitle.h"
+#include "system/IAutostart.h"
 
 namespace quillmere {
 

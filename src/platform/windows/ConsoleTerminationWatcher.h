@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/ITerminationWatcher.h"
+#include "system/ITerminationWatcher.h"
 
 namespace quillmere {
 

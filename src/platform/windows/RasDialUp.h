@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/INetworkSettings.h"
+#include "system/IDialUpConnections.h"
 
 namespace quillmere {
 

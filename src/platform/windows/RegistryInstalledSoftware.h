@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "accessories/IInstalledSoftware.h"
+#include "system/IInstalledSoftware.h"
 
 namespace quillmere {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "frame/IAutostart.h"
+#include "system/IAutostart.h"
 
 namespace quillmere {
 

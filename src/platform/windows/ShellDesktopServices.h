@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IDesktopServices.h"
+#include "system/IDesktopServices.h"
 
 namespace quillmere {
 

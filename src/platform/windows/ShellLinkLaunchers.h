@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "hotkeys/DesktopShortcut.h"
+#include "system/IDesktopLaunchers.h"
 
 namespace quillmere {
 

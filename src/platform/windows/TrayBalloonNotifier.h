@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "engine/INotifier.h"
+#include "system/INotifier.h"
 
 namespace quillmere {
 
@@ -16,6 +16,7 @@ public:
         window_ = window;
         id_ = id;
     }
+    void SetTrayIcon(std::uintptr_t window, unsigned id) override { SetTrayIcon(reinterpret_cast<HWND>(window), id); }
 
     bool Notify(const Notification& notification) override;
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "hotkeys/IHotKeys.h"
+#include "system/IHotKeys.h"
 
 namespace quillmere {
 
@@ -18,6 +18,7 @@ public:
 
     // The window that holds the hot keys; until it is set nothing can be registered.
     void SetMainWindow(HWND window);
+    void SetMainWindow(std::uintptr_t window) override { SetMainWindow(reinterpret_cast<HWND>(window)); }
 
     void SetHandler(std::function<void(int id)> handler) override { handler_ = std::move(handler); }
     // Windows always has them.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IWindowSystem.h"
+#include "system/IScreenSaver.h"
 
 namespace quillmere {
 

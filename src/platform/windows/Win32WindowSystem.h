@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "engine/IWindowSystem.h"
+#include "system/IWindowSystem.h"
 
 namespace quillmere {
 
@@ -13,6 +13,7 @@ class CWin32WindowSystem : public IWindowSystem {
 public:
     // The window that carries the monitor requests; until it is set they go nowhere.
     void SetMainWindow(HWND window) { mainWindow_ = window; }
+    void SetMainWindow(std::uintptr_t window) override { SetMainWindow(reinterpret_cast<HWND>(window)); }
 
     // Each window with its class name (up to 511 characters); owned when GetParent
     // returns a window for it, which for a top-level window is a pop-up's owner.

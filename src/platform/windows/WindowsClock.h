@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IClock.h"
+#include "system/IClock.h"
 
 namespace quillmere {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/IDateTimeText.h"
+#include "system/IDateTimeText.h"
 
 namespace quillmere {
 

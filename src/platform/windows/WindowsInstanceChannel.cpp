@@ -4,8 +4,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/InstanceRequest.h"
 #include "settings/AppTitle.h"
+#include "system/InstanceRequest.h"
 
 namespace quillmere {
 namespace {
@@ -113,7 +113,7 @@ std::optional<ActionResult> CWindowsInstanceChannel::SendRunAction(int code) {
         Warn("the running copy ended before it had carried out the request");
         return std::nullopt;
     }
-    // The handler's result says what became of the action (app/InstanceRequest.h).
+    // The handler's result says what became of the action (system/InstanceRequest.h).
     if (send->result == kDroppedAnswerCode) {
         Warn(
             "the running copy read the request too late, after this start would have given up, and did not carry "

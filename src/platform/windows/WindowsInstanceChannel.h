@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "app/IInstanceChannel.h"
+#include "system/IInstanceChannel.h"
+#include "system/IInstanceRequests.h"
+#include "system/IInstanceServer.h"
 
 namespace quillmere {
 
@@ -50,7 +52,7 @@ public:
     // For the main window's procedure: hands a second start's run request to the requests
     // object, or drops one that came too late; the message's result in result. False when
     // the message is not one, or nothing is served yet.
-    bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) const;
+    bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) const override;
 
     // Milliseconds of the machine's clock that stops while the machine sleeps (the same in
     // every process), so that a suspend the copy carries out is no silence.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/IPlatformPaths.h"
+#include "system/IPlatformPaths.h"
 
 namespace quillmere {
 

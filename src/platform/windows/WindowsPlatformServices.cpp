@@ -67,4 +67,7 @@ std::unique_ptr<HandOffServices> CreateHandOffServices() {
     return services;
 }
 
+// Windows always has its window system.
+DisplayStartCheck CheckDisplayStart() { return {}; }
+
 }  // namespace quillmere

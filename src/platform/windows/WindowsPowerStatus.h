@@ -1,6 +1,6 @@
 #pragma once
 
-#include "daily/IPowerStatus.h"
+#include "system/IPowerStatus.h"
 
 namespace quillmere {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/ISoundPlayer.h"
+#include "system/ISoundPlayer.h"
 
 namespace quillmere {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "accessories/ISystemSettings.h"
 #include "accessories/OsVersionCode.h"
+#include "system/ISystemSettings.h"
 
 namespace quillmere {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "daily/IWakeTimers.h"
+#include "system/IWakeTimers.h"
 
 namespace quillmere {
 

@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/IClock.h"
-#include "frame/win32/MessageBox.h"
-#include "schedule/ISoundPlayer.h"
 #include "schedule/SoundFileFolder.h"
 #include "schedule/win32/ScheduleResources.h"
 #include "settings/AppSettings.h"
 #include "settings/AppTitle.h"
-#include "settings/IDateTimeText.h"
 #include "settings/SettingsKeys.h"
 #include "settings/StringTable.h"
+#include "system/IClock.h"
+#include "system/IDateTimeText.h"
+#include "system/ISoundPlayer.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 namespace {

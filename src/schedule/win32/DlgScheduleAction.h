@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "frame/win32/Dialog.h"
 #include "schedule/IScheduleActionDialog.h"
 #include "schedule/ScheduleActionController.h"
 #include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduleDialogServices.h"
 #include "schedule/ScheduleEntryRequest.h"
 #include "schedule/ScheduledAction.h"
+#include "win32/Dialog.h"
 
 namespace quillmere::win32 {
 

@@ -1,7 +1,7 @@
 #include "schedule/win32/ScheduleImageList.h"
 
-#include "frame/win32/Dialog.h"
 #include "schedule/win32/ScheduleResources.h"
+#include "win32/Dialog.h"
 
 namespace quillmere::win32 {
 

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <utility>
 
-#include "frame/CommandIds.h"
-#include "frame/CommandRouter.h"
-#include "frame/win32/Dialog.h"
-#include "frame/win32/MessageBox.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandRouter.h"
 #include "schedule/ScheduleChoice.h"
 #include "schedule/ScheduleViewTexts.h"
 #include "schedule/win32/DlgScheduleAction.h"
 #include "schedule/win32/ScheduleImageList.h"
 #include "schedule/win32/ScheduleResources.h"
 #include "settings/AppTitle.h"
+#include "system/IClock.h"
+#include "win32/Dialog.h"
+#include "win32/MessageBox.h"
 
 namespace quillmere::win32 {
 namespace {

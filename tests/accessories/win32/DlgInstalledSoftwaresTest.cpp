@@ -18,7 +18,7 @@
 #include "accessories/win32/AccessoriesResources.h"
 #include "accessories/win32/DlgInstalledSoftwares.h"
 #include "accessories/win32/DrivenDialog.h"
-#include "schedule/win32/Win32Script.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

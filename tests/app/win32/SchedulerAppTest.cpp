@@ -20,19 +20,20 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/win32/SchedulerApp.h"
+#include "base/SecondTicker.h"
+#include "commands/CommandIds.h"
 #include "daily/win32/DailyResources.h"
 #include "engine/ActionCode.h"
-#include "frame/CommandIds.h"
-#include "frame/SecondTicker.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
-#include "schedule/win32/Win32Script.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -245,6 +246,7 @@ TEST_F(SchedulerAppTest, StartUpOffersTheTipOnlyWithoutACodeAfterTheWindowAndBef
         ASSERT_TRUE(Start(c.arguments));
         EXPECT_EQ(watch.Seen(), c.tip);
         EXPECT_EQ(hotKeys->registered.size(), 1u) << "the stored hot key";
+        EXPECT_EQ(hotKeys->mainWindow, reinterpret_cast<std::uintptr_t>(MainWindow())) << "holds the hot keys";
         EXPECT_EQ(Pending(MainWindow(), kDailyActions), std::string(c.arguments) == ":dailyaction");
         EXPECT_EQ(store->ints.count({"Tip", "StartUp"}), c.startUpOff ? 1u : 0u);
         // The tip's position is kept for the next showing whenever it was made.

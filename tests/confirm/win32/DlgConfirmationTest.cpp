@@ -17,10 +17,10 @@
 #include "confirm/win32/ConfirmResources.h"
 #include "confirm/win32/DlgConfirmation.h"
 #include "fakes/Fakes.h"
-#include "schedule/win32/Win32Script.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
 #include "shared/ConfirmationCases.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

@@ -19,8 +19,8 @@
 #include "daily/win32/DlgDailyActions.h"
 #include "fakes/FakeServices.h"
 #include "fakes/TempFolder.h"
-#include "schedule/win32/Win32Script.h"
 #include "settings/AppSettings.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

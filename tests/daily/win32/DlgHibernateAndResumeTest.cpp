@@ -13,13 +13,13 @@
 
 #include "daily/Battery.h"
 #include "daily/HibernateResumeChoice.h"
-#include "daily/IPowerStatus.h"
 #include "daily/win32/DailyResources.h"
 #include "daily/win32/DlgHibernateAndResume.h"
 #include "fakes/Fakes.h"
-#include "schedule/win32/Win32Script.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
+#include "shared/win32/Win32Script.h"
+#include "system/IPowerStatus.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

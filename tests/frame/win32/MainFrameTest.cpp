@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/CommandIds.h"
-#include "frame/SecondTicker.h"
+#include "base/SecondTicker.h"
+#include "commands/CommandIds.h"
 #include "frame/win32/FrameMessages.h"
 #include "frame/win32/MainFrame.h"
 

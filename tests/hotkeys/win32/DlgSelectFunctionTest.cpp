@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
-#include "hotkeys/DesktopShortcut.h"
+#include "engine/ShortcutRules.h"
 #include "hotkeys/win32/DlgSelectFunction.h"
 #include "hotkeys/win32/HotKeysResources.h"
-#include "schedule/win32/Win32Script.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

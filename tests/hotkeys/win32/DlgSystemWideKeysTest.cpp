@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "fakes/FakeServices.h"
-#include "frame/CommandIds.h"
 #include "hotkeys/HotKeyTable.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "hotkeys/win32/DlgSystemWideKeys.h"
 #include "hotkeys/win32/HotKeysResources.h"
-#include "schedule/win32/Win32Script.h"
 #include "settings/SettingsKeys.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

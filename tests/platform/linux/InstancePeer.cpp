@@ -36,8 +36,9 @@
 #include <unistd.h>
 
 #include "FastInstanceTiming.h"
-#include "app/IInstanceChannel.h"
 #include "platform/linux/LocalInstanceChannel.h"
+#include "system/IInstanceChannel.h"
+#include "system/IInstanceRequests.h"
 
 namespace {
 

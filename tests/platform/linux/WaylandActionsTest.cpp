@@ -13,10 +13,10 @@
 #include <QThread>
 
 #include "DesktopEngine.h"
-#include "engine/ActionResult.h"
 #include "harness/TestEnvironment.h"
 #include "harness/WaylandTestClient.h"
 #include "platform/linux/LinuxWindowSystem.h"
+#include "system/ActionResult.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

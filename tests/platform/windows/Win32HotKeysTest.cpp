@@ -7,6 +7,7 @@
 // The core's headers first: windows.h would rename their ReplaceFile to ReplaceFileA.
 #include "fakes/FakeServices.h"
 #include "fakes/ScriptedEngine.h"
+#include "hotkeys/HotKeyRoutes.h"
 #include "hotkeys/SystemWideKeys.h"
 #include "settings/SettingsKeys.h"
 
@@ -115,7 +116,7 @@ TEST_F(Win32HotKeysTest, ACombinationGivenTwiceGoesToTheEarlierEntryAndTheLaterI
 TEST_F(Win32HotKeysTest, AHotKeyReachesTheEngineAndTheWindowStillSeesIt) {
     ScriptedEngine engine{services};
     engine.confirmations = {false};
-    winHotKeys.SetHandler([&engine](int id) { engine.HandleHotKey(id); });
+    winHotKeys.SetHandler([&engine](int id) { engine.HandleHotKey(HotKeyActionCode(id)); });
     HotKeyWindow::ownHotKeys = 0;
     PostMessageA(window.window, WM_HOTKEY, 1015, MAKELPARAM(kCtrlAlt, kKeyS));
     HotKeyWindow::Serve();

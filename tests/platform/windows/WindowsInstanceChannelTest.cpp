@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/InstanceRequest.h"
 #include "platform/windows/WindowsInstanceChannel.h"
+#include "system/InstanceRequest.h"
 
 using namespace quillmere;
 using Strings = std::vector<std::string>;
@@ -289,11 +289,12 @@ TEST(WindowsInstanceChannel, TheMainWindowHandsARunRequestOnUnlessItCameTooLate)
 // A start gives up on a copy that stops answering; the copy, once going again, drops the
 // request instead of running it late (the user may have asked again meanwhile).
 TEST(WindowsInstanceChannel, AStartGivesUpOnAStoppedCopyWhichThenDropsTheRequest) {
+    // The server outlives the copy, whose window hands it messages until its thread ends.
+    Requests requests;
+    CWindowsInstanceChannel server(kTitle);
+    server.Serve(&requests);
     RunningCopyWindow copy;
     ASSERT_TRUE(copy.Window());
-    CWindowsInstanceChannel server(kTitle);
-    Requests requests;
-    server.Serve(&requests);
     copy.server = &server;
     CWindowsInstanceChannel start(kTitle);
     start.SetTiming({100, 600});

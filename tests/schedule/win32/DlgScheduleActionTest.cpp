@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Win32Script.h"
 #include "fakes/Fakes.h"
 #include "schedule/PlainScheduleRows.h"
 #include "schedule/ScheduleChoice.h"
@@ -21,6 +20,7 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
 #include "shared/ScheduleCases.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Win32Script.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandRouter.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/Fakes.h"
 #include "fakes/TempFolder.h"
-#include "frame/CommandIds.h"
-#include "frame/CommandRouter.h"
 #include "schedule/ScheduleNames.h"
 #include "schedule/ScheduledAction.h"
 #include "schedule/TimeRemaining.h"
@@ -25,6 +24,7 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
 #include "shared/ScheduleCases.h"
+#include "shared/win32/Win32Script.h"
 
 using namespace quillmere;
 using namespace quillmere::test;
