@@ -10,24 +10,30 @@ CWaylandPluginCheck::Facts CWaylandPluginCheck::Gather() {
     facts.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
     facts.sessionType = qEnvironmentVariable("XDG_SESSION_TYPE");
     facts.platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    facts.pluginFound = PluginIn(PlatformFolders());
+    // Every start runs this: only one that wants Wayland reads the plugin folders.
+    facts.pluginFound = !WaylandWanted(facts) || PluginIn(PlatformFolders());
     return facts;
 }
 
-bool CWaylandPluginCheck::PluginMissing(const Facts& facts) {
+bool CWaylandPluginCheck::WaylandWanted(const Facts& facts) {
     const bool waylandSession = !facts.waylandDisplay.isEmpty() ||
                                 facts.sessionType.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
     // QT_QPA_PLATFORM may list platforms to try in turn ("wayland;xcb").
-    const bool waylandWanted =
+    const bool waylandPlatform =
         facts.platform.trimmed().isEmpty() || facts.platform.contains(QLatin1String("wayland"), Qt::CaseInsensitive);
-    return waylandSession && waylandWanted && !facts.pluginFound;
+    return waylandSession && waylandPlatform;
 }
+
+bool CWaylandPluginCheck::PluginMissing(const Facts& facts) { return WaylandWanted(facts) && !facts.pluginFound; }
 
 bool CWaylandPluginCheck::PluginIn(const QStringList& platformFolders) {
     for (const QString& folder : platformFolders) {
-        // Qt's are libqwayland-generic.so, libqwayland-egl.so, ...
-        if (!QDir(folder).entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty())
-            return true;
+        // Qt's are libqwayland-generic.so, libqwayland-egl.so, ... Matched by hand: a name
+        // filter would compile a regular expression, and with it load PCRE2's half megabyte.
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+            if (name.startsWith(QLatin1String("libqwayland")) && name.endsWith(QLatin1String(".so")))
+                return true;
+        }
     }
     return false;
 }

@@ -15,6 +15,7 @@ public:
         QString waylandDisplay;  // WAYLAND_DISPLAY
         QString sessionType;     // XDG_SESSION_TYPE
         QString platform;        // QT_QPA_PLATFORM
+        // Looked for only when WaylandWanted; true otherwise.
         bool pluginFound = false;
     };
 
@@ -30,7 +31,9 @@ public:
     // The process's environment, and Qt's plugin folders searched for the plugin.
     static Facts Gather();
     // A Wayland session (a Wayland display, or the session says so) where no platform other
-    // than Wayland was asked for, and Qt's Wayland plugin is not there.
+    // than Wayland was asked for.
+    static bool WaylandWanted(const Facts& facts);
+    // Wayland is wanted, and Qt's Wayland plugin is not there.
     static bool PluginMissing(const Facts& facts);
     // Whether one of these folders holds a Wayland platform plugin.
     static bool PluginIn(const QStringList& platformFolders);
